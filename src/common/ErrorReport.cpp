@@ -1,0 +1,127 @@
+#include "common/ErrorReport.h"
+
+#include "common/DateText.h"
+#include "common/ErrorNumbers.h"
+#include "common/Paths.h"
+#include "common/Runtime.h"
+#include "common/Wait.h"
+#include "common/WholeFile.h"
+#include "platform/CodePage932.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace {
+
+const QString kReadOnlyNote = QStringLiteral("読込み専用（書込み禁止）");
+const QString kLockNote = QStringLiteral("FILE LOCK（書込み禁止）");
+
+QString noteFor(int number)
+{
+    if (number == Err::PathFileAccess)
+        return kReadOnlyNote;
+    if (number == Err::PermissionDenied)
+        return kLockNote;
+    return {};
+}
+
+enum class Sink { ErrorLog, LastLog };
+
+int report(int number, const QString& description, const QString& given, bool ask, Sink sink)
+{
+    if (number == 0)
+        return 0;
+    Wait_Ms(100);
+    QString procedure = given;
+    procedure.remove(QChar(u'\0'));
+
+    Runtime& rt = runtime();
+    QString box = rt.title + QStringLiteral(" / ") + rt.exeBaseName + QStringLiteral(" / ERR_No = ")
+        + QString::number(number) + QStringLiteral(" / ") + description + QStringLiteral("\r\n") + procedure
+        + noteFor(number);
+    rt.lastError = {number, description, procedure};
+    if (rt.ui)
+        rt.ui->beep();
+
+    int answer = 0;
+    if (number != Err::PermissionDenied) {
+        answer = 1;
+        if (ask)
+            answer = rt.ui ? rt.ui->errorBox(box, QStringLiteral("ＱＸｴﾗｰ ")) : 0;
+    }
+    const QString message = Err_Message(number, description, procedure);
+    if (sink == Sink::ErrorLog)
+        Err_Log(message);
+    else
+        Err_LastLog(message);
+    return answer;
+}
+
+} // namespace
+
+int ErrorReport(int number, const QString& description, const QString& procedure, bool ask)
+{
+    return report(number, description, procedure, ask, Sink::ErrorLog);
+}
+
+int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask)
+{
+    return report(number, description, procedure, ask, Sink::LastLog);
+}
+
+QString Err_Message(int number, const QString& description, const QString& procedure)
+{
+    QString message = runtime().exeBaseName.toUpper() + QStringLiteral(".EXE , ") + procedure
+        + QStringLiteral(" , ERR_No = ") + QString::number(number) + QStringLiteral(" , ") + description;
+    const QString note = noteFor(number);
+    if (!note.isEmpty())
+        message += u' ' + note;
+    return message;
+}
+
+QString Err_LogPath()
+{
+    const Runtime& rt = runtime();
+    const QString folder = rt.outputFolder.isEmpty() ? rt.programFolder : rt.outputFolder;
+    return Path_AddSep(folder) + rt.exeBaseName + QStringLiteral(".ERR");
+}
+
+QString Err_LastLogPath()
+{
+    const Runtime& rt = runtime();
+    return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral(".LOG");
+}
+
+QString Err_Log(const QString& message, const QString& logPath)
+{
+    const QString line = Date_Text(QStringLiteral("yyyy/mm/dd")) + u'-' + Time_Text(QStringLiteral("HH:MM:SS"))
+        + QStringLiteral(" - ") + message;
+    const QString path = logPath.isEmpty() ? Err_LogPath() : logPath;
+    Log_Line_Add(path, line);
+    return path;
+}
+
+void Err_LastLog(const QString& message, const QString& filePath)
+{
+    FileSave_BUF(message, filePath.isEmpty() ? Err_LastLogPath() : filePath);
+}
+
+void Log_Line_Add(const QString& path, const QString& line)
+{
+    const QByteArray bytes = Cp932::encode(line) + "\r\n";
+    // Another process appending to the same log may hold it for a moment.
+    for (int tries = Wait_MsSlices(5000); tries > 0; --tries) {
+        QFile file(path);
+        errno = 0;
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            file.write(bytes);
+            return;
+        }
+        if (Err_FromErrno(errno) != Err::PermissionDenied)
+            return;
+        Wait_Slice();
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Reporting of failures: a beep, the box that asks whether the failed step is
+// tried again, skipped or abandoned, the last-error record, and a time-stamped
+// line in the error log (<output folder or program folder>/<base name>.ERR).
+
+// Answers: 0 nothing reported (number 0) or a locked file (70, no box);
+// 1 reported without asking; 3 abort; 4 retry; 5 ignore.
+int ErrorReport(int number, const QString& description, const QString& procedure, bool ask = true);
+// The same, but the report replaces the last-report file (<base name>.LOG)
+// instead of adding to the error log.
+int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask = true);
+
+// The report's log text: "R3817.EXE , procedure , ERR_No = n , description".
+QString Err_Message(int number, const QString& description, const QString& procedure);
+// Appends "yyyy/mm/dd-HH:MM:SS - message" to a log; an empty path is the
+// error log. Answers the path used. Failures lose the line.
+QString Err_Log(const QString& message, const QString& logPath = {});
+// Writes the message as the whole last-report file; an empty path is the
+// default one.
+void Err_LastLog(const QString& message, const QString& filePath = {});
+// Appends the line and CR LF in code page 932, creating the file; a locked
+// file is tried again for a few seconds.
+void Log_Line_Add(const QString& path, const QString& line);
+
+// Where the error log and the last-report file are.
+QString Err_LogPath();
+QString Err_LastLogPath();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// File time stamps and digests.
+
+// The file's modification time as two texts, date "yyyy-MM-dd" and time
+// "HH:mm:ss.zzz"; answers 0 or an error number.
+int File_DateTime_Get(const QString& path, QString& dateField, QString& timeField);
+// Sets the modification time from two texts as File_DateTime_Get gives them.
+int File_DateTime_Set(const QString& path, const QString& dateField, const QString& timeField);
+// The MD5 digest of the file's bytes as 32 lower-case hexadecimal digits;
+// answers 0 or an error number.
+int MD5_File(const QString& path, QString& digest);

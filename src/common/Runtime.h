@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class Desktop;
+class Ui;
+
+// The failure most recently reported (ErrorReport, ErrorReport2, File_cpy2).
+struct LastError {
+    int number = 0;
+    QString description;
+    QString procedure;
+};
+
+// What every shared routine may reach: the dialogs and desktop services wired
+// at start-up, who the program is, and where its error log goes. One instance
+// is installed for the life of the process (or of a test).
+struct Runtime {
+    Ui* ui = nullptr;
+    Desktop* desktop = nullptr;
+
+    QString title = QStringLiteral("R3817"); // the program's title
+    QString exeBaseName;                     // base name of the running executable
+    QString programFolder;                   // folder of the files kept beside the program
+    QString outputFolder;                    // Output_Folder of the settings; the error log goes there when set
+
+    LastError lastError;
+
+    // Fills the identity from the running executable: its base name, and its
+    // folder when writable, else <root>/<base name>/.
+    void identifyFromExecutable(const QString& krvRoot);
+};
+
+Runtime& runtime();
+
+// Installs a runtime for the life of this object and restores the previous one.
+class ScopedRuntime {
+public:
+    explicit ScopedRuntime(Runtime& installed);
+    ~ScopedRuntime();
+    ScopedRuntime(const ScopedRuntime&) = delete;
+    ScopedRuntime& operator=(const ScopedRuntime&) = delete;
+
+private:
+    Runtime* previous_;
+};

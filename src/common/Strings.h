@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+
+// Text routines. Positions are counted in characters from 1; lists are
+// indexed from 0.
+
+// Replaces every non-overlapping occurrence of `search`. Compare mode 1 is
+// exact, any other value ignores letter case. `text` receives the result too;
+// `changed` is set to 1 when something was replaced (never reset).
+QString Str_Replace(QString& text, const QString& search, const QString& replacement, int* changed = nullptr,
+                    int compareMode = 1);
+// The text between the markers, searched from `startPos` without regard to
+// case; `endPos` receives the end marker's position (see the routine).
+QString Str_Between(const QString& text, const QString& startMarker, const QString& endMarker, int startPos,
+                    int& endPos);
+// Splits at an exact separator text: a/b/ gives a, b and count 2; the
+// separator alone gives count 0; an empty text one empty piece, count 1.
+void Str_Split2(QStringList& list, int& count, const QString& text, const QString& separator);
+// Whole-separator mode when `count` is 0 or the list is empty; otherwise
+// character mode over the first ten characters of `separators`, with blank
+// runs collapsed when a blank is among them and CR LF read as LF.
+void Str_SplitChars(QStringList& list, int& count, const QString& text, const QString& separators);
+int Str_FieldCount(const QString& text, const QString& separators);
+// Without NUL characters and without blanks at both ends.
+QString Str_CutNull(const QString& text);
+// Length in bytes of code page 932.
+int Str_ByteLen(const QString& text);
+
+// Highest index, -1 for an empty list.
+int Ary_Max(const QStringList& list);
+// Resizes to indices 0..highestIndex, every element empty.
+void Ary_Clear(QStringList& list, int highestIndex);
+
+// "###,###,###,##0" after rounding to a whole number.
+QString Num_Text(double number);
+// Digits grouped by threes and right-aligned to `width`.
+QString Num_Text_Right(const QString& digits, int width);
+
+// The address with "http://" in front unless it starts with "http" in any case.
+QString Url_Make(const QString& address);

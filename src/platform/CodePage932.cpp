@@ -1,0 +1,78 @@
+#include "platform/CodePage932.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <QList>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace {
+
+// One iconv conversion with a replacement for every input unit it cannot take.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts `in`; an input unit of `step` bytes that fails is replaced by
+    // `replacement` in the output.
+    QByteArray run(const QByteArray& in, size_t step, const QByteArray& replacement)
+    {
+        QByteArray out;
+        out.reserve(in.size() * 2 + 16);
+        char* inPtr = const_cast<char*>(in.constData());
+        size_t inLeft = static_cast<size_t>(in.size());
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+            if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL: skip one unit and mark it.
+            size_t skip = std::min(step, inLeft);
+            inPtr += skip;
+            inLeft -= skip;
+            out.append(replacement);
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
+namespace Cp932 {
+
+QByteArray encode(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const QList<uint> ucs4 = text.toUcs4();
+    QByteArray in(reinterpret_cast<const char*>(ucs4.constData()), ucs4.size() * 4);
+    thread_local Converter converter("CP932", "UTF-32LE");
+    return converter.run(in, 4, QByteArrayLiteral("?"));
+}
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    thread_local Converter converter("UTF-16LE", "CP932");
+    static const char16_t replacementChar = u'\uFFFD';
+    const QByteArray replacement(reinterpret_cast<const char*>(&replacementChar), 2);
+    const QByteArray out = converter.run(bytes, 1, replacement);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData()), out.size() / 2);
+}
+
+} // namespace Cp932

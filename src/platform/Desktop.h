@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The desktop services the logic reaches: opening a document, folder or
+// address with the user's default application, and the clipboard.
+class Desktop {
+public:
+    // Results of open(), numbered as the shell numbers them.
+    enum OpenResult { Opened = 0, FileNotFound = 2, PathNotFound = 3, NoAssociation = 31 };
+
+    virtual ~Desktop() = default;
+
+    virtual int open(const QString& target) = 0;
+    // The clipboard's plain text, empty when it holds none.
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+};

@@ -1,0 +1,38 @@
+#include "platform/HeadlessUi.h"
+
+HeadlessUi::HeadlessUi(std::FILE* out) : out_(out) {}
+
+void HeadlessUi::write(const QString& title, const QString& text)
+{
+    QString line = title.trimmed().isEmpty() ? text : title.trimmed() + QStringLiteral(": ") + text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(line.toLocal8Bit().constData(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+int HeadlessUi::messageBox(const QString& text, int buttons, const QString& title)
+{
+    write(title, text);
+    switch (buttons) {
+    case YesNo:
+        return No;
+    case YesNoCancel:
+        return Cancel;
+    default:
+        return Ok;
+    }
+}
+
+int HeadlessUi::errorBox(const QString& text, const QString& title)
+{
+    write(title, text);
+    return Abort;
+}
+
+void HeadlessUi::notice(const QString& text, const QString& title, int, bool)
+{
+    write(title, text);
+}
+
+void HeadlessUi::beep() {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The dialogs the logic may show. The application wires one implementation at
+// start-up: Qt windows on a desktop, standard error without a display, and a
+// scripted fake in tests.
+class Ui {
+public:
+    // Button sets of the message box; the icon follows from the set
+    // (exclamation for OkOnly, question mark otherwise).
+    enum Buttons { OkOnly = 0, YesNoCancel = 3, YesNo = 4 };
+    // Answers, as the message boxes of the original system number them.
+    enum Answer { NoAnswer = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+    virtual ~Ui() = default;
+
+    // Modal message box; answers the pressed button.
+    virtual int messageBox(const QString& text, int buttons, const QString& title) = 0;
+    // Modal box with abort, retry and ignore and the question icon; answers
+    // Abort, Retry or Ignore, or NoAnswer when it cannot be shown.
+    virtual int errorBox(const QString& text, const QString& title) = 0;
+    // A notice that closes itself after `seconds`; `modal` keeps the caller
+    // waiting until it is gone.
+    virtual void notice(const QString& text, const QString& title, int seconds, bool modal) = 0;
+    virtual void beep() = 0;
+};

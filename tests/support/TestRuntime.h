@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/Runtime.h"
+#include "platform/testing/ScriptedUi.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A fixture that installs a runtime with the scripted Ui and Desktop, whose
+// program folder is a fresh temporary folder.
+class TestRuntime : public ::testing::Test {
+protected:
+    TestRuntime();
+
+    // A path inside the temporary folder.
+    QString path(const QString& name) const;
+    // Writes bytes to a file inside the temporary folder (folders created).
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+    static QByteArray readFile(const QString& path);
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    ScriptedDesktop desktop;
+    Runtime rt;
+
+private:
+    ScopedRuntime installed_;
+};
+
+// Lets gtest print QStrings readably.
+void PrintTo(const QString& text, std::ostream* os);
