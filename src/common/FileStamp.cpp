@@ -40,7 +40,7 @@ int File_DateTime_Set(const QString& path, const QString& dateField, const QStri
         return Err::InvalidCall;
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return lastError(Err::FileNotFound);
     return file.setFileTime(stamp, QFileDevice::FileModificationTime) ? 0 : lastError(Err::PathFileAccess);
 }

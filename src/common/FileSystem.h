@@ -3,11 +3,14 @@
 #include <QStringList>
 
 // Existence tests and small file operations. Patterns may hold "*" and "?" in
-// their last component; names are compared as the file system does
-// (case-sensitive here). Paths use the platform separator.
+// their last component (any other character stands for itself, and "*.*"
+// matches every file); names are compared as the file system does
+// (case-sensitive here). Hidden files count as files. Paths use the platform
+// separator.
 
-// 1 when a file (not a folder) matches the name or pattern, 0 when none,
-// -1 when the test itself failed. Double quotes in the name are ignored.
+// 1 when a file (not a folder) matches the name or pattern, 0 when none or
+// the name ends with the separator, -1 when the test itself failed (the
+// folder is not there or cannot be read). Double quotes in the name are ignored.
 int Existfile(const QString& name);
 // 1 when a folder or file of that name exists, 0 when not or the name is
 // empty, -1 when the test failed. Surrounding blanks are ignored.
@@ -19,15 +22,18 @@ qint64 File_Len(const QString& path);
 // Deletes the file when it exists; failures are ignored.
 void File_Kill(const QString& path);
 // Deletes one file or every file matching a pattern, write-protected ones
-// included; never a folder; failures are ignored.
+// included; never a folder; nothing for a path ending with the separator;
+// failures are ignored.
 void File_del(const QString& pathOrPattern);
 // Fills `list` with the names (without folder) of the files matching the
-// pattern; answers their number, 0 on failure (the list is then untouched).
+// pattern, in name order; answers their number, 0 when none or on failure
+// (the list is then untouched).
 int File_List(QStringList& list, const QString& pattern);
-// Number of files matching the pattern; -1 when a reported failure is abandoned.
+// Number of files matching the pattern (0 in a missing folder); a folder that
+// cannot be read is reported ("File_max : " + pattern), -1 when abandoned.
 int File_max(const QString& pattern);
-// Moves one file, replacing the destination: -1 same name, 0 no source,
-// else Existfile of the destination.
+// Moves one file, replacing the destination, also between file systems:
+// -1 same name, 0 no source, else Existfile of the destination.
 int File_Rename(const QString& source, const QString& destination);
 // Gives the destination the source's time stamp: -1 already equal, else the
 // result of File_DateTime_Set.

@@ -59,10 +59,12 @@ QString Path_BaseName(const QString& path, QChar sep)
 
 QString Path_Folder(const QString& path, QChar sep)
 {
-    if (!path.contains(u'.') && Existdir(path) == 1)
-        return path;
-    const qsizetype b = path.lastIndexOf(sep);
-    return b < 0 ? QString() : path.left(b);
+    // Existdir ignores surrounding blanks; the answer is cut from the same text.
+    const QString trimmed = path.trimmed();
+    if (!trimmed.contains(u'.') && Existdir(trimmed) == 1)
+        return trimmed;
+    const qsizetype b = trimmed.lastIndexOf(sep);
+    return b < 0 ? QString() : trimmed.left(b);
 }
 
 QString Path_Join(const QString& drive, const QString& folder, const QString& name, QChar sep)

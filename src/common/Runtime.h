@@ -3,6 +3,7 @@
 #include <QString>
 
 class Desktop;
+class Printers;
 class Ui;
 
 // The failure most recently reported (ErrorReport, ErrorReport2, File_cpy2).
@@ -12,12 +13,13 @@ struct LastError {
     QString procedure;
 };
 
-// What every shared routine may reach: the dialogs and desktop services wired
-// at start-up, who the program is, and where its error log goes. One instance
-// is installed for the life of the process (or of a test).
+// What every shared routine may reach: the dialogs, desktop and printing
+// services wired at start-up, who the program is, and where its error log
+// goes. One instance is installed for the life of the process (or of a test).
 struct Runtime {
     Ui* ui = nullptr;
     Desktop* desktop = nullptr;
+    Printers* printers = nullptr;
 
     QString title = QStringLiteral("R3817"); // the program's title
     QString exeBaseName;                     // base name of the running executable

@@ -16,14 +16,16 @@ bool Steps::run(const std::function<int()>& step)
         const int number = step();
         if (number == 0)
             return true;
-        error_ = number;
-        if (handle_ && handle_(number))
+        if (handle_ && handle_(number)) {
+            error_ = number;
             return false;
+        }
         const QString description = Err_Description(number);
         answer_ = report_ == Report::ErrorLog ? ErrorReport(number, description, procedure_)
                                               : ErrorReport2(number, description, procedure_);
         if (answer_ == Ui::Retry)
             continue;
+        error_ = number;
         return answer_ == Ui::Ignore;
     }
 }

@@ -24,7 +24,8 @@ public:
     // Runs one step. True: go on (it succeeded or was skipped); false: leave.
     bool run(const std::function<int()>& step);
 
-    // Number of the latest failure, 0 when none.
+    // Number of the latest failure that was skipped or left with, 0 when
+    // every step succeeded (at once or on a retry).
     int error() const { return error_; }
     // The latest answer of the report (Ui::Abort, ...), 0 when none.
     int answer() const { return answer_; }

@@ -6,7 +6,7 @@ void HeadlessUi::write(const QString& title, const QString& text)
 {
     QString line = title.trimmed().isEmpty() ? text : title.trimmed() + QStringLiteral(": ") + text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    std::fputs(line.toLocal8Bit().constData(), out_);
+    std::fputs(line.toUtf8().constData(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
 }

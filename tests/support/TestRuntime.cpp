@@ -6,10 +6,12 @@
 
 namespace {
 
-Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, const QTemporaryDir& dir)
+Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, ScriptedPrinters& printers,
+                  const QTemporaryDir& dir)
 {
     rt.ui = &ui;
     rt.desktop = &desktop;
+    rt.printers = &printers;
     rt.exeBaseName = QStringLiteral("R3817");
     rt.programFolder = dir.path();
     return rt;
@@ -17,7 +19,7 @@ Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, const Q
 
 } // namespace
 
-TestRuntime::TestRuntime() : installed_(prepared(rt, ui, desktop, dir)) {}
+TestRuntime::TestRuntime() : installed_(prepared(rt, ui, desktop, printers, dir)) {}
 
 QString TestRuntime::path(const QString& name) const
 {

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-// A fixture that installs a runtime with the scripted Ui and Desktop, whose
+// A fixture that installs a runtime with the scripted Ui, Desktop and
+// Printers, whose
 // program folder is a fresh temporary folder.
 class TestRuntime : public ::testing::Test {
 protected:
@@ -22,6 +23,7 @@ protected:
     QTemporaryDir dir;
     ScriptedUi ui;
     ScriptedDesktop desktop;
+    ScriptedPrinters printers;
     Runtime rt;
 
 private:

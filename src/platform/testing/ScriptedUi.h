@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/Printers.h"
 #include "platform/Ui.h"
 
 #include <QList>
@@ -45,4 +46,19 @@ public:
     }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
+};
+
+// Printers for tests: a default name and a script of queue counts.
+class ScriptedPrinters : public Printers {
+public:
+    QString defaultName;
+    QList<int> counts; // answered front first; 0 once empty
+    QStringList asked; // the names whose queue was counted
+
+    QString defaultPrinter() override { return defaultName; }
+    int activeJobs(const QString& name) override
+    {
+        asked << name;
+        return counts.isEmpty() ? 0 : counts.takeFirst();
+    }
 };

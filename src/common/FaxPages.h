@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Appends every page (directory) of the source TIFF to the target TIFF,
+// creating the target when it does not exist. Pages are copied as they are
+// stored (compression, resolution, photometric, fill order and the other
+// image tags, and the raw strips or tiles), so no image data changes. The
+// new target is written beside the old one and takes its name only when
+// complete: a failure leaves the old target as it was. The source is left in
+// place. Answers 0 or an error number (53 no source, 57 a file that libtiff
+// cannot read or write).
+int Fax_Add(const QString& target, const QString& source);

@@ -1,0 +1,19 @@
+#include "common/MsgBox.h"
+
+#include "common/Runtime.h"
+#include "platform/Desktop.h"
+#include "platform/HeadlessUi.h"
+
+int Msg_Box(const QString& message, int buttons, const QString& title)
+{
+    if (Ui* ui = runtime().ui)
+        return ui->messageBox(message, buttons, title);
+    static HeadlessUi headless;
+    return headless.messageBox(message, buttons, title);
+}
+
+QString Clip_Get()
+{
+    Desktop* desktop = runtime().desktop;
+    return desktop ? desktop->clipboardText() : QString();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// Starting outside programs. A child always receives an argument vector; no
+// shell is involved. Waits poll the child in 10 ms slices that let pending
+// events run, so windows stay responsive while a program runs.
+
+// The outcome of one run of a program.
+struct ProgramRun {
+    bool started = false;  // the program could be started
+    bool finished = false; // it was waited for and has ended
+    bool crashed = false;  // it ended by a signal
+    int exitCode = -1;     // valid when finished and not crashed
+    QByteArray standardOutput; // what it printed, when waited for
+    QByteArray standardError;
+    QString failure; // why it could not be started
+
+    bool succeeded() const { return finished && !crashed && exitCode == 0; }
+};
+
+// Runs the program with its arguments on an empty standard input. With
+// `wait`, returns once it has ended, with its exit code and output; without,
+// leaves it running on its own and returns at once (only `started` and
+// `failure` are filled).
+ProgramRun Run_Program(const QString& program, const QStringList& arguments, bool wait = true);
+
+// The command as shown in messages and logs: the program and its arguments
+// separated by blanks, words holding blanks in double quotes, and the values
+// of password options replaced by "****".
+QString Command_Text(const QString& program, const QStringList& arguments);
+
+// The full path of a program: the first existing file of that name in the
+// current folder, the program's folder, <root>/<base name>/, <root>/BIN/,
+// /usr/local/bin and the PATH entries; "" when there is none. A name holding
+// "/" is returned as it is.
+QString Search_path(const QString& name);
+
+// The window style of the routines below (0 hidden, 1 normal with focus) has
+// no counterpart here: programs show their own windows. Each routine answers
+// 1 after a completed wait, else 0. A program that cannot be started is
+// reported (error 53) and the answer decides: retry starts it again, any
+// other answer leaves.
+
+// A command text as users configure it (viewer commands): the first word is
+// the program, looked up with Search_path; a double-quoted group stays one
+// word. An address (http://, https://, file://, ftp://, any case) goes to
+// the browser instead. Failures go to the last-report file (ErrorReport2).
+int Shell_run(const QString& commandLine, int windowStyle, int waitFlag);
+// Shell_run of a program (looked up with Search_path) and its arguments.
+int Shell_run_Argv(const QString& program, const QStringList& arguments, int windowStyle, int waitFlag);
+// Starts the program, as given, with one argument (none when it is empty);
+// failures go to the error log (ErrorReport).
+int Shell_run_Arg(const QString& program, const QString& argument, int windowStyle, int waitFlag);

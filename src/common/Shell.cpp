@@ -1,0 +1,173 @@
+#include "common/Shell.h"
+
+#include "common/DesktopEntry.h"
+#include "common/Paths.h"
+#include "common/Process.h"
+#include "common/Runtime.h"
+#include "platform/Desktop.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kPrintersPage = QStringLiteral("http://localhost:631/printers/");
+const QStringList kPackageTools = {QStringLiteral("gnome-software"), QStringLiteral("plasma-discover"),
+                                   QStringLiteral("synaptic-pkexec")};
+
+void showBox(const QString& text)
+{
+    if (Ui* ui = runtime().ui)
+        ui->messageBox(text, Ui::OkOnly, kConfirm);
+}
+
+int openOnDesktop(const QString& target)
+{
+    Desktop* desktop = runtime().desktop;
+    return desktop ? desktop->open(target) : int(Desktop::NoAssociation);
+}
+
+// Opens the target and tells the user why it could not be opened.
+int openAndTell(const QString& target)
+{
+    const int result = openOnDesktop(target);
+    switch (result) {
+    case Desktop::FileNotFound:
+        showBox(target + QStringLiteral(" : ファイルが見つかりません"));
+        break;
+    case Desktop::PathNotFound:
+        showBox(target + QStringLiteral(" : パスが見つかりません"));
+        break;
+    case Desktop::NoAssociation:
+        showBox(target + QStringLiteral(" : 関連づけが設定されていません"));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+QStringList applicationFolders()
+{
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList folders;
+    for (const QString& folder : QStringList{dataHome} + dataDirs.split(u':', Qt::SkipEmptyParts))
+        folders << Path_AddSep(folder) + QStringLiteral("applications");
+    return folders;
+}
+
+QString desktopEntryPath(const QString& entryName)
+{
+    for (const QString& folder : applicationFolders()) {
+        const QString candidate = folder + u'/' + entryName;
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity)
+{
+    for (const char* scheme : {"http://", "https://", "file://", "ftp://"}) {
+        if (text.startsWith(QLatin1String(scheme), sensitivity))
+            return true;
+    }
+    return false;
+}
+
+void Shell_file(const QString& document, int waitFlag, const QString& extension)
+{
+    if (document.isEmpty() || !QFileInfo(document).isFile())
+        return;
+    const QString ext = extension.isEmpty() ? Path_Ext(document) : extension;
+    const QString program = Assoc_Command(u'.' + ext);
+    if (!program.isEmpty()) {
+        Shell_run_Argv(program, {document}, 1, waitFlag);
+        return;
+    }
+    const int result = openOnDesktop(document);
+    if (result == Desktop::FileNotFound)
+        showBox(document + QStringLiteral(" :  2 App Pg がファイルが見つけられません"));
+    else if (result == Desktop::PathNotFound)
+        showBox(document + QStringLiteral(" :  3 パスが見つかりません"));
+}
+
+int Open_Url(const QString& text)
+{
+    if (Has_Url_Scheme(text, Qt::CaseSensitive)) {
+        Open_Browser(text);
+        return 0;
+    }
+    if (!QFileInfo(text).isFile())
+        return 0;
+    const int result = openAndTell(text);
+    return result <= 32 ? result : 0;
+}
+
+void Open_Browser(const QString& url)
+{
+    openOnDesktop(url);
+}
+
+QString Assoc_Command(const QString& text)
+{
+    const QString ext = text.mid(text.lastIndexOf(u'.') + 1).trimmed();
+    if (ext.isEmpty())
+        return {};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return {};
+    const ProgramRun query =
+        Run_Program(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!query.succeeded())
+        return {};
+    const QString entryName = QString::fromUtf8(query.standardOutput).section(u'\n', 0, 0).trimmed();
+    if (entryName.isEmpty())
+        return {};
+    const QString entry = desktopEntryPath(entryName);
+    if (entry.isEmpty())
+        return {};
+    const QStringList words = Desktop_Exec_Words(Desktop_Entry_Value(entry, QStringLiteral("Exec")));
+    if (words.isEmpty())
+        return {};
+    const QString program = Search_path(words.first());
+    return QFileInfo(program).isFile() ? program : QString();
+}
+
+void Explorer_Open(const QString& folder)
+{
+    openAndTell(folder);
+}
+
+void Printers_Folder_Open()
+{
+    openOnDesktop(kPrintersPage);
+}
+
+bool Add_Remove_Programs(int endFlag)
+{
+    Ui* ui = runtime().ui;
+    if (!ui || ui->messageBox(QStringLiteral("「プログラムの変更と削除」を開きます"), Ui::YesNo, kConfirm) != Ui::Yes)
+        return false;
+    QString tool;
+    for (const QString& name : kPackageTools) {
+        tool = Search_path(name);
+        if (!tool.isEmpty())
+            break;
+    }
+    if (tool.isEmpty())
+        ui->notice(QStringLiteral("ソフトウェアの管理ツールが見つかりません"), kConfirm, 5, false);
+    else
+        Shell_run_Argv(tool, {}, 1, 0);
+    return endFlag == 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Opening documents, addresses and folders with the user's default
+// applications, and the program registered for a file type.
+
+// Whether the text starts with "http://", "https://", "file://" or "ftp://".
+bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity);
+
+// Opens an existing document with the program registered for its type (the
+// extension, or the path's own when ""), waiting for it when asked; without
+// a registered program the desktop opens it.
+void Shell_file(const QString& document, int waitFlag, const QString& extension = {});
+// Addresses go to the browser; an existing document is opened by the
+// desktop. Answers the desktop's result (2 file, 3 path not found, 31 no
+// application), else 0.
+int Open_Url(const QString& text);
+// Starts the browser on the address; does not wait.
+void Open_Browser(const QString& url);
+// The full path of the default application for a file name's or an
+// extension's type (freedesktop MIME defaults), without arguments; "" when
+// none is set or its program does not exist.
+QString Assoc_Command(const QString& text);
+// Opens the folder in the file manager.
+void Explorer_Open(const QString& folder);
+// Shows the printers (the CUPS web page).
+void Printers_Folder_Open();
+// After the user agrees, starts the system's package tool. Answers true when
+// the caller is to end the program (the user agreed and the end flag is 1).
+bool Add_Remove_Programs(int endFlag);

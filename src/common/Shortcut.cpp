@@ -1,0 +1,57 @@
+#include "common/Shortcut.h"
+
+#include "common/DesktopEntry.h"
+#include "common/ErrorNumbers.h"
+#include "common/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+int fileError(int fallback)
+{
+    const int number = Err_FromErrno(errno);
+    return number ? number : fallback;
+}
+
+QString entryText(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments)
+{
+    const QString lines[] = {
+        QStringLiteral("[Desktop Entry]"),
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Version=1.0"),
+        QStringLiteral("Name=") + Desktop_Value_Escape(Path_BaseName(shortcutPath)),
+        QStringLiteral("Exec=") + Desktop_Value_Escape(Desktop_Exec_Line(targetProgram, arguments)),
+        QStringLiteral("Path=") + Desktop_Value_Escape(QFileInfo(targetProgram).absolutePath()),
+        QStringLiteral("Terminal=false"),
+    };
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    return text;
+}
+
+} // namespace
+
+int CreateShortCut(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments, int)
+{
+    QDir().mkpath(QFileInfo(shortcutPath).absolutePath());
+    QSaveFile file(shortcutPath);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(Err::PathNotFound);
+    const QByteArray bytes = entryText(shortcutPath, targetProgram, arguments).toUtf8();
+    errno = 0;
+    if (file.write(bytes) != bytes.size())
+        return fileError(Err::DiskFull);
+    if (!file.commit())
+        return fileError(Err::DeviceIo);
+    // File managers start desktop entries on the desktop only when they are executable.
+    const QFile::Permissions launcher = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    return QFile::setPermissions(shortcutPath, launcher) ? 0 : Err::PathFileAccess;
+}

@@ -1,0 +1,162 @@
+#include "common/WholeFile.h"
+
+#include "common/FileSystem.h"
+#include "common/Paths.h"
+#include "common/Scrambler.h"
+#include "common/Steps.h"
+#include "common/Strings.h"
+#include "common/Wait.h"
+#include "platform/CodePage932.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+int errnoOr(int fallback)
+{
+    const int number = Err_FromErrno(errno);
+    return number ? number : fallback;
+}
+
+// Reads the whole file into `bytes`; a missing or empty file leaves it empty.
+int loadBytes(const QString& path, const QString& tag, QByteArray& bytes)
+{
+    bytes.clear();
+    if (Existfile(path) != 1 || File_Len(path) <= 0)
+        return 0;
+    Steps steps(tag + path);
+    steps.run([&] {
+        QFile file(path);
+        errno = 0;
+        if (!file.open(QIODevice::ReadOnly))
+            return errnoOr(Err::FileNotFound);
+        bytes = file.readAll();
+        return file.error() == QFileDevice::NoError ? 0 : errnoOr(Err::DeviceIo);
+    });
+    return steps.error();
+}
+
+struct SaveRules {
+    QString tag;
+    bool resetReadOnly = false;   // a write-protected file is made writable and replaced
+    bool lockGivesUp = false;     // a locked file ends the save after a short wait, unreported
+    bool ownerOnly = false;       // the file holds secrets
+};
+
+// Writes the file whole, replacing the old one only once the new content is
+// completely written; an empty content removes the file.
+int saveBytes(const QByteArray& bytes, const QString& path, const SaveRules& rules)
+{
+    const PathParts parts = Path_Split(path);
+    if (!parts.folder.isEmpty())
+        Dir_Make(parts.drive + parts.folder);
+
+    Steps steps(rules.tag + path);
+    if (rules.lockGivesUp) {
+        steps.handleItself([](int number) {
+            if (number != Err::PermissionDenied)
+                return false;
+            Wait_Ms(10);
+            return true;
+        });
+    }
+
+    const bool exists = Existfile(path) == 1;
+    if (exists && !(QFile::permissions(path) & QFileDevice::WriteOwner)) {
+        const bool goOn = steps.run([&] {
+            if (!rules.resetReadOnly)
+                return int(Err::PathFileAccess);
+            errno = 0;
+            return QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner)
+                ? 0
+                : errnoOr(Err::PathFileAccess);
+        });
+        if (!goOn)
+            return steps.error();
+    }
+
+    if (bytes.isEmpty()) {
+        if (exists) {
+            steps.run([&] {
+                errno = 0;
+                return QFile::remove(path) ? 0 : errnoOr(Err::PathFileAccess);
+            });
+        }
+        return steps.error();
+    }
+
+    steps.run([&] {
+        QSaveFile file(path);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return errnoOr(Err::PathFileAccess);
+        if (rules.ownerOnly)
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (file.write(bytes) != bytes.size()) {
+            const int number = errnoOr(Err::DeviceIo);
+            file.cancelWriting();
+            return number;
+        }
+        return file.commit() ? 0 : errnoOr(Err::DeviceIo);
+    });
+    return steps.error();
+}
+
+} // namespace
+
+int FileLoad_Buf(const QString& path, QString& text)
+{
+    QByteArray bytes;
+    const int result = loadBytes(path, QStringLiteral("FileLoad_Buf "), bytes);
+    text = Cp932::decode(bytes);
+    return result;
+}
+
+int FileLoad_Line(const QString& path, QStringList& lines, int& count)
+{
+    QByteArray bytes;
+    const int result = loadBytes(path, QStringLiteral("FileLoad_Line "), bytes);
+    if (bytes.isEmpty())
+        return result;
+    const QString text = Cp932::decode(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    int pieces = 0;
+    Str_Split2(lines, pieces, text, QStringLiteral("\n"));
+    const int last = Ary_Max(lines);
+    if (last >= 1 && lines.at(last).isEmpty())
+        lines.removeLast();
+    count = Ary_Max(lines) + 1;
+    return result;
+}
+
+int FileLoad_TBox(QString& controlText, const QString& path)
+{
+    controlText.clear();
+    return FileLoad_Buf(path, controlText);
+}
+
+int FileLoad_Buf_Ango(const QString& path, QString& text, const QString& key)
+{
+    QByteArray bytes;
+    const int result = loadBytes(path, QStringLiteral("FileLoad_Buf_Ango "), bytes);
+    text = Str_UnAngo(Cp932::decode(bytes), key);
+    return result;
+}
+
+int FileSave_BUF(const QString& text, const QString& path)
+{
+    return saveBytes(Cp932::encode(text), path, {QStringLiteral("FileSave_BUF:"), true, true, false});
+}
+
+int FileSave_TBox(const QString& controlText, const QString& path)
+{
+    return saveBytes(Cp932::encode(controlText), path, {QStringLiteral("FileSave_TBox:"), false, false, false});
+}
+
+int FileSave_Buf_Ango(const QString& text, const QString& path, const QString& key)
+{
+    return saveBytes(Cp932::encode(Str_Ango(text, key)), path,
+                     {QStringLiteral("FileSave_Buf_Ango : "), false, true, true});
+}

@@ -1,0 +1,192 @@
+#include "common/Shell.h"
+
+#include "common/ScopedEnv.h"
+#include "common/Wait.h"
+#include "support/TestRuntime.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// A private freedesktop setup: text/plain opens with r3817-viewer, a program
+// that writes its arguments, one a line, to viewer.txt beside itself.
+class ShellTest : public TestRuntime {
+protected:
+    ShellTest()
+    {
+        env.set("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+        env.set("XDG_DATA_HOME", QFile::encodeName(path("data")));
+        env.set("XDG_CURRENT_DESKTOP", "X-Generic");
+        env.set("PATH", QFile::encodeName(path("bin")) + ":/usr/bin:/bin");
+        env.unset("KDE_FULL_SESSION");
+        env.set("KRV_ROOT", QFile::encodeName(path("root")));
+
+        viewer = writeFile(QStringLiteral("apps/r3817-viewer"),
+                           "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/viewer.txt\"\n");
+        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\ntext/plain=r3817-viewer.desktop\n");
+        writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=" + QFile::encodeName(viewer)
+                      + " %F\n\n[Desktop Action New]\nExec=/bin/false\n");
+    }
+
+    QStringList viewerArguments() const
+    {
+        return QString::fromUtf8(readFile(path("apps/viewer.txt"))).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    ScopedEnv env;
+    QString viewer;
+};
+
+} // namespace
+
+TEST_F(ShellTest, AssocCommandGivesTheDefaultApplicationsProgram)
+{
+    for (const QString& text : {QStringLiteral("txt"), QStringLiteral(".txt"), QStringLiteral("/tmp/notes.txt ")})
+        EXPECT_EQ(Assoc_Command(text), viewer) << text.toStdString();
+    EXPECT_EQ(Assoc_Command(QStringLiteral(".r3817-unknown")), QString());
+    EXPECT_EQ(Assoc_Command(QString()), QString());
+}
+
+TEST_F(ShellTest, AssocCommandFindsTheProgramOfABareExecNameOnThePath)
+{
+    const QString onPath = writeFile(QStringLiteral("bin/r3817-bare"), "#!/bin/sh\n");
+    QFile::setPermissions(onPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
+              "[Desktop Entry]\nType=Application\nExec=r3817-bare --new-window %U\n");
+    EXPECT_EQ(Assoc_Command(QStringLiteral("txt")), onPath);
+}
+
+TEST_F(ShellTest, ShellFileStartsTheRegisteredProgramWithTheDocumentAsOneWord)
+{
+    const QString document = writeFile(QStringLiteral("my docs/report 1.txt"), "text");
+    Shell_file(document, 1);
+    EXPECT_EQ(viewerArguments(), QStringList{document});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(ShellTest, ShellFileTakesTheGivenExtension)
+{
+    const QString document = writeFile(QStringLiteral("report.r3817-unknown"), "text");
+    Shell_file(document, 1, QStringLiteral("txt"));
+    EXPECT_EQ(viewerArguments(), QStringList{document});
+}
+
+TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
+{
+    const QString document = writeFile(QStringLiteral("report.r3817-unknown"), "data");
+    struct Case {
+        int result;
+        QString box;
+    };
+    const Case cases[] = {
+        {Desktop::Opened, QString()},
+        {Desktop::FileNotFound, document + QStringLiteral(" :  2 App Pg がファイルが見つけられません")},
+        {Desktop::PathNotFound, document + QStringLiteral(" :  3 パスが見つかりません")},
+        {Desktop::NoAssociation, QString()},
+    };
+    for (const Case& c : cases) {
+        desktop.opened.clear();
+        ui.shown.clear();
+        desktop.openResult = c.result;
+        Shell_file(document, 0);
+        EXPECT_EQ(desktop.opened, QStringList{document});
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(ui.shown.isEmpty()) << c.result;
+        } else {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0].text, c.box);
+            EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+            EXPECT_EQ(ui.shown[0].buttons, Ui::OkOnly);
+        }
+    }
+}
+
+TEST_F(ShellTest, ShellFileOfAMissingDocumentDoesNothing)
+{
+    Shell_file(path("missing.txt"), 1);
+    Shell_file(QString(), 1);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("apps/viewer.txt")));
+}
+
+TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
+{
+    EXPECT_EQ(Open_Url(QStringLiteral("https://example.com/board?a=1")), 0);
+    EXPECT_EQ(Open_Url(QStringLiteral("HTTPS://example.com/")), 0); // only the exact case is an address
+    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("https://example.com/board?a=1")});
+
+    const QString document = writeFile(QStringLiteral("a.pdf"), "%PDF");
+    struct Case {
+        int result;
+        int answer;
+        QString box;
+    };
+    const Case cases[] = {
+        {Desktop::Opened, 0, QString()},
+        {Desktop::FileNotFound, 2, QStringLiteral(" : ファイルが見つかりません")},
+        {Desktop::PathNotFound, 3, QStringLiteral(" : パスが見つかりません")},
+        {Desktop::NoAssociation, 31, QStringLiteral(" : 関連づけが設定されていません")},
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        desktop.openResult = c.result;
+        EXPECT_EQ(Open_Url(document), c.answer);
+        EXPECT_EQ(desktop.opened.last(), document);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(ui.shown.isEmpty());
+        } else {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0].text, document + c.box);
+            EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+        }
+    }
+}
+
+TEST_F(ShellTest, FoldersAndPrintersOpenThroughTheDesktop)
+{
+    Explorer_Open(dir.path());
+    Printers_Folder_Open();
+    Open_Browser(QStringLiteral("http://example.com/a b"));
+    EXPECT_EQ(desktop.opened, (QStringList{dir.path(), QStringLiteral("http://localhost:631/printers/"),
+                                           QStringLiteral("http://example.com/a b")}));
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(ShellTest, AddRemoveProgramsAsksFirst)
+{
+    ui.answers = {Ui::No};
+    EXPECT_FALSE(Add_Remove_Programs(1));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("「プログラムの変更と削除」を開きます"));
+    EXPECT_EQ(ui.shown[0].buttons, Ui::YesNo);
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+}
+
+TEST_F(ShellTest, AddRemoveProgramsStartsThePackageTool)
+{
+    const QString tool = writeFile(QStringLiteral("bin/plasma-discover"), "#!/bin/sh\necho started >> \"$0.ran\"\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ui.answers = {Ui::Yes, Ui::Yes};
+
+    EXPECT_FALSE(Add_Remove_Programs(0));
+    EXPECT_TRUE(Add_Remove_Programs(1));
+    const QByteArray twice = "started\nstarted\n";
+    for (int slices = Wait_SecSlices(20); slices > 0 && readFile(tool + ".ran") != twice; --slices)
+        Wait_Slice();
+    EXPECT_EQ(readFile(tool + ".ran"), twice);
+    EXPECT_EQ(ui.shown.size(), 2); // the two questions only
+}
+
+TEST_F(ShellTest, AddRemoveProgramsWithoutAPackageToolSaysSo)
+{
+    env.set("PATH", QFile::encodeName(path("bin")));
+    ui.answers = {Ui::Yes};
+    EXPECT_FALSE(Add_Remove_Programs(0));
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, QStringLiteral("notice"));
+    EXPECT_EQ(ui.shown[1].title, QStringLiteral("確認"));
+}
