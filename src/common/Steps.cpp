@@ -12,20 +12,27 @@ Steps& Steps::handleItself(std::function<bool(int)> handle)
 
 bool Steps::run(const std::function<int()>& step)
 {
-    for (;;) {
+    return runDescribed([&step] {
         const int number = step();
-        if (number == 0)
+        return Failure {number, number ? Err_Description(number) : QString()};
+    });
+}
+
+bool Steps::runDescribed(const std::function<Failure()>& step)
+{
+    for (;;) {
+        const Failure failure = step();
+        if (failure.number == 0)
             return true;
-        if (handle_ && handle_(number)) {
-            error_ = number;
+        if (handle_ && handle_(failure.number)) {
+            error_ = failure.number;
             return false;
         }
-        const QString description = Err_Description(number);
-        answer_ = report_ == Report::ErrorLog ? ErrorReport(number, description, procedure_)
-                                              : ErrorReport2(number, description, procedure_);
+        answer_ = report_ == Report::ErrorLog ? ErrorReport(failure.number, failure.description, procedure_)
+                                              : ErrorReport2(failure.number, failure.description, procedure_);
         if (answer_ == Ui::Retry)
             continue;
-        error_ = number;
+        error_ = failure.number;
         return answer_ == Ui::Ignore;
     }
 }

@@ -24,6 +24,14 @@ public:
     // Runs one step. True: go on (it succeeded or was skipped); false: leave.
     bool run(const std::function<int()>& step);
 
+    // A failure with its own description (an outside tool's words).
+    struct Failure {
+        int number = 0;
+        QString description;
+    };
+    // As run(), for a step that describes its failures itself.
+    bool runDescribed(const std::function<Failure()>& step);
+
     // Number of the latest failure that was skipped or left with, 0 when
     // every step succeeded (at once or on a retry).
     int error() const { return error_; }

@@ -150,6 +150,11 @@ int FileSave_BUF(const QString& text, const QString& path)
     return saveBytes(Cp932::encode(text), path, {QStringLiteral("FileSave_BUF:"), true, true, false});
 }
 
+int FileSave_BUF_OwnerOnly(const QString& text, const QString& path)
+{
+    return saveBytes(Cp932::encode(text), path, {QStringLiteral("FileSave_BUF:"), true, true, true});
+}
+
 int FileSave_TBox(const QString& controlText, const QString& path)
 {
     return saveBytes(Cp932::encode(controlText), path, {QStringLiteral("FileSave_TBox:"), false, false, false});

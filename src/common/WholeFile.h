@@ -18,6 +18,8 @@ int FileLoad_Buf_Ango(const QString& path, QString& text, const QString& key);
 
 // A locked file (70) is given up after a short wait without a report.
 int FileSave_BUF(const QString& text, const QString& path);
+// FileSave_BUF for files that hold scrambled secrets: readable by their owner only.
+int FileSave_BUF_OwnerOnly(const QString& text, const QString& path);
 // As FileSave_BUF, but a write-protected file is reported, not replaced.
 int FileSave_TBox(const QString& controlText, const QString& path);
 // Scrambled with the key; the file is readable by its owner only.

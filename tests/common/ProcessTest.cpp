@@ -2,7 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Wait.h"
-#include "common/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "platform/CodePage932.h"
 #include "support/TestRuntime.h"
 

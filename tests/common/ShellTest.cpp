@@ -1,6 +1,6 @@
 #include "common/Shell.h"
 
-#include "common/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "common/Wait.h"
 #include "support/TestRuntime.h"
 

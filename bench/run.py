@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Overhead of R3817 over bare Ghostscript, and its memory while it stores a
+large print job.
+
+Converts the same PostScript with `R3817` (a print job on standard input) and
+with the bare `gs` command line, in one run, and prints the ratio of their
+median times for PDF, TIFF G4 and PNG on a 1-page and a 50-page job. Then
+streams a print job of 1 GB into `R3817` and prints its peak resident memory.
+
+Run from the repository after a build:  bench/run.py [--repeat N] [--big-mb MB]
+"""
+
+import argparse
+import os
+import pwd
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+R3817 = os.path.join(ROOT, "build", "bin", "R3817")
+
+# name: (Format and Compression lines of the settings file, the bare gs device arguments)
+CASES = {
+    "PDF": (("PDF", "G3"), ["-sDEVICE=pdfwrite"]),
+    "TIF G4": (("TIF", "G4"), ["-sDEVICE=tiffg4", "-r200"]),
+    "PNG": (("PNG", "G3"), ["-sDEVICE=pngmono", "-r200"]),
+}
+
+
+def postscript(pages):
+    body = ["%!PS-Adobe-3.0", "%%Title: (bench)", f"%%Pages: {pages}", "%%EndComments"]
+    for n in range(1, pages + 1):
+        body += [f"%%Page: {n} {n}", "/Helvetica findfont 18 scalefont setfont"]
+        for line in range(40):
+            body.append(f"72 {760 - line * 17} moveto (Page {n} line {line}: the quick brown fox jumps) show")
+        body.append("showpage")
+    body.append("%%EOF")
+    return ("\n".join(body) + "\n").encode()
+
+
+def prepare_root(root):
+    login = pwd.getpwuid(os.geteuid()).pw_name or "ZZZ"
+    user = os.path.join(root, "USERS", login)
+    os.makedirs(user, exist_ok=True)
+    with open(os.path.join(user, "krv_uid.dat"), "wb") as f:
+        f.write(b"bench\r\n" + login.encode() + b"\r\n001\r\n\r\n\r\n\r\n\r\n")
+    return user
+
+
+def environment(root):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env["KRV_ROOT"] = root
+    return env
+
+
+def timed(command, stdin_path, env, cwd):
+    with open(stdin_path, "rb") as job:
+        start = time.perf_counter()
+        done = subprocess.run(command, stdin=job, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE)
+        elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"failed: {' '.join(command)}\n{done.stderr.decode(errors='replace')}")
+    return elapsed
+
+
+def write_settings(user, fmt, compression):
+    lines = [""] * 24
+    lines[1], lines[2], lines[3], lines[4], lines[5] = "自動", fmt, compression, "200", "mono"
+    with open(os.path.join(user, "R3817.ini"), "wb") as f:
+        f.write("\r\n".join(lines).encode("cp932"))
+
+
+def compare(args, work):
+    root = os.path.join(work, "root")
+    user = prepare_root(root)
+    env = environment(root)
+    out = os.path.join(user, "VedIdozad")
+    print(f"{'job':>9} {'format':>6} {'gs s':>8} {'R3817 s':>8} {'ratio':>6}")
+    for pages in (1, 50):
+        job = os.path.join(work, f"job{pages}.ps")
+        with open(job, "wb") as f:
+            f.write(postscript(pages))
+        for name, ((fmt, compression), device) in CASES.items():
+            write_settings(user, fmt, compression)
+            gs_out = os.path.join(work, "gs.out")
+            bare = ["gs", "-q", "-dNOPAUSE", "-dBATCH", *device, "-sPAPERSIZE=a4", f"-sOutputFile={gs_out}", job]
+            ours = [R3817]
+            gs_times, our_times = [], []
+            for _ in range(args.repeat):
+                gs_times.append(timed(bare, os.devnull, env, work))
+                our_times.append(timed(ours, job, env, work))
+                shutil.rmtree(out, ignore_errors=True)
+            g, r = statistics.median(gs_times), statistics.median(our_times)
+            print(f"{pages:>5} pg {name:>6} {g:8.3f} {r:8.3f} {r / g:6.2f}")
+
+
+def big_job_memory(args, work):
+    root = os.path.join(work, "big")
+    user = prepare_root(root)
+    env = environment(root)
+    out = os.path.join(user, "VedIdozad")
+    os.makedirs(out, exist_ok=True)
+    # The print-capture file asks for "PS": the job is stored and copied, not rendered.
+    with open(os.path.join(out, "PRINT.WTR"), "wb") as f:
+        f.write(b"big.PS\nBAT\nPS\n")
+    process = subprocess.Popen([R3817], stdin=subprocess.PIPE, env=env, cwd=work, stdout=subprocess.DEVNULL)
+    header = b"%!PS-Adobe-3.0\n%%Title: (big)\n"
+    filler = (b"% " + b"x" * 1021 + b"\n") * 1024  # 1 MiB of comment lines
+    process.stdin.write(header)
+    for _ in range(args.big_mb):
+        process.stdin.write(filler)
+    process.stdin.write(b"showpage\n")
+    process.stdin.close()
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    stored = os.path.getsize(os.path.join(out, "big.PS"))
+    print(f"stored job: {stored / 2**20:.0f} MiB, exit {process.returncode}, "
+          f"peak resident memory of R3817: {usage.ru_maxrss / 1024:.1f} MiB")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--big-mb", type=int, default=1024)
+    args = parser.parse_args()
+    if not os.access(R3817, os.X_OK):
+        sys.exit(f"build first: {R3817} is missing")
+    with tempfile.TemporaryDirectory() as work:
+        compare(args, work)
+        big_job_memory(args, work)
+
+
+if __name__ == "__main__":
+    main()

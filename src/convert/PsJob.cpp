@@ -1,0 +1,353 @@
+#include "convert/PsJob.h"
+
+#include "common/DateText.h"
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
+#include "common/FileCopy.h"
+#include "common/FileSystem.h"
+#include "common/Paths.h"
+#include "common/Runtime.h"
+#include "common/Strings.h"
+#include "convert/Ghostscript.h"
+#include "convert/Refusal.h"
+#include "platform/CodePage932.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Numbers of a failed octal group, as the conversion functions number them.
+constexpr int kTypeMismatch = 13; // a digit 8 or 9, or digits missing at the end
+constexpr int kOverflow = 6; // a value above 255
+
+constexpr qsizetype kJobNameLength = 220;
+constexpr int kTitleByteLimit = 128;
+constexpr qsizetype kTitleNameLength = 210;
+
+QByteArray trimBlanks(const QByteArray& bytes)
+{
+    qsizetype first = 0;
+    qsizetype end = bytes.size();
+    while (first < end && bytes.at(first) == ' ')
+        ++first;
+    while (end > first && bytes.at(end - 1) == ' ')
+        --end;
+    return bytes.mid(first, end - first);
+}
+
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of an upper-case hexadecimal digit, -1 for any other character.
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// What follows the last backslash once one trailing `trailing` is set aside;
+// nothing when there is no backslash.
+std::optional<QString> afterLastBackslash(QString text, QChar trailing)
+{
+    if (text.endsWith(trailing))
+        text.chop(1);
+    const qsizetype at = text.lastIndexOf(u'\\');
+    if (at < 0)
+        return std::nullopt;
+    return text.mid(at + 1);
+}
+
+// The last component of a Windows-form path, as applications put them in
+// titles; a stage that yields nothing falls back to the whole text.
+QString lastComponent(const QString& text)
+{
+    QString name = afterLastBackslash(text.trimmed(), u'/').value_or(text);
+    if (name.isEmpty())
+        name = text;
+    const QString last = afterLastBackslash(name, u'\\').value_or(name);
+    return last.isEmpty() ? text : last;
+}
+
+// Characters a file name cannot hold (here or on the systems the names travel
+// to) become their full-width forms; blanks become "_".
+QString fullWidthForms(const QString& text)
+{
+    static const QString plain = QStringLiteral("&\\/:;*?<>|% ");
+    static const QString wide = QStringLiteral("＆￥／：；＊？＜＞｜％_");
+    QString out = text;
+    for (QChar& c : out) {
+        const qsizetype at = plain.indexOf(c);
+        if (at >= 0)
+            c = wide.at(at);
+    }
+    return out;
+}
+
+// The name a print job is stored and converted under: its title, dated when
+// asked for, else the program's name.
+QString jobName(const QByteArray& firstBlock, int fileDate)
+{
+    QString name = Title_To_Name(Ps_Title_Bytes(firstBlock));
+    if (fileDate > 0)
+        name = Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' + name;
+    if (name.isEmpty())
+        name = runtime().exeBaseName;
+    return name.left(kJobNameLength);
+}
+
+int writeFailure()
+{
+    const int number = Err_FromErrno(errno);
+    return number != 0 ? number : Err::DeviceIo;
+}
+
+// Stores the job, its first block and then the rest of `input` block by
+// block, as the new content of `path`: the old file is replaced only once the
+// job has been written. A read error ends the job where it stopped. Answers
+// 0, or the number of a write failure after reporting it.
+int storeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path)
+{
+    Dir_Make(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    errno = 0;
+    int failure = file.open(QIODevice::WriteOnly) ? 0 : writeFailure();
+    if (failure == 0 && file.write(firstBlock) != firstBlock.size())
+        failure = writeFailure();
+    QByteArray block(kPsJobBlock, Qt::Uninitialized);
+    while (failure == 0) {
+        const qint64 got = input.read(block.data(), kPsJobBlock);
+        if (got <= 0)
+            break;
+        if (file.write(block.constData(), got) != got)
+            failure = writeFailure();
+    }
+    if (failure == 0 && !file.commit())
+        failure = writeFailure();
+    if (failure != 0)
+        ErrorReport(failure, Err_Description(failure), QStringLiteral("Ps_Job_Convert : ") + path, false);
+    return failure;
+}
+
+// Standard input delivered nothing: the document named by the argument text
+// is the job. A PostScript file is converted beside itself.
+QString documentJob(
+    const QString& argumentText, QString& Job_Target, const ConversionSettings& settings, QString& Job_Ps_Path)
+{
+    const QFileInfo document(argumentText);
+    if (argumentText.isEmpty() || !document.isFile())
+        return {};
+    const PathParts parts = Path_Split(document.absoluteFilePath());
+    Job_Ps_Path = document.absoluteFilePath();
+    Job_Target = Path_Join(parts.drive, parts.folder, parts.baseName + u'.' + settings.Format);
+
+    const QString extension = parts.ext.toUpper();
+    if (extension == QStringLiteral("PS"))
+        return Ps_File_Convert(Job_Ps_Path, Job_Target, settings) == 0 ? Path_FileName(Job_Target) : QString();
+    if (extension == QStringLiteral("EXE"))
+        Show_Refusal(Refusal_Exe());
+    else if (settings.Printer.isEmpty())
+        Show_Refusal(Refusal_NoPrinter());
+    else
+        Print_Road_Unavailable();
+    return {};
+}
+
+} // namespace
+
+QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
+    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag)
+{
+    QByteArray firstBlock(kPsJobBlock, Qt::Uninitialized);
+    const qint64 got = input.read(firstBlock.data(), kPsJobBlock);
+    if (got <= 0)
+        return documentJob(argumentText, Job_Target, settings, Job_Ps_Path);
+    firstBlock.truncate(got);
+
+    const QString name = jobName(firstBlock, settings.File_Date);
+    const QString folder = Path_AddSep(settings.Output_Folder);
+    if (Job_Ps_Path.isEmpty())
+        Job_Ps_Path = folder + name + QStringLiteral(".PS");
+    if (Job_Target.isEmpty())
+        Job_Target = folder + name + u'.' + settings.Format;
+
+    if (storeJob(input, firstBlock, Job_Ps_Path) != 0)
+        return {};
+    // Naming by a save dialog ("手動") comes with the main window; until then
+    // the name above stands in every mode.
+    int answer = 0;
+    if (settings.Format == QStringLiteral("PS")) {
+        // Named after the title, the stored job is the target itself.
+        if (Job_Target != Job_Ps_Path) {
+            Dir_Make(QFileInfo(Job_Target).absolutePath());
+            answer = File_cpy_Always(Job_Ps_Path, Job_Target);
+        }
+    } else {
+        answer = Ps_File_Convert(Job_Ps_Path, Job_Target, settings);
+    }
+    // A failed job keeps its PostScript for another try.
+    if (keepFlag == 1 && answer == 0 && Job_Ps_Path != Job_Target && Existfile(Job_Ps_Path) == 1)
+        File_del(Job_Ps_Path);
+    return answer == 0 ? Path_FileName(Job_Target) : QString();
+}
+
+int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings)
+{
+    Dir_Make(QFileInfo(target).absolutePath());
+    if (settings.Format == QStringLiteral("PDF"))
+        return Gs_Run(psPath, target, QStringLiteral("a4"), QStringLiteral("pdfwrite"), 0);
+    return Gs_Convert(psPath, target, settings.Format, settings.Compression, settings.Resolution, settings.Color,
+        QStringLiteral("a4"));
+}
+
+QByteArray Ps_Title_Bytes(const QByteArray& firstBlock)
+{
+    static const QByteArray marker("%%title:");
+    const qsizetype at = firstBlock.toLower().indexOf(marker);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + marker.size();
+    const qsizetype end = firstBlock.indexOf('\n', start);
+    if (end < 0)
+        return {};
+    QByteArray title = firstBlock.mid(start, end - start);
+    title.replace("\r", "");
+    return trimBlanks(title);
+}
+
+QString Title_To_Name(const QByteArray& title)
+{
+    QByteArray text = title;
+    text.replace("\r", "").replace("\n", "");
+    if (text.startsWith('<') && text.endsWith('>') && text.size() >= 2) {
+        text = text.mid(1, text.size() - 2);
+        if (text.contains('\\'))
+            text = StrConv_FromOct(text);
+        text = StrConv_FromHex(text);
+    }
+    if (text.startsWith('(') && text.endsWith(')') && text.size() >= 2) {
+        text = text.mid(1, text.size() - 2);
+        if (text.contains('\\'))
+            text = StrConv_FromOct(text);
+    }
+    return Title_File_Name(Title_Decode(text), -1);
+}
+
+QByteArray StrConv_FromOct(const QByteArray& text)
+{
+    // Two blanks behind the text let every escape look three bytes ahead.
+    // The decoded bytes are written over the front of the same array; the
+    // writing never overtakes the reading.
+    QByteArray bytes = text + "  ";
+    const qsizetype n = bytes.size();
+    qsizetype written = 0;
+    qsizetype i = 0;
+    int failure = 0;
+    while (i < n) {
+        if (bytes.at(i) != '\\') {
+            bytes[written++] = bytes.at(i++);
+            continue;
+        }
+        const char next = bytes.at(i + 1);
+        if (next == '\\' || next == '(' || next == ')') {
+            bytes[written++] = next;
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= n) {
+            failure = kTypeMismatch;
+            break;
+        }
+        const QByteArray group = bytes.mid(i + 1, 3);
+        int leading = 0;
+        for (const char digit : group) {
+            if (digit < '0' || digit > '7')
+                break;
+            leading = leading * 8 + (digit - '0');
+        }
+        if (!std::all_of(group.begin(), group.end(), isDecimalDigit) || leading < 16) {
+            for (const char kept : group)
+                bytes[written++] = kept;
+        } else if (group.contains('8') || group.contains('9')) {
+            failure = kTypeMismatch;
+            break;
+        } else {
+            const int value = (group.at(0) - '0') * 64 + (group.at(1) - '0') * 8 + (group.at(2) - '0');
+            if (value > 255) {
+                failure = kOverflow;
+                break;
+            }
+            bytes[written++] = static_cast<char>(value);
+        }
+        i += 4;
+    }
+
+    const QByteArray decoded = bytes.left(written);
+    if (failure != 0) {
+        ErrorReport(failure, Err_Description(failure),
+            QStringLiteral("StrConv_FromOct$ ") + QStringLiteral(" - ") + QString::number(i) + u'-' + QString::number(n)
+                + u'-' + Title_Decode(decoded));
+        return decoded;
+    }
+    if (written <= 1)
+        return text;
+    QByteArray out = trimBlanks(decoded);
+    out.replace(QByteArray(1, '\0'), QByteArray());
+    return out;
+}
+
+QByteArray StrConv_FromHex(const QByteArray& text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return hexDigit(c) >= 0; }))
+        return text;
+    // Half the digits, rounded to the even number: 5 digits make 2 bytes, 7 make 4.
+    const auto count = static_cast<qsizetype>(std::nearbyint(text.size() / 2.0));
+    QByteArray bytes;
+    for (qsizetype j = 0; j < count; ++j) {
+        if (2 * j + 1 >= text.size())
+            return text;
+        const int high = hexDigit(text.at(2 * j));
+        if (high < 2)
+            return text;
+        bytes += static_cast<char>(high * 16 + hexDigit(text.at(2 * j + 1)));
+    }
+    return bytes;
+}
+
+QString Title_Decode(const QByteArray& bytes)
+{
+    const bool multiByte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    if (multiByte) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return Cp932::decode(bytes);
+}
+
+QString Title_File_Name(const QString& text, int caseMode)
+{
+    QString name = text;
+    name.remove(u'\r').remove(u'\n').remove(u'"');
+    name = fullWidthForms(lastComponent(name));
+    if (Str_ByteLen(name) > kTitleByteLimit) {
+        name.remove(u'％');
+        name.truncate(kTitleNameLength);
+    }
+    if (caseMode != 0 && caseMode != 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return name;
+    const QString extension = name.mid(dot + 1);
+    return name.left(dot + 1) + (caseMode == 1 ? extension.toUpper() : extension.toLower());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// Conversion of one print job: the PostScript arriving on standard input is
+// stored in the output folder, named after its "%%Title:" comment, and
+// converted with Ghostscript.
+
+// The job is read and stored in blocks of this size, so that a job of any
+// size passes without being held in memory; only the first block is searched
+// for the title.
+inline constexpr qint64 kPsJobBlock = 65535;
+
+// Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
+// named after the job's title (Output_Folder + name + "." + Format and
+// + ".PS"). When `input` delivers nothing, the document named by
+// `argumentText` (the arguments joined by blanks) is taken instead: a
+// PostScript file is converted beside itself, others are refused. Keep flag
+// 1 deletes the stored PostScript after a successful conversion. Answers the
+// result's file name (without folder), or "" when nothing was produced: no
+// job, a refusal, or a failed conversion (reported by the converter).
+QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
+    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0);
+
+// Converts a PostScript file into `target` (its folder created when
+// missing): Format "PDF" (exactly) through pdfwrite, any other through the
+// device the settings' words choose. Answers 0 or the converter's error
+// number.
+int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings);
+
+// The bytes of the "%%Title:" comment (found in any letter case) up to the
+// line end, without the line end and surrounding blanks; "" when there is none.
+QByteArray Ps_Title_Bytes(const QByteArray& firstBlock);
+
+// A file name from a title's bytes: a hexadecimal string <...> or a literal
+// string (...) is decoded, the bytes are read as text (Title_Decode) and
+// cleaned by Title_File_Name with the case mode -1.
+QString Title_To_Name(const QByteArray& title);
+// The octal escapes of a literal string's bytes: \ddd with a value of 16 or
+// more becomes that byte, smaller values keep their three digits, \\ \( \)
+// their second character; other escapes lose the backslash. Blanks at both
+// ends and NULs are removed. A bad group (an 8 or 9 after the value reached
+// 16, or above 255) or a backslash at the end is reported, and the bytes
+// decoded until then are answered.
+QByteArray StrConv_FromOct(const QByteArray& text);
+// The bytes of upper-case hexadecimal digits; the text unchanged when it
+// holds other characters, a byte would be below 0x20, or a digit is missing.
+QByteArray StrConv_FromHex(const QByteArray& text);
+// Title bytes as text: UTF-8 when they are valid UTF-8 holding at least one
+// multi-byte sequence (as CUPS writes titles), else code page 932.
+QString Title_Decode(const QByteArray& bytes);
+// A file name from a title: the last "\" component, characters a file name
+// cannot hold replaced by their full-width forms, blanks by "_", cut to 210
+// characters when longer than 128 bytes. Case mode 1 upper-cases the
+// extension, 0 lower-cases it, any other value keeps it.
+QString Title_File_Name(const QString& text, int caseMode);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Finishing steps of conversions: a TIFF into a PDF, and one PDF appended
+// to another. Both answer 0 on success, else an error number after
+// reporting; on failure the target is left as it was.
+
+// Runs tiff2pdf; a failed run leaves no PDF.
+int Tif_To_Pdf(const QString& tiff, const QString& pdf);
+// The target receives its own pages followed by those of `appended`.
+int Pdf_Append(const QString& target, const QString& appended);

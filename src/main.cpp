@@ -1,0 +1,59 @@
+// R3817: converts the document named on the command line, or the print job on
+// standard input, and presents the result.
+
+#include "common/KrvRoot.h"
+#include "common/Runtime.h"
+#include "platform/CupsPrinters.h"
+#include "platform/Display.h"
+#include "platform/HeadlessUi.h"
+#include "platform/ui/QtUi.h"
+#include "platform/ui/XdgDesktop.h"
+#include "startup/Startup.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // Taken before Qt removes the options it knows from argv.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    const DisplaySituation display = DisplaySituation::read();
+    std::unique_ptr<QCoreApplication> app = display.hasDisplay ? std::make_unique<QApplication>(argc, argv)
+                                                               : std::make_unique<QCoreApplication>(argc, argv);
+
+    QtUi windowUi;
+    HeadlessUi textUi;
+    XdgDesktop desktop;
+    CupsPrinters printers;
+    Runtime rt;
+    rt.ui = display.hasDisplay ? static_cast<Ui*>(&windowUi) : &textUi;
+    rt.desktop = &desktop;
+    rt.printers = &printers;
+    rt.identifyFromExecutable(Krv_Root());
+    ScopedRuntime installed(rt);
+
+    // A terminal is no print job: started from a shell, the program does not
+    // wait for typed input.
+    QFile standardInput;
+    QBuffer noJob;
+    noJob.open(QIODevice::ReadOnly);
+    QIODevice* input = &noJob;
+    if (!isatty(STDIN_FILENO) && standardInput.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        input = &standardInput;
+
+    Context context;
+    const StartupResult result = Main(context, arguments, *input);
+    // The main window comes later; meanwhile its place shows the result.
+    if (result.end == StartupResult::End::OpenWindow && !result.path.isEmpty())
+        std::printf("%s\n", result.path.toUtf8().constData());
+    return result.exitStatus;
+}

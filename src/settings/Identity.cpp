@@ -1,0 +1,128 @@
+#include "settings/Identity.h"
+
+#include "common/KrvRoot.h"
+#include "common/Paths.h"
+#include "common/Runtime.h"
+#include "common/Scrambler.h"
+#include "common/WholeFile.h"
+#include "settings/LineFile.h"
+
+#include <QStringList>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Field = QString UserIdentity::*;
+
+// The fields in file order, one a line.
+constexpr std::array<Field, 11> kLines = {
+    &UserIdentity::Kanji_Name,
+    &UserIdentity::Login_Name,
+    &UserIdentity::User_Id,
+    &UserIdentity::Phone,
+    &UserIdentity::Fax,
+    &UserIdentity::Mail,
+    &UserIdentity::Shared_Root,
+    &UserIdentity::Krv_Root,
+    &UserIdentity::bq_Url,
+    &UserIdentity::bq_Id,
+    &UserIdentity::bq_Pwd,
+};
+
+constexpr Field kScrambledField = &UserIdentity::bq_Pwd;
+constexpr qsizetype kStartupLines = 7;
+constexpr qsizetype kUserIdLength = 3;
+constexpr qsizetype kKanjiNameLength = 20;
+
+// Copies the first `wanted` lines of the identity file, those present, into
+// their fields; answers false when there is no file.
+bool readIdentity(UserIdentity& identity, const QString& userFolder, qsizetype wanted)
+{
+    QStringList lines;
+    if (!LineFile_Read(Identity_Path(userFolder), lines))
+        return false;
+    const QString key = Ango_SettingsKey();
+    const qsizetype present = std::min(wanted, lines.size());
+    for (qsizetype i = 0; i < present; ++i)
+        identity.*kLines[i] = kLines[i] == kScrambledField ? Str_UnAngo(lines.at(i), key) : lines.at(i);
+    identity.User_Id.truncate(kUserIdLength);
+    return true;
+}
+
+} // namespace
+
+RootPaths Make_Root_Paths()
+{
+    const QString root = Krv_Root();
+    const QString login = Login_User_Name();
+    return { root, root + QStringLiteral("USERS/") + (login.isEmpty() ? QStringLiteral("ZZZ") : login) + u'/',
+        root + QStringLiteral("MANAGE/") };
+}
+
+QString Login_User_Name()
+{
+    passwd entry {};
+    passwd* found = nullptr;
+    std::array<char, 4096> buffer {};
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name[0])
+        return QString::fromLocal8Bit(found->pw_name);
+    for (const char* variable : { "USER", "LOGNAME" }) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+QString Identity_Path(const QString& userFolder) { return Path_AddSep(userFolder) + QStringLiteral("krv_uid.dat"); }
+
+QString Identity_DefaultBqUrl() { return QStringLiteral("http://bq-main/cgi-bin/bq_main.cgi"); }
+
+bool Krv_uid_get(UserIdentity& identity, const QString& userFolder)
+{
+    for (const Field field : { &UserIdentity::Kanji_Name, &UserIdentity::User_Id, &UserIdentity::Phone,
+             &UserIdentity::Fax, &UserIdentity::Mail, &UserIdentity::Shared_Root })
+        (identity.*field).clear();
+    identity.Login_Name = Login_User_Name();
+
+    readIdentity(identity, userFolder, kStartupLines);
+
+    const bool registrationProgram = runtime().exeBaseName.toUpper() == QStringLiteral("U3310");
+    if (!registrationProgram && identity.User_Id.isEmpty())
+        return false;
+    identity.Shared_Root = Path_AddSep(identity.Shared_Root);
+    return true;
+}
+
+void Identity_Load(UserIdentity& identity, const QString& userFolder)
+{
+    // The Windows form took the login name from a network drive's connection
+    // first; there are no network drives here.
+    identity.bq_Url = Identity_DefaultBqUrl();
+    identity.bq_Id.clear();
+    identity.bq_Pwd.clear();
+
+    readIdentity(identity, userFolder, kLines.size());
+
+    if (identity.Login_Name.isEmpty())
+        identity.Login_Name = Login_User_Name();
+    if (identity.Shared_Root.isEmpty())
+        identity.Shared_Root = Make_Root_Paths().root;
+}
+
+int Identity_Save(UserIdentity& identity, const QString& userFolder)
+{
+    identity.User_Id.truncate(kUserIdLength);
+    identity.Kanji_Name.truncate(kKanjiNameLength);
+
+    const QString key = Ango_SettingsKey();
+    QString text;
+    for (const Field field : kLines)
+        text += (field == kScrambledField ? Str_Ango(identity.*field, key) : identity.*field) + QStringLiteral("\r\n");
+    return FileSave_BUF_OwnerOnly(text, Identity_Path(userFolder));
+}

@@ -1,0 +1,105 @@
+#include "settings/SettingsFile.h"
+
+#include "common/Scrambler.h"
+#include "common/WholeFile.h"
+#include "settings/LineFile.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <variant>
+
+namespace {
+
+using TextField = QString ConversionSettings::*;
+using NumberField = int ConversionSettings::*;
+using Field = std::variant<TextField, NumberField>;
+
+// The stored fields in file order, one a line.
+constexpr std::array<Field, 24> kLines = {
+    &ConversionSettings::Output_Folder,
+    &ConversionSettings::Name_Mode,
+    &ConversionSettings::Format,
+    &ConversionSettings::Compression,
+    &ConversionSettings::Resolution,
+    &ConversionSettings::Color,
+    &ConversionSettings::Printer,
+    &ConversionSettings::Auto_Conv,
+    &ConversionSettings::Img_View,
+    &ConversionSettings::Name_Fep,
+    &ConversionSettings::Mail_To,
+    &ConversionSettings::Mail_To_Check,
+    &ConversionSettings::Save_Folder,
+    &ConversionSettings::File_Date,
+    &ConversionSettings::Pdf_Ango_Soft,
+    &ConversionSettings::Bq_Url,
+    &ConversionSettings::Bq_Id,
+    &ConversionSettings::Bq_Pwd,
+    &ConversionSettings::Bbs_Type,
+    &ConversionSettings::Bbs_Id,
+    &ConversionSettings::Bbs_Position,
+    &ConversionSettings::Bbs_Spare,
+    &ConversionSettings::Bq_Main,
+    &ConversionSettings::Bbs_Name,
+};
+
+constexpr TextField kScrambledField = &ConversionSettings::Bq_Pwd;
+
+// The leading numeric value of a line: blanks, a sign, digits and a fraction,
+// rounded half to even; a line without one reads 0. Nothing when the value
+// does not fit, so that the field keeps what it had.
+std::optional<int> leadingNumber(const QString& line)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))"));
+    const QRegularExpressionMatch match = number.match(line);
+    if (!match.hasMatch())
+        return 0;
+    const double value = std::nearbyint(match.captured(1).toDouble());
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+QString Settings_DefaultBqUrl() { return QStringLiteral("http://bq-server/cgi-bin/bq_main.cgi"); }
+
+void Load_Settings(ConversionSettings& settings, const QString& path)
+{
+    QStringList lines;
+    if (!LineFile_Read(path, lines))
+        return;
+
+    const QString key = Ango_SettingsKey();
+    const qsizetype present = std::min<qsizetype>(lines.size(), kLines.size());
+    for (qsizetype i = 0; i < present; ++i) {
+        const QString& line = lines.at(i);
+        if (const TextField* text = std::get_if<TextField>(&kLines[i]))
+            settings.*(*text) = *text == kScrambledField ? Str_UnAngo(line, key) : line;
+        else if (const std::optional<int> number = leadingNumber(line))
+            settings.*std::get<NumberField>(kLines[i]) = *number;
+    }
+
+    if (settings.Bq_Url.isEmpty())
+        settings.Bq_Url = Settings_DefaultBqUrl();
+    if (settings.Bbs_Name.isEmpty())
+        settings.Bbs_Name = QStringLiteral("AAA");
+}
+
+void Save_Settings(const ConversionSettings& settings, const QString& path)
+{
+    const QString key = Ango_SettingsKey();
+    QStringList lines;
+    for (const Field& field : kLines) {
+        if (const TextField* text = std::get_if<TextField>(&field))
+            lines += *text == kScrambledField ? Str_Ango(settings.*(*text), key) : settings.*(*text);
+        else
+            lines += QString::number(settings.*std::get<NumberField>(field));
+    }
+    FileSave_BUF_OwnerOnly(lines.join(QStringLiteral("\r\n")), path);
+}

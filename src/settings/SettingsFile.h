@@ -1,0 +1,19 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+
+#include <QString>
+
+// The user's settings file: 24 lines in code page 932, CR LF between them,
+// the last without a line end; the groupware password scrambled with the
+// settings key. Numbers are written as decimal integers and read by their
+// leading numeric value. The file is readable by its owner only.
+
+// Overwrites each field whose line is present, then gives an empty Bq_Url and
+// Bbs_Name their defaults; a missing file changes nothing.
+void Load_Settings(ConversionSettings& settings, const QString& path);
+// Writes all 24 lines anew; failures are reported by the whole-file writer.
+void Save_Settings(const ConversionSettings& settings, const QString& path);
+
+// The default Bq_Url: the BQ server's bulletin-board program.
+QString Settings_DefaultBqUrl();

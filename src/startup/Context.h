@@ -1,0 +1,16 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+#include "settings/UserIdentity.h"
+#include "startup/ConversionJob.h"
+
+#include <QString>
+
+// The process-wide records, created by start-up and passed by reference.
+struct Context {
+    ConversionSettings settings;
+    ConversionJob job;
+    UserIdentity identity;
+    QString User_Folder;   // <root>/USERS/<login name>/
+    QString Settings_Path; // User_Folder + base name + ".ini"
+};

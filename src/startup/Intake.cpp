@@ -1,0 +1,240 @@
+#include "startup/Intake.h"
+
+#include "common/FaxPages.h"
+#include "common/FileSystem.h"
+#include "common/MsgBox.h"
+#include "common/Paths.h"
+#include "common/Steps.h"
+#include "common/WholeFile.h"
+#include "convert/PrinterQueue.h"
+#include "convert/PsJob.h"
+#include "convert/TiffPdf.h"
+#include "startup/ClipText.h"
+#include "startup/InputDispatch.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kHandoffTag = QStringLiteral("J6420");
+
+const QStringList kResolutions = { QStringLiteral("72"), QStringLiteral("90"), QStringLiteral("100"),
+    QStringLiteral("180"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("360"), QStringLiteral("400"),
+    QStringLiteral("600"), QStringLiteral("720"), QStringLiteral("1200") };
+
+bool isBatchWord(const QString& key) { return key == QStringLiteral("BAT") || key == QStringLiteral("END"); }
+
+// The words both the command line and the print-capture file know.
+void applySharedWord(ConversionSettings& settings, const QString& key, const QString& asWritten)
+{
+    if (key == QStringLiteral("PDFIMG")) {
+        settings.Format = QStringLiteral("TIF");
+        settings.Pdf_Img = 1;
+    } else if (key == QStringLiteral("FAX")) {
+        settings.Format = QStringLiteral("TIF");
+        settings.Compression = QStringLiteral("G3");
+    } else if (key == QStringLiteral("COLOR") || key == QStringLiteral("MONO")) {
+        settings.Color = asWritten;
+    } else if (kResolutions.contains(key)) {
+        settings.Resolution = asWritten;
+    }
+}
+
+// The leading decimal number of a counter file, 0 when it is missing or
+// holds none.
+int counterValue(const QString& path)
+{
+    QString text;
+    FileLoad_Buf(path, text);
+    text = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 9 && text.at(digits) >= u'0' && text.at(digits) <= u'9')
+        ++digits;
+    return text.left(digits).toInt();
+}
+
+IntakeResult fileRoad(Context& context, const QStringList& parts)
+{
+    ConversionJob& job = context.job;
+    job.Job_Target = parts.value(1);
+    for (qsizetype i = 2; i < parts.size(); ++i) {
+        if (isBatchWord(parts.at(i).toUpper()))
+            job.Batch = true;
+    }
+    const int answer = Input_Dispatch(context, parts.at(0));
+    job.Job_Ps_Path
+        = Path_AddSep(context.settings.Output_Folder) + Path_BaseName(job.Job_Target) + QStringLiteral(".PS");
+
+    IntakeResult result;
+    result.fileName = Path_FileName(job.Job_Target);
+    result.path = answer == 0 ? job.Job_Target : QString();
+    result.quit = job.Batch;
+    return result;
+}
+
+// The image-to-PDF step: the TIFF becomes a PDF of its base name in the
+// output folder and is removed. Answers the PDF, "" when it failed.
+QString pdfFromImage(const QString& tiff, const QString& outputFolder)
+{
+    const QString pdf = Path_AddSep(outputFolder) + Path_BaseName(tiff) + QStringLiteral(".PDF");
+    const int answer = Tif_To_Pdf(tiff, pdf);
+    File_del(tiff);
+    return answer == 0 ? pdf : QString();
+}
+
+int appendPages(const QString& target, const QString& source, bool pdf)
+{
+    if (pdf)
+        return Pdf_Append(target, source);
+    Steps steps(QStringLiteral("_fax_add_vb : ") + source);
+    steps.run([&] { return Fax_Add(target, source); });
+    return steps.error();
+}
+
+// One printed document may arrive as several print jobs, one process each,
+// one after another. While more are queued a job parks its result as the
+// numbered file k (k counted in "mp.cnt"); the last job joins the numbered
+// files and its own result, in order, under its result's name. Answers true
+// when this job's result was parked. A join that fails leaves no result.
+bool multiJob(ConversionSettings& settings, QString& resultPath)
+{
+    const int queued = Printer_Job_Count(settings.Printer);
+    if (queued <= 0 || resultPath.isEmpty())
+        return false;
+
+    const QString folder = Path_AddSep(settings.Output_Folder);
+    const QString counter = folder + QStringLiteral("mp.cnt");
+    const int parked = counterValue(counter);
+    const int k = parked + 1;
+    // Results of "PDFimg" are PDFs while the Format says TIF.
+    const bool pdf = settings.Pdf_Img == 1 || settings.Format.toUpper() == QStringLiteral("PDF");
+    const QString extension = settings.Pdf_Img == 1 ? QStringLiteral("PDF") : settings.Format;
+    const auto numbered = [&](int j) { return folder + QString::number(j) + u'.' + extension; };
+
+    if (queued > 1) {
+        FileSave_BUF(QString::number(k), counter);
+        File_Rename(resultPath, numbered(k));
+        return true;
+    }
+    if (parked > 0) {
+        File_Rename(resultPath, numbered(k));
+        File_Rename(numbered(1), resultPath);
+        for (int j = 2; j <= k; ++j) {
+            if (appendPages(resultPath, numbered(j), pdf) != 0) {
+                resultPath.clear();
+                break;
+            }
+            File_del(numbered(j));
+        }
+    }
+    File_del(counter);
+    return false;
+}
+
+IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODevice& input)
+{
+    ConversionSettings& settings = context.settings;
+    ConversionJob& job = context.job;
+    for (const QString& part : arguments)
+        Apply_Command_Word(settings, part);
+
+    job.Capture_File_Path = Path_AddSep(settings.Output_Folder) + QStringLiteral("PRINT.WTR");
+    job.Job_Target.clear();
+    job.Job_Ps_Path.clear();
+    if (Existfile(job.Capture_File_Path) == 1)
+        Read_Capture_File(context);
+    else
+        job.Job_Target = Clip_Handoff_Target(Clip_Get(), settings.Output_Folder, settings.Format);
+
+    // Joined by blanks, the arguments may name a document given in several
+    // pieces (a path with blanks, unquoted).
+    IntakeResult result;
+    result.fileName = Ps_Job_Convert(input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0);
+    if (!result.fileName.isEmpty())
+        result.path = job.Job_Target;
+
+    if (settings.Pdf_Img == 1 && !result.path.isEmpty()) {
+        result.path = pdfFromImage(job.Job_Target, settings.Output_Folder);
+        result.fileName = Path_FileName(result.path);
+    }
+
+    if (multiJob(settings, result.path)) {
+        result.parked = true;
+        result.quit = true;
+        return result;
+    }
+    File_del(job.Capture_File_Path);
+    result.quit = job.Batch && !result.fileName.isEmpty();
+    return result;
+}
+
+} // namespace
+
+IntakeResult Job_Intake(Context& context, const QStringList& arguments, QIODevice& input)
+{
+    const QString first = arguments.value(0);
+    if (!first.isEmpty() && QFileInfo(first).isFile())
+        return fileRoad(context, arguments);
+    return printJobRoad(context, arguments, input);
+}
+
+void Apply_Command_Word(ConversionSettings& settings, const QString& part)
+{
+    static const QStringList formats = { QStringLiteral("PDF"), QStringLiteral("TIF"), QStringLiteral("JPG"),
+        QStringLiteral("PNG"), QStringLiteral("BMP") };
+    const QString key = part.trimmed().toUpper();
+    if (formats.contains(key))
+        settings.Format = key;
+    else
+        applySharedWord(settings, key, part);
+}
+
+void Apply_Capture_Word(ConversionSettings& settings, bool& Batch, const QString& field)
+{
+    static const QStringList formats = { QStringLiteral("PDF"), QStringLiteral("TIF"), QStringLiteral("JPG"),
+        QStringLiteral("PNG"), QStringLiteral("BMP"), QStringLiteral("PS") };
+    static const QStringList compressions = { QStringLiteral("G3"), QStringLiteral("PB"), QStringLiteral("G4") };
+    const QString key = field.trimmed().toUpper();
+    if (isBatchWord(key))
+        Batch = true;
+    else if (formats.contains(key))
+        settings.Format = key;
+    else if (compressions.contains(key))
+        settings.Compression = key;
+    else
+        applySharedWord(settings, key, field);
+}
+
+void Read_Capture_File(Context& context)
+{
+    ConversionJob& job = context.job;
+    const QString folder = Path_AddSep(context.settings.Output_Folder);
+    QString text;
+    FileLoad_Buf(job.Capture_File_Path, text);
+    QStringList fields = text.split(u'\n');
+    for (QString& field : fields) {
+        if (field.endsWith(u'\r'))
+            field.chop(1);
+    }
+
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        Apply_Capture_Word(context.settings, job.Batch, fields.at(i));
+    // An unreadable file names no target: the job's title names the output.
+    const QString target = fields.at(0).trimmed();
+    if (target.isEmpty())
+        return;
+    job.Job_Ps_Path = folder + Path_BaseName(target) + QStringLiteral(".PS");
+    job.Job_Target = target.contains(kPathSep) ? target : folder + target;
+    Clip_Text(kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
+}
+
+QString Clip_Handoff_Target(const QString& clipText, const QString& outputFolder, const QString& format)
+{
+    const qsizetype bar = clipText.indexOf(u'|');
+    if (bar < 0 || clipText.left(bar) != kHandoffTag)
+        return {};
+    const QString baseName = Path_BaseName(clipText.mid(bar + 1));
+    if (baseName.isEmpty())
+        return {};
+    return Path_AddSep(outputFolder) + baseName + u'.' + format;
+}

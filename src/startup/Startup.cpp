@@ -1,0 +1,72 @@
+#include "startup/Startup.h"
+
+#include "common/FileSystem.h"
+#include "common/MsgBox.h"
+#include "common/Paths.h"
+#include "common/Runtime.h"
+#include "platform/Ui.h"
+#include "settings/Identity.h"
+#include "settings/SettingsFile.h"
+#include "startup/Intake.h"
+
+#include <QFileInfo>
+
+namespace {
+
+void resolveSettings(Context& context)
+{
+    const QString baseName = runtime().exeBaseName;
+    context.Settings_Path = context.User_Folder + baseName + QStringLiteral(".ini");
+
+    ConversionSettings& settings = context.settings;
+    settings = ConversionSettings {};
+    Load_Settings(settings, context.Settings_Path);
+    if (settings.Output_Folder.isEmpty())
+        settings.Output_Folder = context.User_Folder + QStringLiteral("VedIdozad");
+    Dir_Make(settings.Output_Folder);
+    settings.Output_Folder = Path_AddSep(settings.Output_Folder);
+    runtime().outputFolder = settings.Output_Folder;
+
+    if (settings.Format == QStringLiteral("PDFimg")) {
+        settings.Format = QStringLiteral("TIF");
+        settings.Pdf_Img = 1;
+    }
+}
+
+} // namespace
+
+StartupResult Main(Context& context, const QStringList& arguments, QIODevice& input)
+{
+    StartupResult result;
+    const RootPaths roots = Make_Root_Paths();
+    context.User_Folder = roots.User_Folder;
+    if (!Krv_uid_get(context.identity, context.User_Folder)) {
+        // The registration window comes with the identity windows; until
+        // then the user is told where the ID belongs.
+        Msg_Box(runtime().exeBaseName + QStringLiteral(" : ユーザーＩＤを登録してください。")
+                + Identity_Path(context.User_Folder),
+            Ui::OkOnly, QStringLiteral("確認"));
+        result.end = StartupResult::End::Quit;
+        result.exitStatus = ExitCode::NotRegistered;
+        return result;
+    }
+    if (context.identity.Shared_Root.isEmpty())
+        context.identity.Shared_Root = roots.manageFolder;
+    resolveSettings(context);
+    // A missing Ghostscript is to open the settings window here; until that
+    // window exists, each conversion reports it.
+
+    const IntakeResult intake = Job_Intake(context, arguments, input);
+    result.fileName = intake.fileName;
+    result.end = intake.quit ? StartupResult::End::Quit : StartupResult::End::OpenWindow;
+    if (intake.parked) {
+        result.exitStatus = ExitCode::Success;
+        return result;
+    }
+    const QFileInfo produced(intake.path);
+    if (!intake.path.isEmpty() && produced.isFile() && produced.size() > 0) {
+        result.path = intake.path;
+        result.exitStatus = ExitCode::Success;
+    }
+    return result;
+}

@@ -1,0 +1,299 @@
+#include "convert/PsJob.h"
+
+#include "common/DateText.h"
+#include "common/ErrorReport.h"
+#include "support/ScopedEnv.h"
+#include "support/Samples.h"
+#include "platform/CodePage932.h"
+#include "support/TestRuntime.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// --- titles -----------------------------------------------------------------
+
+struct TitleCase {
+    const char* what;
+    QByteArray title; // as it stands after "%%Title:"
+    QString name;
+};
+
+class TitleToName : public ::testing::TestWithParam<TitleCase> { };
+
+TEST_P(TitleToName, DecodesAndCleans)
+{
+    EXPECT_EQ(Title_To_Name(GetParam().title), GetParam().name) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleToName,
+    ::testing::Values(
+        TitleCase { "literal string", "(Microsoft Word - report.doc)", QStringLiteral("Microsoft_Word_-_report.doc") },
+        TitleCase { "doubled backslashes keep the last component", "(C:\\\\Documents\\\\plan.xls)",
+            QStringLiteral("plan.xls") },
+        TitleCase { "octal 110 is H", "(\\110ello)", QStringLiteral("Hello") },
+        TitleCase { "octal below 16 keeps its digits", "(a\\007b)", QStringLiteral("a007b") },
+        TitleCase { "escaped parentheses", "(a \\(copy\\).txt)", QStringLiteral("a_(copy).txt") },
+        TitleCase { "hexadecimal Shift_JIS", "<82A082A2>", QStringLiteral("あい") },
+        TitleCase { "lower-case hexadecimal stays undecoded", "<82a082a2>", QStringLiteral("82a082a2") },
+        TitleCase { "UTF-16 hexadecimal stays undecoded", "<00480069>", QStringLiteral("00480069") },
+        TitleCase { "octal-escaped UTF-8, as CUPS writes it", "(\\350\\246\\213\\347\\251\\215 \\346\\233\\270.pdf)",
+            QStringLiteral("見積_書.pdf") },
+        TitleCase { "raw UTF-8", "(日本語 メモ.txt)", QStringLiteral("日本語_メモ.txt") },
+        TitleCase { "octal-escaped Shift_JIS", "(\\214\\251\\220\\317)", QStringLiteral("見積") },
+        TitleCase { "raw Shift_JIS", "(" + Cp932::encode(QStringLiteral("請求書")) + ")", QStringLiteral("請求書") },
+        TitleCase { "no string delimiters", "plan: draft?", QStringLiteral("plan：_draft？") },
+        TitleCase { "characters a name cannot hold", "(a&b;c*d<e>f|g%h)", QStringLiteral("a＆b；c＊d＜e＞f｜g％h") },
+        TitleCase { "line ends are dropped", "(memo)\r", QStringLiteral("memo") },
+        TitleCase { "empty", "", QString() }));
+
+TEST(TitleToNameLength, LongTitlesAreCutTo210Characters)
+{
+    EXPECT_EQ(Title_To_Name("(" + QByteArray(300, 'a') + ")"), QString(210, u'a'));
+    // Past 128 bytes the percent signs go before the cut.
+    EXPECT_EQ(Title_To_Name("(50%" + QByteArray(150, 'b') + ")"), QStringLiteral("50") + QString(150, u'b'));
+    EXPECT_EQ(Title_To_Name("(50%)"), QStringLiteral("50％"));
+}
+
+TEST(PsTitleBytes, TakesTheCommentUpToTheLineEnd)
+{
+    EXPECT_EQ(Ps_Title_Bytes("%!PS\r\n%%TITLE:  (Report) \r\n%%Pages: 1\n"), QByteArray("(Report)"));
+    EXPECT_EQ(Ps_Title_Bytes("%!PS\n%%title:(a)\n"), QByteArray("(a)"));
+    EXPECT_EQ(Ps_Title_Bytes("%!PS\n%%Pages: 1\n"), QByteArray());
+    EXPECT_EQ(Ps_Title_Bytes("%!PS\n%%Title: (no line end)"), QByteArray());
+}
+
+TEST(StrConvFromHex, NeedsUpperCaseDigitsAndPrintableBytes)
+{
+    EXPECT_EQ(StrConv_FromHex("4142"), QByteArray("AB"));
+    EXPECT_EQ(StrConv_FromHex("41424"), QByteArray("AB")); // 2.5 bytes round to 2
+    EXPECT_EQ(StrConv_FromHex("4142434"), QByteArray("4142434")); // 3.5 round to 4: a digit is missing
+    EXPECT_EQ(StrConv_FromHex("1F41"), QByteArray("1F41"));
+    EXPECT_EQ(StrConv_FromHex("41G2"), QByteArray("41G2"));
+}
+
+TEST(TitleDecode, ValidUtf8WithMultiByteSequencesOnly)
+{
+    EXPECT_EQ(Title_Decode("\xe3\x81\x82"), QStringLiteral("あ"));
+    EXPECT_EQ(Title_Decode(Cp932::encode(QStringLiteral("あ"))), QStringLiteral("あ"));
+    EXPECT_EQ(Title_Decode("plain"), QStringLiteral("plain"));
+    // Cut short, the UTF-8 sequence is not valid: read as code page 932.
+    EXPECT_EQ(Title_Decode("\x82\xa0\xe3\x81"), Cp932::decode("\x82\xa0\xe3\x81"));
+}
+
+TEST(TitleFileName, CaseModes)
+{
+    EXPECT_EQ(Title_File_Name(QStringLiteral("a b.Doc"), 1), QStringLiteral("a_b.DOC"));
+    EXPECT_EQ(Title_File_Name(QStringLiteral("a b.Doc"), 0), QStringLiteral("a_b.doc"));
+    EXPECT_EQ(Title_File_Name(QStringLiteral("a b.Doc"), -1), QStringLiteral("a_b.Doc"));
+    EXPECT_EQ(Title_File_Name(QStringLiteral("\"C:\\dir\\\""), -1), QStringLiteral("dir"));
+}
+
+class StrConvFromOct : public TestRuntime { };
+
+TEST_F(StrConvFromOct, DecodesEscapes)
+{
+    EXPECT_EQ(StrConv_FromOct("\\110\\151"), QByteArray("Hi"));
+    EXPECT_EQ(StrConv_FromOct("\\180"), QByteArray("180")); // reading the value stops at 8: 1
+    EXPECT_EQ(StrConv_FromOct("a\\n12"), QByteArray("an12")); // \n is not translated
+    EXPECT_EQ(StrConv_FromOct("\\\\x"), QByteArray("\\x"));
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(StrConvFromOct, BadGroupsAreReportedAndTheDecodedPartAnswered)
+{
+    struct Case {
+        QByteArray text;
+        QByteArray partial;
+        int number;
+    };
+    for (const Case& c : { Case { "ab\\208cd", "ab", 13 }, Case { "ab\\777", "ab", 6 }, Case { "abc\\", "abc", 13 } }) {
+        ui.shown.clear();
+        EXPECT_EQ(StrConv_FromOct(c.text), c.partial) << c.text.constData();
+        EXPECT_EQ(rt.lastError.number, c.number) << c.text.constData();
+        EXPECT_TRUE(rt.lastError.procedure.startsWith(QStringLiteral("StrConv_FromOct$  - ")));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("error"));
+    }
+}
+
+// --- the job ----------------------------------------------------------------
+
+// A print job of a given size that is made as it is read, so that the test
+// holds no more of it than the reader does. Records the largest read asked for.
+class GeneratedJob : public QIODevice {
+public:
+    GeneratedJob(const QByteArray& header, qint64 size)
+        : header_(header)
+        , size_(size)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+    QByteArray digest() const { return hash_.result(); }
+    qint64 largestRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        largestRead = std::max(largestRead, maxSize);
+        const qint64 count = std::min(maxSize, size_ - position_);
+        for (qint64 i = 0; i < count; ++i, ++position_)
+            data[i] = position_ < header_.size() ? header_.at(position_) : (position_ % 64 == 63 ? '\n' : '%');
+        hash_.addData(QByteArrayView(data, count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray header_;
+    qint64 size_;
+    qint64 position_ = 0;
+    QCryptographicHash hash_ { QCryptographicHash::Sha256 };
+};
+
+class PsJobConvert : public TestRuntime {
+protected:
+    PsJobConvert()
+    {
+        env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        settings.Output_Folder = path(QStringLiteral("out")) + u'/';
+    }
+
+    QString convert(const QByteArray& job, const QString& argumentText = {})
+    {
+        QBuffer input;
+        input.setData(job);
+        input.open(QIODevice::ReadOnly);
+        return Ps_Job_Convert(input, argumentText, target, settings, psPath, keepFlag);
+    }
+
+    QString out(const QString& name) const { return settings.Output_Folder + name; }
+
+    static QByteArray digest(const QByteArray& bytes)
+    {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    }
+
+    ScopedEnv env;
+    ConversionSettings settings;
+    QString target;
+    QString psPath;
+    int keepFlag = 0;
+};
+
+TEST_F(PsJobConvert, StoresALargeJobInBlocks)
+{
+    settings.Format = QStringLiteral("PS");
+    GeneratedJob job("%!PS\n%%Title: (Big Job)\n", 8 * 1024 * 1024 + 17);
+    EXPECT_EQ(Ps_Job_Convert(job, {}, target, settings, psPath), QStringLiteral("Big_Job.PS"));
+    EXPECT_EQ(psPath, out(QStringLiteral("Big_Job.PS")));
+    EXPECT_EQ(target, psPath);
+    EXPECT_LE(job.largestRead, kPsJobBlock);
+    EXPECT_EQ(digest(readFile(psPath)), job.digest());
+}
+
+TEST_F(PsJobConvert, FormatPsCopiesTheJobToAGivenTarget)
+{
+    settings.Format = QStringLiteral("PS");
+    target = path(QStringLiteral("elsewhere/copy.ps"));
+    const QByteArray job = sampleBytes("letter.ps");
+    EXPECT_EQ(convert(job), QStringLiteral("copy.ps"));
+    EXPECT_EQ(psPath, out(QStringLiteral("Sample_Letter.PS")));
+    EXPECT_EQ(readFile(target), job);
+    EXPECT_EQ(readFile(psPath), job);
+}
+
+TEST_F(PsJobConvert, UntitledJobsAreNamedAfterTheProgramOrTheDate)
+{
+    settings.Format = QStringLiteral("PS");
+    EXPECT_EQ(convert("%!PS\nshowpage\n"), QStringLiteral("R3817.PS"));
+
+    settings.File_Date = 1;
+    target.clear();
+    psPath.clear();
+    EXPECT_EQ(convert("%!PS\nshowpage\n"), Date_Text(QStringLiteral("yyyy_mm_dd")) + QStringLiteral("-.PS"));
+
+    // The date makes a 210-character title 221 long: the name is cut to 220.
+    target.clear();
+    psPath.clear();
+    const QString name = convert("%!PS\n%%Title: (" + QByteArray(300, 'a') + ")\n");
+    EXPECT_EQ(name, Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' + QString(209, u'a') + QStringLiteral(".PS"));
+}
+
+TEST_F(PsJobConvert, ReplacesALongerStoredJob)
+{
+    settings.Format = QStringLiteral("PS");
+    writeFile(QStringLiteral("out/Sample_Letter.PS"), QByteArray(200000, 'x'));
+    const QByteArray job = sampleBytes("letter.ps");
+    EXPECT_EQ(convert(job), QStringLiteral("Sample_Letter.PS"));
+    EXPECT_EQ(readFile(out(QStringLiteral("Sample_Letter.PS"))), job);
+}
+
+TEST_F(PsJobConvert, ConvertsToPdfAndKeepsOrDropsThePostScript)
+{
+    EXPECT_EQ(convert(sampleBytes("letter.ps")), QStringLiteral("Sample_Letter.PDF"));
+    EXPECT_EQ(pdfPageWidths(out(QStringLiteral("Sample_Letter.PDF"))).size(), 1);
+    EXPECT_TRUE(QFile::exists(out(QStringLiteral("Sample_Letter.PS"))));
+
+    keepFlag = 1;
+    target.clear();
+    psPath.clear();
+    EXPECT_EQ(convert(sampleBytes("report.ps")), QStringLiteral("Quarterly_Report.PDF"));
+    EXPECT_EQ(pdfPageWidths(out(QStringLiteral("Quarterly_Report.PDF"))).size(), 3);
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("Quarterly_Report.PS"))));
+}
+
+TEST_F(PsJobConvert, AFailedConversionGivesNoResultAndKeepsTheJob)
+{
+    keepFlag = 1;
+    const QByteArray job = sampleBytes("broken.ps");
+    EXPECT_EQ(convert(job), QString());
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("Broken_Job.PDF"))));
+    EXPECT_EQ(readFile(out(QStringLiteral("Broken_Job.PS"))), job);
+    EXPECT_NE(rt.lastError.number, 0);
+}
+
+TEST_F(PsJobConvert, WithoutAJobTheNamedDocumentIsTaken)
+{
+    const QString letter = writeFile(QStringLiteral("docs/my letter.ps"), sampleBytes("letter.ps"));
+    EXPECT_EQ(convert({}, letter), QStringLiteral("my letter.PDF"));
+    EXPECT_EQ(target, path(QStringLiteral("docs/my letter.PDF")));
+    EXPECT_EQ(psPath, letter);
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    EXPECT_EQ(convert({}, path(QStringLiteral("docs/missing.ps"))), QString());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(PsJobConvert, WithoutAJobOtherDocumentsAreRefused)
+{
+    struct Case {
+        QString document;
+        QString printer;
+        QString message;
+    };
+    const Case cases[] = {
+        { QStringLiteral("setup.exe"), QStringLiteral("R3817"), QStringLiteral("EXEは変換できません") },
+        { QStringLiteral("memo.txt"), QString(), QStringLiteral("プリンタを指定してください") },
+        { QStringLiteral("memo.txt"), QStringLiteral("R3817"),
+            QStringLiteral("印刷による変換はこのバージョンでは使えません") },
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        settings.Printer = c.printer;
+        EXPECT_EQ(convert({}, writeFile(c.document, "x")), QString());
+        ASSERT_EQ(ui.shown.size(), 1) << c.message.toStdString();
+        EXPECT_EQ(ui.shown.at(0).text, c.message);
+        EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
+        EXPECT_EQ(ui.shown.at(0).buttons, 4);
+    }
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "convert/TiffPdf.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
+#include "support/ScopedEnv.h"
+#include "support/Samples.h"
+#include "convert/Ghostscript.h"
+#include "platform/CodePage932.h"
+#include "support/TestRuntime.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <string>
+
+namespace {
+
+class TiffPdfTest : public TestRuntime {
+protected:
+    TiffPdfTest() { env.set("KRV_ROOT", QFile::encodeName(dir.path())); }
+
+    // A two-page G4 TIFF rendered by Ghostscript: an A4 page, then 300 x 400 points.
+    QString twoPageTiff(const QString& name)
+    {
+        const QString tiff = path(name);
+        EXPECT_EQ(Gs_Run(writeFile(QStringLiteral("two.ps"), kTwoPagePs), tiff, QStringLiteral("a4"),
+                         QStringLiteral("tiffg4 -r100")),
+                  0);
+        return tiff;
+    }
+
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+
+    QStringList files() const
+    {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
+
+    ScopedEnv env;
+};
+
+// A PDF of empty pages 300 points high with the given widths.
+void writePdf(const QString& path, const QList<int>& widths)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper pages(pdf);
+    for (int width : widths) {
+        const std::string page =
+            "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 300] /Resources << >> >>";
+        pages.addPage(pdf.makeIndirectObject(QPDFObjectHandle::parse(page)), false);
+    }
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+} // namespace
+
+TEST_F(TiffPdfTest, TiffBecomesAPdfOfTheSamePages)
+{
+    const QString tiff = twoPageTiff(QStringLiteral("two.tif"));
+    const QString pdf = path(QStringLiteral("two.pdf"));
+
+    ASSERT_EQ(Tif_To_Pdf(tiff, pdf), 0);
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    EXPECT_EQ(pdfPageWidths(pdf), (QList<int>{595, 300}));
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesNoPdf)
+{
+    struct Case {
+        const char* name;
+        QByteArray tiff;
+        QString toolWords;
+    };
+    // tiff2pdf ends with 0 on a TIFF whose image data is cut off; its error line tells.
+    const Case cases[] = {
+        {"not a TIFF", "II*\0garbage", QStringLiteral("Can't open input file")},
+        {"image data cut off", readFile(twoPageTiff(QStringLiteral("whole.tif"))).left(400),
+         QStringLiteral("TIFFReadRawStrip() failed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.shown.clear();
+        QFile::remove(Err_LogPath());
+        const QString tiff = writeFile(QStringLiteral("damaged.tif"), c.tiff);
+        const QString pdf = writeFile(QStringLiteral("damaged.pdf"), "older result");
+
+        EXPECT_EQ(Tif_To_Pdf(tiff, pdf), Err::ToolFailed);
+
+        EXPECT_FALSE(QFile::exists(pdf));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_TRUE(ui.shown[0].text.contains(c.toolWords));
+        const QString log = errorLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Tif_To_Pdf : ")));
+        EXPECT_TRUE(log.contains(QStringLiteral(" -o ") + pdf + u' ' + tiff));
+        EXPECT_TRUE(log.contains(c.toolWords));
+    }
+}
+
+TEST_F(TiffPdfTest, AppendedPagesFollowTheTargetsOwn)
+{
+    const QString target = path(QStringLiteral("a.pdf"));
+    const QString appended = path(QStringLiteral("b.pdf"));
+    writePdf(target, {101, 102});
+    writePdf(appended, {201, 202, 203});
+    const QByteArray appendedBytes = readFile(appended);
+
+    ASSERT_EQ(Pdf_Append(target, appended), 0);
+
+    EXPECT_EQ(pdfPageWidths(target), (QList<int>{101, 102, 201, 202, 203}));
+    EXPECT_EQ(readFile(appended), appendedBytes);
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")})) << "no temporary remains";
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(TiffPdfTest, DamagedAppendedPdfLeavesTheTargetAsItWas)
+{
+    const QString target = path(QStringLiteral("a.pdf"));
+    writePdf(target, {101, 102});
+    const QByteArray targetBytes = readFile(target);
+    const QString appended = writeFile(QStringLiteral("b.pdf"), "%PDF-1.4\nnothing but damage\n");
+
+    EXPECT_EQ(Pdf_Append(target, appended), Err::ToolFailed);
+
+    EXPECT_EQ(readFile(target), targetBytes);
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("R3817.ERR"), QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("b.pdf")));
+}

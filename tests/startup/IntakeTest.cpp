@@ -1,0 +1,374 @@
+#include "startup/Intake.h"
+
+#include "support/ScopedEnv.h"
+#include "support/Samples.h"
+#include "platform/CodePage932.h"
+#include "support/TestRuntime.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <tiffio.h>
+
+namespace {
+
+// A titled job of `pages` pages, each `width` points wide.
+QByteArray pagesPs(const QByteArray& title, int pages, int width)
+{
+    QByteArray ps = "%!PS\n%%Title: (" + title + ")\n<< /PageSize [" + QByteArray::number(width)
+        + " 400] >> setpagedevice\n/Helvetica findfont 12 scalefont setfont\n";
+    for (int i = 1; i <= pages; ++i)
+        ps += "20 200 moveto (page " + QByteArray::number(i) + ") show showpage\n";
+    return ps;
+}
+
+// --- option words -----------------------------------------------------------
+
+struct WordsCase {
+    QStringList words;
+    QString format;
+    int pdfImg;
+    QString compression;
+    QString color;
+    QString resolution;
+    bool batch;
+};
+
+// Settings the cases start from; every word shows as a change.
+ConversionSettings startingSettings()
+{
+    ConversionSettings settings;
+    settings.Format = QStringLiteral("PDF");
+    settings.Compression = QStringLiteral("G4");
+    settings.Color = QStringLiteral("mono");
+    settings.Resolution = QStringLiteral("200");
+    return settings;
+}
+
+void expectSettings(const ConversionSettings& settings, const WordsCase& c)
+{
+    const QString words = c.words.join(u'/');
+    EXPECT_EQ(settings.Format, c.format) << words.toStdString();
+    EXPECT_EQ(settings.Pdf_Img, c.pdfImg) << words.toStdString();
+    EXPECT_EQ(settings.Compression, c.compression) << words.toStdString();
+    EXPECT_EQ(settings.Color, c.color) << words.toStdString();
+    EXPECT_EQ(settings.Resolution, c.resolution) << words.toStdString();
+}
+
+TEST(CommandWords, TableA)
+{
+    const WordsCase cases[] = {
+        { { "PDF", "COLOR", "300" }, "PDF", 0, "G4", "COLOR", "300", false },
+        { { "fax" }, "TIF", 0, "G3", "mono", "200", false },
+        { { " tif ", "Color", "1200" }, "TIF", 0, "G4", "Color", "1200", false },
+        { { "PDFimg", "PDF" }, "PDF", 1, "G4", "mono", "200", false },
+        { { "JPG", "PNG", "BMP" }, "BMP", 0, "G4", "mono", "200", false },
+        // Not words of the command line.
+        { { "BAT", "END", "PS", "G3", "PB", "1201", "A4" }, "PDF", 0, "G4", "mono", "200", false },
+    };
+    for (const WordsCase& c : cases) {
+        ConversionSettings settings = startingSettings();
+        for (const QString& word : c.words)
+            Apply_Command_Word(settings, word);
+        expectSettings(settings, c);
+    }
+}
+
+TEST(CaptureWords, TableB)
+{
+    const WordsCase cases[] = {
+        { { "BAT" }, "PDF", 0, "G4", "mono", "200", true },
+        { { "end" }, "PDF", 0, "G4", "mono", "200", true },
+        { { "ps", "pb" }, "PS", 0, "PB", "mono", "200", false },
+        { { "TIF", "g3", "400", "COLOR" }, "TIF", 0, "G3", "COLOR", "400", false },
+        { { "PDFIMG", "JPG" }, "JPG", 1, "G4", "mono", "200", false },
+        { { "FAX", "G4" }, "TIF", 0, "G4", "mono", "200", false },
+        { { "72", "MONO" }, "PDF", 0, "G4", "MONO", "72", false },
+        { { "XYZ", "LZW", "55" }, "PDF", 0, "G4", "mono", "200", false },
+    };
+    for (const WordsCase& c : cases) {
+        ConversionSettings settings = startingSettings();
+        bool batch = false;
+        for (const QString& word : c.words)
+            Apply_Capture_Word(settings, batch, word);
+        expectSettings(settings, c);
+        EXPECT_EQ(batch, c.batch) << c.words.join(u'/').toStdString();
+    }
+}
+
+TEST(ClipHandoffTarget, OnlyTheExactTagNamesATarget)
+{
+    const QString folder = QStringLiteral("/home/u/KRV/out/");
+    EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|/home/u/docs/plan.xls"), folder, QStringLiteral("PDF")),
+        folder + QStringLiteral("plan.PDF"));
+    EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|plan"), QStringLiteral("/out"), QStringLiteral("TIF")),
+        QStringLiteral("/out/plan.TIF"));
+    for (const char* other : { "j6420|/home/u/docs/plan.xls", "J6420 |plan.xls", "J6420|", "plan.xls", "" })
+        EXPECT_EQ(Clip_Handoff_Target(QString::fromUtf8(other), folder, QStringLiteral("PDF")), QString()) << other;
+}
+
+// --- the print-capture file and the job ---------------------------------------
+
+class Intake : public TestRuntime {
+protected:
+    Intake()
+    {
+        env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        QDir().mkpath(out(QString()));
+        prepare(context);
+    }
+
+    void prepare(Context& c) const
+    {
+        c.settings.Output_Folder = out(QString());
+        c.job.Capture_File_Path = out(QStringLiteral("PRINT.WTR"));
+    }
+
+    QString out(const QString& name) const { return path(QStringLiteral("out/")) + name; }
+
+    // The print-capture file as the printing process leaves it: code page
+    // 932, one field a line.
+    void writeCapture(const QStringList& fields) const
+    {
+        writeFile(QStringLiteral("out/PRINT.WTR"), Cp932::encode(fields.join(QStringLiteral("\r\n"))));
+    }
+
+    IntakeResult run(Context& c, const QStringList& arguments, const QByteArray& job)
+    {
+        QBuffer input;
+        input.setData(job);
+        input.open(QIODevice::ReadOnly);
+        return Job_Intake(c, arguments, input);
+    }
+    IntakeResult run(const QStringList& arguments, const QByteArray& job) { return run(context, arguments, job); }
+
+    QStringList outputFiles() const
+    {
+        QStringList names = QDir(out(QString())).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("R3817.ERR"));
+        names.sort();
+        return names;
+    }
+
+    ScopedEnv env;
+    Context context;
+};
+
+TEST_F(Intake, CaptureFileNamesTargetAndOptions)
+{
+    writeCapture({ "report.TIF", "BAT", "TIF", "G4", "400", "mono", "" });
+    Read_Capture_File(context);
+    EXPECT_EQ(context.job.Job_Target, out(QStringLiteral("report.TIF")));
+    EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("report.PS")));
+    EXPECT_TRUE(context.job.Batch);
+    EXPECT_EQ(context.settings.Format, QStringLiteral("TIF"));
+    EXPECT_EQ(context.settings.Compression, QStringLiteral("G4"));
+    EXPECT_EQ(context.settings.Resolution, QStringLiteral("400"));
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("J6420|report.TIF"));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("notice"));
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("clip J6420|report.TIF"));
+    EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
+}
+
+TEST_F(Intake, CaptureFileTargetWithFoldersIsKept)
+{
+    writeCapture({ " /srv/jobs/見積/plan v2.pdf " });
+    Read_Capture_File(context);
+    EXPECT_EQ(context.job.Job_Target, QStringLiteral("/srv/jobs/見積/plan v2.pdf"));
+    EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("plan v2.PS")));
+    EXPECT_FALSE(context.job.Batch);
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("J6420|plan v2.pdf"));
+}
+
+TEST_F(Intake, EmptyCaptureFileLeavesTheTitleToNameTheJob)
+{
+    writeFile(QStringLiteral("out/PRINT.WTR"), "\r\nBAT");
+    Read_Capture_File(context);
+    EXPECT_EQ(context.job.Job_Target, QString());
+    EXPECT_EQ(context.job.Job_Ps_Path, QString());
+    EXPECT_TRUE(context.job.Batch);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(Intake, PrintJobWithCaptureFile)
+{
+    writeCapture({ "report.TIF", "BAT", "TIF", "G4", "400", "mono" });
+    const IntakeResult result = run({}, sampleBytes("letter.ps"));
+    EXPECT_EQ(result.fileName, QStringLiteral("report.TIF"));
+    EXPECT_EQ(result.path, out(QStringLiteral("report.TIF")));
+    EXPECT_TRUE(result.quit);
+    EXPECT_FALSE(result.parked);
+    EXPECT_EQ(outputFiles(), QStringList({ "report.PS", "report.TIF" }));
+
+    TIFF* tiff = TIFFOpen(QFile::encodeName(result.path).constData(), "r");
+    ASSERT_NE(tiff, nullptr);
+    uint16_t compression = 0;
+    float xResolution = 0;
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xResolution);
+    TIFFClose(tiff);
+    EXPECT_EQ(compression, COMPRESSION_CCITTFAX4);
+    EXPECT_FLOAT_EQ(xResolution, 400);
+}
+
+TEST_F(Intake, PrintJobNamedByItsTitleWithCommandLineWords)
+{
+    desktop.clipboard = QStringLiteral("j6420|/docs/plan.xls");
+    const IntakeResult result = run({ "PDF", "COLOR", "300" }, sampleBytes("letter.ps"));
+    EXPECT_EQ(result.fileName, QStringLiteral("Sample_Letter.PDF"));
+    EXPECT_EQ(result.path, out(QStringLiteral("Sample_Letter.PDF")));
+    EXPECT_FALSE(result.quit);
+    EXPECT_EQ(context.settings.Color, QStringLiteral("COLOR"));
+    EXPECT_EQ(context.settings.Resolution, QStringLiteral("300"));
+    EXPECT_EQ(pdfPageWidths(result.path).size(), 1);
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("j6420|/docs/plan.xls"));
+}
+
+TEST_F(Intake, PrintJobNamedByTheClipboard)
+{
+    desktop.clipboard = QStringLiteral("J6420|/docs/plan.xls");
+    const IntakeResult result = run({}, sampleBytes("letter.ps"));
+    EXPECT_EQ(result.path, out(QStringLiteral("plan.PDF")));
+    EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("Sample_Letter.PS")));
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("J6420|/docs/plan.xls"));
+}
+
+TEST_F(Intake, PdfImgTurnsTheTiffIntoAPdf)
+{
+    const IntakeResult result = run({ "PDFIMG" }, sampleBytes("report.ps"));
+    EXPECT_EQ(result.fileName, QStringLiteral("Quarterly_Report.PDF"));
+    EXPECT_EQ(result.path, out(QStringLiteral("Quarterly_Report.PDF")));
+    EXPECT_EQ(pdfPageWidths(result.path).size(), 3);
+    EXPECT_EQ(outputFiles(), QStringList({ "Quarterly_Report.PDF", "Quarterly_Report.PS" }));
+}
+
+TEST_F(Intake, FailedJobHasNoResult)
+{
+    writeCapture({ "broken.pdf", "BAT" });
+    const IntakeResult result = run({}, sampleBytes("broken.ps"));
+    EXPECT_EQ(result.path, QString());
+    EXPECT_FALSE(result.quit);
+    EXPECT_EQ(outputFiles(), QStringList({ "broken.PS" }));
+}
+
+TEST_F(Intake, NoJobAndNoDocument)
+{
+    const IntakeResult result = run({}, {});
+    EXPECT_EQ(result.fileName, QString());
+    EXPECT_EQ(result.path, QString());
+    EXPECT_FALSE(result.quit);
+}
+
+// --- several print jobs of one document ---------------------------------------
+
+TEST_F(Intake, ThreeJobsOfOnePrintAreJoinedInOrder)
+{
+    printers.counts = { 3, 2, 1 };
+    writeCapture({ "joined.pdf", "BAT", "PDF" });
+    const int widths[] = { 300, 350, 400 };
+    for (int job = 1; job <= 3; ++job) {
+        Context c;
+        prepare(c);
+        const IntakeResult result = run(c, {}, pagesPs("part", job, widths[job - 1]));
+        if (job < 3) {
+            EXPECT_TRUE(result.parked);
+            EXPECT_TRUE(result.quit);
+            EXPECT_TRUE(QFile::exists(out(QString::number(job) + QStringLiteral(".PDF"))));
+            EXPECT_EQ(readFile(out(QStringLiteral("mp.cnt"))), QByteArray::number(job));
+            EXPECT_TRUE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
+        } else {
+            EXPECT_FALSE(result.parked);
+            EXPECT_TRUE(result.quit);
+            EXPECT_EQ(result.path, out(QStringLiteral("joined.pdf")));
+        }
+    }
+    EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 350, 400, 400, 400 }));
+    EXPECT_EQ(outputFiles(), QStringList({ "joined.PS", "joined.pdf" }));
+}
+
+TEST_F(Intake, PdfImgJobsOfOnePrintAreJoinedAsPdf)
+{
+    printers.counts = { 2, 1 };
+    for (int job = 1; job <= 2; ++job) {
+        Context c;
+        prepare(c);
+        const IntakeResult result = run(c, { "PDFIMG" }, pagesPs("scan", job, 300));
+        EXPECT_EQ(result.parked, job == 1);
+        EXPECT_EQ(QFile::exists(out(QStringLiteral("1.PDF"))), job == 1);
+    }
+    EXPECT_EQ(pdfPageWidths(out(QStringLiteral("scan.PDF"))).size(), 3);
+    EXPECT_EQ(outputFiles(), QStringList({ "scan.PDF", "scan.PS" }));
+}
+
+TEST_F(Intake, ASingleJobMovesNothing)
+{
+    printers.counts = { 1 };
+    printers.defaultName = QStringLiteral("R3817-PDF");
+    const QByteArray stale = "not a part of this print";
+    writeFile(QStringLiteral("out/1.PDF"), stale);
+    const IntakeResult result = run({}, sampleBytes("letter.ps"));
+    EXPECT_FALSE(result.parked);
+    EXPECT_EQ(result.path, out(QStringLiteral("Sample_Letter.PDF")));
+    EXPECT_EQ(pdfPageWidths(result.path).size(), 1);
+    EXPECT_EQ(readFile(out(QStringLiteral("1.PDF"))), stale);
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("mp.cnt"))));
+    EXPECT_EQ(printers.asked, QStringList({ "R3817-PDF" }));
+    EXPECT_EQ(context.settings.Printer, QStringLiteral("R3817-PDF"));
+}
+
+// --- a document named on the command line -------------------------------------
+
+TEST_F(Intake, FileRoadConvertsPostScriptIntoTheGivenTarget)
+{
+    const QString letter = writeFile(QStringLiteral("docs/letter.ps"), sampleBytes("letter.ps"));
+    const QString target = path(QStringLiteral("results/out.pdf"));
+    const IntakeResult result = run({ letter, target, "x", "end" }, {});
+    EXPECT_EQ(result.path, target);
+    EXPECT_EQ(result.fileName, QStringLiteral("out.pdf"));
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(context.settings.Format, QStringLiteral("pdf"));
+    EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("out.PS")));
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+}
+
+TEST_F(Intake, FileRoadWithAnEmptyTargetDerivesIt)
+{
+    const QString letter = writeFile(QStringLiteral("docs/letter.ps"), sampleBytes("letter.ps"));
+    const IntakeResult result = run({ letter, "", "BAT" }, {});
+    EXPECT_EQ(result.path, out(QStringLiteral("letter.PDF")));
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(pdfPageWidths(result.path).size(), 1);
+}
+
+TEST_F(Intake, FileRoadRefusals)
+{
+    struct Case {
+        QString document;
+        QString printer;
+        QString message;
+    };
+    const Case cases[] = {
+        { QStringLiteral("setup.exe"), QStringLiteral("R3817"), QStringLiteral("EXEは変換できません") },
+        { QStringLiteral("a.doc"), QString(), QStringLiteral("プリンタを指定してください") },
+        { QStringLiteral("a.doc"), QStringLiteral("R3817"),
+            QStringLiteral("印刷による変換はこのバージョンでは使えません") },
+    };
+    for (const Case& c : cases) {
+        Context fresh;
+        prepare(fresh);
+        fresh.settings.Printer = c.printer;
+        ui.shown.clear();
+        const IntakeResult result = run(fresh, { writeFile(c.document, "x") }, {});
+        EXPECT_EQ(result.path, QString());
+        EXPECT_FALSE(result.quit);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).text, c.message);
+        EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
+        EXPECT_EQ(ui.shown.at(0).buttons, 4);
+    }
+    EXPECT_EQ(outputFiles(), QStringList());
+}
+
+} // namespace

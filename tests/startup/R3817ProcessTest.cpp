@@ -1,0 +1,158 @@
+// The R3817 executable run as a process without a display, the way scripts
+// and the printer backend run it.
+
+#include "support/Samples.h"
+#include "platform/CodePage932.h"
+#include "settings/Identity.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Ended {
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+class R3817Process : public ::testing::Test {
+protected:
+    R3817Process()
+        : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+        , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
+    {
+        UserIdentity identity;
+        identity.User_Id = QStringLiteral("T01");
+        EXPECT_EQ(Identity_Save(identity, userFolder), 0);
+        // A queue that does not exist: no multi-job rule from the machine's printers.
+        ConversionSettings settings;
+        settings.Printer = QStringLiteral("r3817-test-no-such-queue");
+        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    }
+
+    std::unique_ptr<QProcess> launch(const QStringList& arguments, const QString& standardInput = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("KRV_ROOT"), root.path());
+        process->setProcessEnvironment(environment);
+        process->setStandardInputFile(standardInput.isEmpty() ? QProcess::nullDevice() : standardInput);
+        process->start(QStringLiteral(R3817_BIN "/R3817"), arguments);
+        return process;
+    }
+
+    static Ended ended(QProcess& process)
+    {
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+    }
+
+    Ended run(const QStringList& arguments, const QString& standardInput = {}) const
+    {
+        return ended(*launch(arguments, standardInput));
+    }
+
+    QTemporaryDir root;
+    const QString userFolder;
+    const QString outputFolder;
+};
+
+TEST_F(R3817Process, FileRoadInBatchMode)
+{
+    const QString target = root.filePath(QStringLiteral("results/out.pdf"));
+    const Ended end = run({ samplePath(QStringLiteral("letter.ps")), target, QStringLiteral("BAT") });
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+    EXPECT_EQ(end.standardOutput, QString());
+}
+
+TEST_F(R3817Process, PrintJobOnStandardInput)
+{
+    const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
+    const QString result = outputFolder + QStringLiteral("Quarterly_Report.PDF");
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.standardOutput, result + u'\n');
+    EXPECT_EQ(pdfPageWidths(result).size(), 3);
+    EXPECT_EQ(
+        readAll(outputFolder + QStringLiteral("Quarterly_Report.PS")), readAll(samplePath(QStringLiteral("report.ps"))));
+}
+
+TEST_F(R3817Process, BrokenJobFailsAndIsLogged)
+{
+    const Ended end = run({}, samplePath(QStringLiteral("broken.ps")));
+    EXPECT_NE(end.exitCode, 0);
+    EXPECT_EQ(end.standardOutput, QString());
+    EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Broken_Job.PDF")));
+    EXPECT_EQ(readAll(outputFolder + QStringLiteral("Broken_Job.PS")), readAll(samplePath(QStringLiteral("broken.ps"))));
+    const QString log = Cp932::decode(readAll(outputFolder + QStringLiteral("R3817.ERR")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Gs_Run")) && log.contains(QStringLiteral("Broken_Job.PS")))
+        << log.toStdString();
+}
+
+TEST_F(R3817Process, ExecutableIsRefused)
+{
+    const QString program = root.filePath(QStringLiteral("setup.exe"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MZ");
+    file.close();
+
+    const Ended end = run({ program });
+    EXPECT_NE(end.exitCode, 0);
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("EXEは変換できません"))) << end.standardError.toStdString();
+    EXPECT_EQ(QDir(outputFolder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(R3817Process, UnregisteredUserEnds)
+{
+    QFile::remove(Identity_Path(userFolder));
+    const Ended end = run({}, samplePath(QStringLiteral("letter.ps")));
+    EXPECT_EQ(end.exitCode, 2);
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("ユーザーＩＤを登録してください。")));
+    EXPECT_FALSE(QFileInfo::exists(outputFolder));
+}
+
+TEST_F(R3817Process, JobsConvertedAtTheSameTimeComeOutWhole)
+{
+    const QStringList titles = { "Job A", "Job B", "Job C", "Job D" };
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < titles.size(); ++i) {
+        QByteArray ps = "%!PS\n%%Title: (" + titles.at(i).toLatin1() + ")\n/Helvetica findfont 20 scalefont setfont\n";
+        for (int page = 0; page <= i; ++page)
+            ps += "72 700 moveto (" + titles.at(i).toLatin1() + " page) show showpage\n";
+        const QString job = root.filePath(QStringLiteral("job%1.ps").arg(i));
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ps);
+        file.close();
+        processes.push_back(launch({}, job));
+    }
+    for (int i = 0; i < titles.size(); ++i) {
+        const Ended end = ended(*processes[i]);
+        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        const QString result = outputFolder + QString(titles.at(i)).replace(u' ', u'_') + QStringLiteral(".PDF");
+        EXPECT_EQ(pdfPageWidths(result).size(), i + 1) << result.toStdString();
+    }
+}
+
+} // namespace

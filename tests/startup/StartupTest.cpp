@@ -1,0 +1,148 @@
+#include "startup/Startup.h"
+
+#include "support/ScopedEnv.h"
+#include "settings/Identity.h"
+#include "settings/SettingsFile.h"
+#include "support/Samples.h"
+#include "support/TestRuntime.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+
+class Startup : public TestRuntime {
+protected:
+    Startup()
+        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+    {
+        env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+    }
+
+    void registerUser()
+    {
+        UserIdentity identity;
+        identity.User_Id = QStringLiteral("T01");
+        ASSERT_EQ(Identity_Save(identity, userFolder), 0);
+    }
+
+    void saveSettings(const ConversionSettings& settings)
+    {
+        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    }
+
+    StartupResult start(const QStringList& arguments = {}, const QByteArray& job = {})
+    {
+        QBuffer input;
+        input.setData(job);
+        input.open(QIODevice::ReadOnly);
+        return Main(context, arguments, input);
+    }
+
+    ScopedEnv env;
+    const QString userFolder;
+    Context context;
+};
+
+TEST_F(Startup, UnregisteredUserIsToldWhereTheIdBelongs)
+{
+    const StartupResult result = start();
+    EXPECT_EQ(result.end, StartupResult::End::Quit);
+    EXPECT_EQ(result.exitStatus, ExitCode::NotRegistered);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).text,
+        QStringLiteral("R3817 : ユーザーＩＤを登録してください。") + userFolder + QStringLiteral("krv_uid.dat"));
+    EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown.at(0).buttons, 0);
+}
+
+TEST_F(Startup, DefaultsWithoutASettingsFile)
+{
+    registerUser();
+    const StartupResult result = start();
+    const ConversionSettings& settings = context.settings;
+    EXPECT_EQ(context.User_Folder, userFolder);
+    EXPECT_EQ(context.Settings_Path, userFolder + QStringLiteral("R3817.ini"));
+    EXPECT_EQ(settings.Output_Folder, userFolder + QStringLiteral("VedIdozad/"));
+    EXPECT_TRUE(QFileInfo(settings.Output_Folder).isDir());
+    EXPECT_EQ(rt.outputFolder, settings.Output_Folder);
+    EXPECT_EQ(settings.Name_Mode, QStringLiteral("自動"));
+    EXPECT_EQ(settings.Format, QStringLiteral("PDF"));
+    EXPECT_EQ(settings.Compression, QStringLiteral("G3"));
+    EXPECT_EQ(settings.Resolution, QStringLiteral("200"));
+    EXPECT_EQ(settings.Color, QStringLiteral("mono"));
+    EXPECT_EQ(settings.Pdf_Img, 0);
+
+    // No arguments, no job: the main window opens on nothing.
+    EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
+    EXPECT_EQ(result.fileName, QString());
+    EXPECT_EQ(result.exitStatus, ExitCode::NoResult);
+}
+
+TEST_F(Startup, StoredSettingsAreResolved)
+{
+    registerUser();
+    struct Case {
+        QString format;
+        QString folder;
+        QString expectedFormat;
+        int expectedPdfImg;
+        QString expectedFolder;
+    };
+    const QString folder = path(QStringLiteral("output"));
+    const Case cases[] = {
+        { QStringLiteral("PDFimg"), folder, QStringLiteral("TIF"), 1, folder + u'/' },
+        { QStringLiteral("pdfimg"), folder + u'/', QStringLiteral("pdfimg"), 0, folder + u'/' },
+    };
+    for (const Case& c : cases) {
+        ConversionSettings stored;
+        stored.Format = c.format;
+        stored.Output_Folder = c.folder;
+        saveSettings(stored);
+        context = Context();
+        start();
+        EXPECT_EQ(context.settings.Format, c.expectedFormat);
+        EXPECT_EQ(context.settings.Pdf_Img, c.expectedPdfImg);
+        EXPECT_EQ(context.settings.Output_Folder, c.expectedFolder);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
+TEST_F(Startup, PrintJobResult)
+{
+    registerUser();
+    QFile letter(samplePath(QStringLiteral("letter.ps")));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    const StartupResult result = start({}, letter.readAll());
+    EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
+    EXPECT_EQ(result.fileName, QStringLiteral("Sample_Letter.PDF"));
+    EXPECT_EQ(result.path, userFolder + QStringLiteral("VedIdozad/Sample_Letter.PDF"));
+    EXPECT_EQ(result.exitStatus, ExitCode::Success);
+}
+
+TEST_F(Startup, BatchEndsWithoutTheWindow)
+{
+    registerUser();
+    const QString target = path(QStringLiteral("results/letter.pdf"));
+    const StartupResult result = start({ samplePath(QStringLiteral("letter.ps")), target, QStringLiteral("BAT") });
+    EXPECT_EQ(result.end, StartupResult::End::Quit);
+    EXPECT_EQ(result.path, target);
+    EXPECT_EQ(result.exitStatus, ExitCode::Success);
+}
+
+TEST_F(Startup, ParkedJobOfAMultiJobPrintSucceeds)
+{
+    registerUser();
+    printers.counts = { 2 };
+    QFile letter(samplePath(QStringLiteral("letter.ps")));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    const StartupResult result = start({}, letter.readAll());
+    EXPECT_EQ(result.end, StartupResult::End::Quit);
+    EXPECT_EQ(result.exitStatus, ExitCode::Success);
+    EXPECT_TRUE(QFile::exists(userFolder + QStringLiteral("VedIdozad/1.PDF")));
+}
+
+} // namespace
