@@ -42,8 +42,8 @@ QString execWord(const QString& word)
 {
     QString percentSafe = word;
     percentSafe.replace(u'%', QStringLiteral("%%"));
-    const bool needsQuotes =
-        word.isEmpty() || std::any_of(word.begin(), word.end(), [](QChar c) { return kReserved.contains(c); });
+    const bool needsQuotes
+        = word.isEmpty() || std::any_of(word.begin(), word.end(), [](QChar c) { return kReserved.contains(c); });
     if (!needsQuotes)
         return percentSafe;
     QString quoted = QStringLiteral("\"");
@@ -99,7 +99,7 @@ QString Desktop_Entry_Value(const QString& path, const QString& key)
 
 QString Desktop_Exec_Line(const QString& program, const QStringList& arguments)
 {
-    QStringList words = {execWord(program)};
+    QStringList words = { execWord(program) };
     for (const QString& argument : arguments)
         words << execWord(argument);
     return words.join(u' ');

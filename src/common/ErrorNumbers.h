@@ -16,9 +16,9 @@ inline constexpr int DiskFull = 61;
 inline constexpr int TooManyFiles = 67;
 inline constexpr int DeviceUnavailable = 68;
 inline constexpr int PermissionDenied = 70; // locked or write-protected
-inline constexpr int PathFileAccess = 75;   // read-only file, access refused
+inline constexpr int PathFileAccess = 75; // read-only file, access refused
 inline constexpr int PathNotFound = 76;
-inline constexpr int ToolFailed = 88;       // an outside tool ended in failure
+inline constexpr int ToolFailed = 88; // an outside tool ended in failure
 } // namespace Err
 
 // The Japanese description of an error number.

@@ -42,7 +42,7 @@ int report(int number, const QString& description, const QString& given, bool as
     QString box = rt.title + QStringLiteral(" / ") + rt.exeBaseName + QStringLiteral(" / ERR_No = ")
         + QString::number(number) + QStringLiteral(" / ") + description + QStringLiteral("\r\n") + procedure
         + noteFor(number);
-    rt.lastError = {number, description, procedure};
+    rt.lastError = { number, description, procedure };
     if (rt.ui)
         rt.ui->beep();
 

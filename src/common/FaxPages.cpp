@@ -32,25 +32,22 @@ int fileError(int fallback)
 }
 
 // Copies one tag when the page has it; T is the type libtiff hands out.
-template <typename T>
-void copyTag(TIFF* in, TIFF* out, uint32_t tag)
+template <typename T> void copyTag(TIFF* in, TIFF* out, uint32_t tag)
 {
-    T value{};
+    T value {};
     if (TIFFGetField(in, tag, &value))
         TIFFSetField(out, tag, value);
 }
 
-template <typename T>
-void copyPair(TIFF* in, TIFF* out, uint32_t tag)
+template <typename T> void copyPair(TIFF* in, TIFF* out, uint32_t tag)
 {
-    T first{};
-    T second{};
+    T first {};
+    T second {};
     if (TIFFGetField(in, tag, &first, &second))
         TIFFSetField(out, tag, first, second);
 }
 
-template <typename Count>
-void copyCounted(TIFF* in, TIFF* out, uint32_t tag)
+template <typename Count> void copyCounted(TIFF* in, TIFF* out, uint32_t tag)
 {
     Count count = 0;
     void* data = nullptr;
@@ -60,25 +57,24 @@ void copyCounted(TIFF* in, TIFF* out, uint32_t tag)
 
 void copyTags(TIFF* in, TIFF* out)
 {
-    for (uint32_t tag : {TIFFTAG_SUBFILETYPE, TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH})
+    for (uint32_t tag : { TIFFTAG_SUBFILETYPE, TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH })
         copyTag<uint32_t>(in, out, tag);
-    for (uint32_t tag : {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PLANARCONFIG, TIFFTAG_PHOTOMETRIC,
-                         TIFFTAG_FILLORDER, TIFFTAG_ORIENTATION, TIFFTAG_RESOLUTIONUNIT, TIFFTAG_THRESHHOLDING,
-                         TIFFTAG_SAMPLEFORMAT, TIFFTAG_MINSAMPLEVALUE, TIFFTAG_MAXSAMPLEVALUE, TIFFTAG_INKSET,
-                         TIFFTAG_YCBCRPOSITIONING, TIFFTAG_COMPRESSION})
+    for (uint32_t tag : { TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PLANARCONFIG, TIFFTAG_PHOTOMETRIC,
+             TIFFTAG_FILLORDER, TIFFTAG_ORIENTATION, TIFFTAG_RESOLUTIONUNIT, TIFFTAG_THRESHHOLDING,
+             TIFFTAG_SAMPLEFORMAT, TIFFTAG_MINSAMPLEVALUE, TIFFTAG_MAXSAMPLEVALUE, TIFFTAG_INKSET,
+             TIFFTAG_YCBCRPOSITIONING, TIFFTAG_COMPRESSION })
         copyTag<uint16_t>(in, out, tag);
-    for (uint32_t tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION, TIFFTAG_XPOSITION, TIFFTAG_YPOSITION})
+    for (uint32_t tag : { TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION, TIFFTAG_XPOSITION, TIFFTAG_YPOSITION })
         copyTag<float>(in, out, tag);
-    for (uint32_t tag : {TIFFTAG_REFERENCEBLACKWHITE, TIFFTAG_YCBCRCOEFFICIENTS, TIFFTAG_WHITEPOINT,
-                         TIFFTAG_PRIMARYCHROMATICITIES})
+    for (uint32_t tag :
+        { TIFFTAG_REFERENCEBLACKWHITE, TIFFTAG_YCBCRCOEFFICIENTS, TIFFTAG_WHITEPOINT, TIFFTAG_PRIMARYCHROMATICITIES })
         copyTag<float*>(in, out, tag);
-    for (uint32_t tag : {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL,
-                         TIFFTAG_PAGENAME, TIFFTAG_SOFTWARE, TIFFTAG_DATETIME, TIFFTAG_ARTIST,
-                         TIFFTAG_HOSTCOMPUTER, TIFFTAG_COPYRIGHT})
+    for (uint32_t tag : { TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL, TIFFTAG_PAGENAME,
+             TIFFTAG_SOFTWARE, TIFFTAG_DATETIME, TIFFTAG_ARTIST, TIFFTAG_HOSTCOMPUTER, TIFFTAG_COPYRIGHT })
         copyTag<char*>(in, out, tag);
-    for (uint32_t tag : {TIFFTAG_PAGENUMBER, TIFFTAG_YCBCRSUBSAMPLING, TIFFTAG_HALFTONEHINTS})
+    for (uint32_t tag : { TIFFTAG_PAGENUMBER, TIFFTAG_YCBCRSUBSAMPLING, TIFFTAG_HALFTONEHINTS })
         copyPair<uint16_t>(in, out, tag);
-    for (uint32_t tag : {TIFFTAG_ICCPROFILE, TIFFTAG_XMLPACKET, TIFFTAG_PHOTOSHOP})
+    for (uint32_t tag : { TIFFTAG_ICCPROFILE, TIFFTAG_XMLPACKET, TIFFTAG_PHOTOSHOP })
         copyCounted<uint32_t>(in, out, tag);
     copyCounted<uint16_t>(in, out, TIFFTAG_EXTRASAMPLES);
 

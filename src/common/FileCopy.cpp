@@ -128,7 +128,7 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
     }
     Steps steps(kCopy2 + QStringLiteral(" : ") + source + QStringLiteral(" -> ") + destination);
     steps.handleItself([](int number) {
-        runtime().lastError = {number, Err_Description(number), kCopy2};
+        runtime().lastError = { number, Err_Description(number), kCopy2 };
         return treatedByCopy2(number);
     });
     QString reason = kCannotDelete;
@@ -170,7 +170,8 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
 class TargetNames {
 public:
     TargetNames(const QString& sourcePattern, const QString& destination)
-        : source_(Path_Split(sourcePattern)), destination_(Path_Split(destination))
+        : source_(Path_Split(sourcePattern))
+        , destination_(Path_Split(destination))
     {
         const qsizetype sourceStar = source_.baseName.indexOf(u'*');
         const qsizetype destinationStar = destination_.baseName.indexOf(u'*');
@@ -223,12 +224,12 @@ bool treatedByFileCpy(int number, const QString& target)
         rt.ui->beep();
     if (number == Err::PermissionDenied || number == Err::PathFileAccess) {
         notify(rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
-               + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target);
+            + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target);
         return true;
     }
     if (number == Err::DiskFull) {
         notify(QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ") + rt.exeBaseName
-               + QStringLiteral("-File_cpy//") + target);
+            + QStringLiteral("-File_cpy//") + target);
         return true;
     }
     return false;

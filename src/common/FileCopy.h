@@ -12,8 +12,8 @@ using ProgressLog = std::function<void(const QString& line)>;
 // (ending with the separator), a file, or a name with "*" that replaces the
 // source's prefix before its "*". Mode "" always copies; "D" or "d" copies
 // only over an older destination. Answers 0 or the first failure's number.
-int File_cpy(const QString& sourcePattern, const QString& destination, const QString& mode,
-             const ProgressLog& log = {});
+int File_cpy(
+    const QString& sourcePattern, const QString& destination, const QString& mode, const ProgressLog& log = {});
 int File_cpy_Always(const QString& sourcePattern, const QString& destination, const ProgressLog& log = {});
 int File_cpy_Newer(const QString& sourcePattern, const QString& destination, const ProgressLog& log = {});
 // Copies one file over the destination, time stamp included. A missing

@@ -32,8 +32,8 @@ QRegularExpression wildcardExpression(const QString& name)
         else
             expression += QRegularExpression::escape(QString(c));
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                              QRegularExpression::DotMatchesEverythingOption);
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(expression), QRegularExpression::DotMatchesEverythingOption);
 }
 
 enum class Listing { Done, NoFolder, Unreadable };
@@ -57,8 +57,7 @@ Listing matchingFiles(const QString& pattern, QStringList& names)
     if (!folderInfo.isReadable())
         return Listing::Unreadable;
     const QRegularExpression matcher = wildcardExpression(name);
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (matcher.match(entry).hasMatch())
             names << entry;

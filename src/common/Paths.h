@@ -7,10 +7,10 @@
 inline constexpr QChar kPathSep = u'/';
 
 struct PathParts {
-    QString drive;    // "C:" in the Windows form, always empty with "/"
-    QString folder;   // without the final separator; a lone separator for the root
+    QString drive; // "C:" in the Windows form, always empty with "/"
+    QString folder; // without the final separator; a lone separator for the root
     QString baseName; // file name without its last extension
-    QString ext;      // after the last dot, trailing blanks removed
+    QString ext; // after the last dot, trailing blanks removed
 };
 
 // Case option: 1 upper-cases the extension, 0 lower-cases it, anything else keeps it.

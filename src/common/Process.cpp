@@ -26,12 +26,12 @@ struct SecretOption {
 };
 
 const SecretOption kSecretOptions[] = {
-    {QStringLiteral("/security"), 1, 2}, // ConcatPDF: key length, user and master password
-    {QStringLiteral("/password"), 0, 1}, // DecryptPDF
-    {QStringLiteral("--encrypt"), 0, 2}, // qpdf: user and owner password
-    {QStringLiteral("-p"), 0, 1},
-    {QStringLiteral("-upw"), 0, 1},
-    {QStringLiteral("-opw"), 0, 1},
+    { QStringLiteral("/security"), 1, 2 }, // ConcatPDF: key length, user and master password
+    { QStringLiteral("/password"), 0, 1 }, // DecryptPDF
+    { QStringLiteral("--encrypt"), 0, 2 }, // qpdf: user and owner password
+    { QStringLiteral("-p"), 0, 1 },
+    { QStringLiteral("-upw"), 0, 1 },
+    { QStringLiteral("-opw"), 0, 1 },
 };
 
 bool namesSecret(const QString& optionName)
@@ -48,7 +48,7 @@ QString shownWord(const QString& word)
     return word;
 }
 
-const QStringList kQuietPrograms = {QStringLiteral("Q1840"), QStringLiteral("Q1851"), QStringLiteral("Q1872")};
+const QStringList kQuietPrograms = { QStringLiteral("Q1840"), QStringLiteral("Q1851"), QStringLiteral("Q1872") };
 
 // These three programs show a start failure as a passing notice, not a report.
 bool noticeInstead(int number, const QString& command)
@@ -58,8 +58,8 @@ bool noticeInstead(int number, const QString& command)
         return false;
     if (rt.ui)
         rt.ui->notice(rt.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
-                          + QString::number(number) + u'/' + Err_Description(number),
-                      QStringLiteral("確認"), 5, false);
+                + QString::number(number) + u'/' + Err_Description(number),
+            QStringLiteral("確認"), 5, false);
     return true;
 }
 
@@ -116,7 +116,7 @@ ProgramRun Run_Program(const QString& program, const QStringList& arguments, boo
 
 QString Command_Text(const QString& program, const QStringList& arguments)
 {
-    QStringList shown = {shownWord(program)};
+    QStringList shown = { shownWord(program) };
     int passOver = 0;
     int mask = 0;
     for (const QString& argument : arguments) {
@@ -156,8 +156,8 @@ QString Search_path(const QString& name)
     if (wanted.contains(u'/'))
         return wanted;
     const QString root = Krv_Root();
-    QStringList folders = {QDir::currentPath(), runtime().programFolder, root + Path_BaseName(wanted),
-                           root + QStringLiteral("BIN"), QStringLiteral("/usr/local/bin")};
+    QStringList folders = { QDir::currentPath(), runtime().programFolder, root + Path_BaseName(wanted),
+        root + QStringLiteral("BIN"), QStringLiteral("/usr/local/bin") };
     // An empty PATH entry stands for the current folder.
     for (const QString& entry : qEnvironmentVariable("PATH").split(u':'))
         folders << (entry.isEmpty() ? QDir::currentPath() : entry);
@@ -192,6 +192,6 @@ int Shell_run_Argv(const QString& program, const QStringList& arguments, int, in
 
 int Shell_run_Arg(const QString& program, const QString& argument, int, int waitFlag)
 {
-    const QStringList arguments = argument.isEmpty() ? QStringList() : QStringList{argument};
+    const QStringList arguments = argument.isEmpty() ? QStringList() : QStringList { argument };
     return start(program, arguments, waitFlag, Steps::Report::ErrorLog);
 }

@@ -9,10 +9,10 @@
 
 // The outcome of one run of a program.
 struct ProgramRun {
-    bool started = false;  // the program could be started
+    bool started = false; // the program could be started
     bool finished = false; // it was waited for and has ended
-    bool crashed = false;  // it ended by a signal
-    int exitCode = -1;     // valid when finished and not crashed
+    bool crashed = false; // it ended by a signal
+    int exitCode = -1; // valid when finished and not crashed
     QByteArray standardOutput; // what it printed, when waited for
     QByteArray standardError;
     QString failure; // why it could not be started

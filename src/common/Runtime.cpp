@@ -16,7 +16,8 @@ Runtime& runtime()
     return *current;
 }
 
-ScopedRuntime::ScopedRuntime(Runtime& installed) : previous_(current)
+ScopedRuntime::ScopedRuntime(Runtime& installed)
+    : previous_(current)
 {
     current = &installed;
 }

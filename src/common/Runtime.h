@@ -22,9 +22,9 @@ struct Runtime {
     Printers* printers = nullptr;
 
     QString title = QStringLiteral("R3817"); // the program's title
-    QString exeBaseName;                     // base name of the running executable
-    QString programFolder;                   // folder of the files kept beside the program
-    QString outputFolder;                    // Output_Folder of the settings; the error log goes there when set
+    QString exeBaseName; // base name of the running executable
+    QString programFolder; // folder of the files kept beside the program
+    QString outputFolder; // Output_Folder of the settings; the error log goes there when set
 
     LastError lastError;
 

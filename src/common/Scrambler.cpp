@@ -8,8 +8,9 @@
 namespace {
 
 // Defaults of the two keys; files written with other keys read back as noise.
-constexpr char kBuiltInFixedKey[] = "uiiuqwddkjisi1cerh5armc13o1893iu1arfiziw4mxq8xaoendq9i64h2zxzybcy979iozadp4owbysu4o"
-                                    "bnvoz3gzqiaqyxmzq1xiif11y0z8pp8g145psrv6ocjbw";
+constexpr char kBuiltInFixedKey[]
+    = "uiiuqwddkjisi1cerh5armc13o1893iu1arfiziw4mxq8xaoendq9i64h2zxzybcy979iozadp4owbysu4o"
+      "bnvoz3gzqiaqyxmzq1xiif11y0z8pp8g145psrv6ocjbw";
 constexpr char kBuiltInSettingsKey[] = "Z3lmwAL";
 constexpr int kFixedKeyLength = 128;
 

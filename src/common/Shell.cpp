@@ -15,8 +15,8 @@ namespace {
 
 const QString kConfirm = QStringLiteral("確認");
 const QString kPrintersPage = QStringLiteral("http://localhost:631/printers/");
-const QStringList kPackageTools = {QStringLiteral("gnome-software"), QStringLiteral("plasma-discover"),
-                                   QStringLiteral("synaptic-pkexec")};
+const QStringList kPackageTools
+    = { QStringLiteral("gnome-software"), QStringLiteral("plasma-discover"), QStringLiteral("synaptic-pkexec") };
 
 void showBox(const QString& text)
 {
@@ -59,7 +59,7 @@ QStringList applicationFolders()
     if (dataDirs.isEmpty())
         dataDirs = QStringLiteral("/usr/local/share:/usr/share");
     QStringList folders;
-    for (const QString& folder : QStringList{dataHome} + dataDirs.split(u':', Qt::SkipEmptyParts))
+    for (const QString& folder : QStringList { dataHome } + dataDirs.split(u':', Qt::SkipEmptyParts))
         folders << Path_AddSep(folder) + QStringLiteral("applications");
     return folders;
 }
@@ -78,7 +78,7 @@ QString desktopEntryPath(const QString& entryName)
 
 bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity)
 {
-    for (const char* scheme : {"http://", "https://", "file://", "ftp://"}) {
+    for (const char* scheme : { "http://", "https://", "file://", "ftp://" }) {
         if (text.startsWith(QLatin1String(scheme), sensitivity))
             return true;
     }
@@ -92,7 +92,7 @@ void Shell_file(const QString& document, int waitFlag, const QString& extension)
     const QString ext = extension.isEmpty() ? Path_Ext(document) : extension;
     const QString program = Assoc_Command(u'.' + ext);
     if (!program.isEmpty()) {
-        Shell_run_Argv(program, {document}, 1, waitFlag);
+        Shell_run_Argv(program, { document }, 1, waitFlag);
         return;
     }
     const int result = openOnDesktop(document);
@@ -127,8 +127,8 @@ QString Assoc_Command(const QString& text)
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
         return {};
-    const ProgramRun query =
-        Run_Program(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    const ProgramRun query
+        = Run_Program(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), type.name() });
     if (!query.succeeded())
         return {};
     const QString entryName = QString::fromUtf8(query.standardOutput).section(u'\n', 0, 0).trimmed();

@@ -8,5 +8,5 @@
 // created; an old file is replaced only once the new one is complete. The
 // show flag (1 normal window) has no counterpart in a desktop entry.
 // Answers 0 or an error number.
-int CreateShortCut(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments,
-                   int showFlag);
+int CreateShortCut(
+    const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments, int showFlag);

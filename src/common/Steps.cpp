@@ -2,7 +2,11 @@
 
 #include "platform/Ui.h"
 
-Steps::Steps(QString procedure, Report report) : procedure_(std::move(procedure)), report_(report) {}
+Steps::Steps(QString procedure, Report report)
+    : procedure_(std::move(procedure))
+    , report_(report)
+{
+}
 
 Steps& Steps::handleItself(std::function<bool(int)> handle)
 {
@@ -14,7 +18,7 @@ bool Steps::run(const std::function<int()>& step)
 {
     return runDescribed([&step] {
         const int number = step();
-        return Failure {number, number ? Err_Description(number) : QString()};
+        return Failure { number, number ? Err_Description(number) : QString() };
     });
 }
 

@@ -77,8 +77,8 @@ QString Str_Replace(QString& text, const QString& search, const QString& replace
     return result;
 }
 
-QString Str_Between(const QString& text, const QString& startMarker, const QString& endMarker, int startPos,
-                    int& endPos)
+QString Str_Between(
+    const QString& text, const QString& startMarker, const QString& endMarker, int startPos, int& endPos)
 {
     if (text.isEmpty())
         return QString();
@@ -108,7 +108,7 @@ QString Str_Between(const QString& text, const QString& startMarker, const QStri
 void Str_Split2(QStringList& list, int& count, const QString& text, const QString& separator)
 {
     if (separator.isEmpty() || !text.contains(separator, Qt::CaseSensitive)) {
-        list = QStringList{text};
+        list = QStringList { text };
         count = 1;
         return;
     }

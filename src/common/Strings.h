@@ -8,12 +8,12 @@
 // Replaces every non-overlapping occurrence of `search`. Compare mode 1 is
 // exact, any other value ignores letter case. `text` receives the result too;
 // `changed` is set to 1 when something was replaced (never reset).
-QString Str_Replace(QString& text, const QString& search, const QString& replacement, int* changed = nullptr,
-                    int compareMode = 1);
+QString Str_Replace(
+    QString& text, const QString& search, const QString& replacement, int* changed = nullptr, int compareMode = 1);
 // The text between the markers, searched from `startPos` without regard to
 // case; `endPos` receives the end marker's position (see the routine).
-QString Str_Between(const QString& text, const QString& startMarker, const QString& endMarker, int startPos,
-                    int& endPos);
+QString Str_Between(
+    const QString& text, const QString& startMarker, const QString& endMarker, int startPos, int& endPos);
 // Splits at an exact separator text; `count` receives the number of pieces.
 // a/b/ gives a, b and count 2 in a list of three; the separator alone gives
 // count 0; a text without the separator (or an empty one) is the one piece.

@@ -41,9 +41,9 @@ int loadBytes(const QString& path, const QString& tag, QByteArray& bytes)
 
 struct SaveRules {
     QString tag;
-    bool resetReadOnly = false;   // a write-protected file is made writable and replaced
-    bool lockGivesUp = false;     // a locked file ends the save after a short wait, unreported
-    bool ownerOnly = false;       // the file holds secrets
+    bool resetReadOnly = false; // a write-protected file is made writable and replaced
+    bool lockGivesUp = false; // a locked file ends the save after a short wait, unreported
+    bool ownerOnly = false; // the file holds secrets
 };
 
 // Writes the file whole, replacing the old one only once the new content is
@@ -147,21 +147,21 @@ int FileLoad_Buf_Ango(const QString& path, QString& text, const QString& key)
 
 int FileSave_BUF(const QString& text, const QString& path)
 {
-    return saveBytes(Cp932::encode(text), path, {QStringLiteral("FileSave_BUF:"), true, true, false});
+    return saveBytes(Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, false });
 }
 
 int FileSave_BUF_OwnerOnly(const QString& text, const QString& path)
 {
-    return saveBytes(Cp932::encode(text), path, {QStringLiteral("FileSave_BUF:"), true, true, true});
+    return saveBytes(Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, true });
 }
 
 int FileSave_TBox(const QString& controlText, const QString& path)
 {
-    return saveBytes(Cp932::encode(controlText), path, {QStringLiteral("FileSave_TBox:"), false, false, false});
+    return saveBytes(Cp932::encode(controlText), path, { QStringLiteral("FileSave_TBox:"), false, false, false });
 }
 
 int FileSave_Buf_Ango(const QString& text, const QString& path, const QString& key)
 {
-    return saveBytes(Cp932::encode(Str_Ango(text, key)), path,
-                     {QStringLiteral("FileSave_Buf_Ango : "), false, true, true});
+    return saveBytes(
+        Cp932::encode(Str_Ango(text, key)), path, { QStringLiteral("FileSave_Buf_Ango : "), false, true, true });
 }

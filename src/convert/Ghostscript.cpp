@@ -51,11 +51,11 @@ QString tiffDevice(const QString& color, const QString& compression)
     if (color != QStringLiteral("mono") && color != QStringLiteral("gray"))
         return QStringLiteral("tiff24nc");
     static const QList<WordDevice> byCompression = {
-        {{QStringLiteral("PB"), QStringLiteral("G1")}, QStringLiteral("tiffpack")},
-        {{QStringLiteral("G3")}, QStringLiteral("tiffg3")},
-        {{QStringLiteral("G3-2D")}, QStringLiteral("tiffg32d")},
-        {{QStringLiteral("G4")}, QStringLiteral("tiffg4")},
-        {{QStringLiteral("LZW")}, QStringLiteral("tifflzw")},
+        { { QStringLiteral("PB"), QStringLiteral("G1") }, QStringLiteral("tiffpack") },
+        { { QStringLiteral("G3") }, QStringLiteral("tiffg3") },
+        { { QStringLiteral("G3-2D") }, QStringLiteral("tiffg32d") },
+        { { QStringLiteral("G4") }, QStringLiteral("tiffg4") },
+        { { QStringLiteral("LZW") }, QStringLiteral("tifflzw") },
     };
     return deviceFor(byCompression, compression, QStringLiteral("tiffpack"));
 }
@@ -63,9 +63,9 @@ QString tiffDevice(const QString& color, const QString& compression)
 QString bmpDevice(const QString& color)
 {
     static const QList<WordDevice> byColor = {
-        {{QStringLiteral("mono")}, QStringLiteral("bmpmono")},
-        {{QStringLiteral("4-Bit"), QStringLiteral("color16")}, QStringLiteral("bmp16")},
-        {{QStringLiteral("24-Bit"), QStringLiteral("color")}, QStringLiteral("bmp16m")},
+        { { QStringLiteral("mono") }, QStringLiteral("bmpmono") },
+        { { QStringLiteral("4-Bit"), QStringLiteral("color16") }, QStringLiteral("bmp16") },
+        { { QStringLiteral("24-Bit"), QStringLiteral("color") }, QStringLiteral("bmp16m") },
     };
     return deviceFor(byColor, color, QStringLiteral("bmp256"));
 }
@@ -73,10 +73,10 @@ QString bmpDevice(const QString& color)
 QString pngDevice(const QString& color)
 {
     static const QList<WordDevice> byColor = {
-        {{QStringLiteral("mono")}, QStringLiteral("pngmono")},
-        {{QStringLiteral("gray")}, QStringLiteral("pnggray")},
-        {{QStringLiteral("4-Bit"), QStringLiteral("color16")}, QStringLiteral("png16")},
-        {{QStringLiteral("24-Bit"), QStringLiteral("color")}, QStringLiteral("png16m")},
+        { { QStringLiteral("mono") }, QStringLiteral("pngmono") },
+        { { QStringLiteral("gray") }, QStringLiteral("pnggray") },
+        { { QStringLiteral("4-Bit"), QStringLiteral("color16") }, QStringLiteral("png16") },
+        { { QStringLiteral("24-Bit"), QStringLiteral("color") }, QStringLiteral("png16m") },
     };
     return deviceFor(byColor, color, QStringLiteral("png256"));
 }
@@ -84,10 +84,10 @@ QString pngDevice(const QString& color)
 QString pcxDevice(const QString& color)
 {
     static const QList<WordDevice> byColor = {
-        {{QStringLiteral("mono")}, QStringLiteral("pcxmono")},
-        {{QStringLiteral("gray")}, QStringLiteral("pcxgray")},
-        {{QStringLiteral("4-Bit"), QStringLiteral("color16")}, QStringLiteral("pcx16")},
-        {{QStringLiteral("8-Bit"), QStringLiteral("12-Bit"), QStringLiteral("color256")}, QStringLiteral("pcx256")},
+        { { QStringLiteral("mono") }, QStringLiteral("pcxmono") },
+        { { QStringLiteral("gray") }, QStringLiteral("pcxgray") },
+        { { QStringLiteral("4-Bit"), QStringLiteral("color16") }, QStringLiteral("pcx16") },
+        { { QStringLiteral("8-Bit"), QStringLiteral("12-Bit"), QStringLiteral("color256") }, QStringLiteral("pcx256") },
     };
     return deviceFor(byColor, color, QStringLiteral("pcx24b"));
 }
@@ -95,12 +95,12 @@ QString pcxDevice(const QString& color)
 QString jpegQualitySwitch(const QString& compression)
 {
     static const QList<WordDevice> byQualityWord = {
-        {{QStringLiteral("QF-0"), QStringLiteral("G0"), QStringLiteral("G1"), QStringLiteral("PB")},
-         QStringLiteral("0")},
-        {{QStringLiteral("QF-25"), QStringLiteral("G2")}, QStringLiteral("25")},
-        {{QStringLiteral("QF-50"), QStringLiteral("G3")}, QStringLiteral("50")},
-        {{QStringLiteral("QF-75"), QStringLiteral("G4")}, QStringLiteral("75")},
-        {{QStringLiteral("QF-100"), QStringLiteral("G5")}, QStringLiteral("100")},
+        { { QStringLiteral("QF-0"), QStringLiteral("G0"), QStringLiteral("G1"), QStringLiteral("PB") },
+            QStringLiteral("0") },
+        { { QStringLiteral("QF-25"), QStringLiteral("G2") }, QStringLiteral("25") },
+        { { QStringLiteral("QF-50"), QStringLiteral("G3") }, QStringLiteral("50") },
+        { { QStringLiteral("QF-75"), QStringLiteral("G4") }, QStringLiteral("75") },
+        { { QStringLiteral("QF-100"), QStringLiteral("G5") }, QStringLiteral("100") },
     };
     return QStringLiteral(" -dJPEGQ=") + deviceFor(byQualityWord, compression.toUpper(), QStringLiteral("75"));
 }
@@ -118,11 +118,11 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
 {
     QStringList deviceWords = device.split(u' ', Qt::SkipEmptyParts);
     const QString deviceName = deviceWords.isEmpty() ? QString() : deviceWords.takeFirst();
-    return QStringList{QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                       QStringLiteral("-sDEVICE=") + deviceName}
-        + deviceWords
-        + QStringList{QStringLiteral("-sPAPERSIZE=") + paper.toLower(), outputFileSwitch(output),
-                      QFileInfo(input).absoluteFilePath()};
+    return QStringList { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+        QStringLiteral("-sDEVICE=") + deviceName }
+    + deviceWords
+        + QStringList { QStringLiteral("-sPAPERSIZE=") + paper.toLower(), outputFileSwitch(output),
+              QFileInfo(input).absoluteFilePath() };
 }
 
 // Ghostscript renders a BMP, which becomes the GIF; the BMP is a uniquely
@@ -167,8 +167,8 @@ int Gs_Find(QString& Gs_Exe_Path)
 {
     QString remembered;
     FileLoad_Buf(Krv_Root() + QStringLiteral("GS/GS.TXT"), remembered);
-    const QStringList candidates = {remembered, QStringLiteral("/usr/bin/gs"), QStringLiteral("/usr/local/bin/gs"),
-                                    QStandardPaths::findExecutable(QStringLiteral("gs"))};
+    const QStringList candidates = { remembered, QStringLiteral("/usr/bin/gs"), QStringLiteral("/usr/local/bin/gs"),
+        QStandardPaths::findExecutable(QStringLiteral("gs")) };
     for (const QString& candidate : candidates) {
         if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
             Gs_Exe_Path = candidate;
@@ -179,8 +179,7 @@ int Gs_Find(QString& Gs_Exe_Path)
     return 0;
 }
 
-QString Gs_Device(const QString& format, const QString& color, const QString& compression,
-                  const QString& resolution)
+QString Gs_Device(const QString& format, const QString& color, const QString& compression, const QString& resolution)
 {
     const QString word = format.toUpper();
     const QString colour = normalisedColor(color);
@@ -193,8 +192,7 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
         return pngDevice(colour) + rSwitch;
     if (word == QStringLiteral("JPG")) {
         const bool grey = colour == QStringLiteral("gray") || colour == QStringLiteral("mono");
-        return (grey ? QStringLiteral("jpeggray") : QStringLiteral("jpeg")) + rSwitch
-            + jpegQualitySwitch(compression);
+        return (grey ? QStringLiteral("jpeggray") : QStringLiteral("jpeg")) + rSwitch + jpegQualitySwitch(compression);
     }
     if (word == QStringLiteral("PCX"))
         return pcxDevice(colour) + rSwitch;
@@ -206,7 +204,7 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 }
 
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
-               const QString& resolution, const QString& color, const QString& paper)
+    const QString& resolution, const QString& color, const QString& paper)
 {
     QString gsPath;
     if (!Gs_Find(gsPath)) {

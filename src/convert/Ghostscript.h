@@ -13,8 +13,7 @@ int Gs_Find(QString& Gs_Exe_Path);
 // The device text for the format, colour, compression and resolution words:
 // "tiffg4 -r200", "jpeg -r200 -dJPEGQ=75", "pdfwrite", or "" for an
 // unknown format. For "GIF" it is the BMP device of the intermediate image.
-QString Gs_Device(const QString& format, const QString& color, const QString& compression,
-                  const QString& resolution);
+QString Gs_Device(const QString& format, const QString& color, const QString& compression, const QString& resolution);
 
 // Converts one file into `output` with the device the words choose (GIF
 // through a temporary BMP beside the output; of a multi-page document the
@@ -22,10 +21,9 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 // error number after reporting the failure; a failed run leaves no output.
 // Without Ghostscript it asks for an installation and answers 53.
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
-               const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
+    const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
 // Runs Ghostscript once with a device text (its words become separate
 // arguments). Same answers as Gs_Convert; a failure is reported with what
 // Ghostscript printed. The job number is kept for the callers; no temporary
 // names depend on it any more.
-int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device,
-           int jobNumber = 0);
+int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int jobNumber = 0);

@@ -42,7 +42,10 @@ QByteArray trimBlanks(const QByteArray& bytes)
     return bytes.mid(first, end - first);
 }
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The value of an upper-case hexadecimal digit, -1 for any other character.
 int hexDigit(char c)

@@ -3,10 +3,22 @@
 #include "common/MsgBox.h"
 #include "platform/Ui.h"
 
-QString Refusal_Exe() { return QStringLiteral("EXEは変換できません"); }
+QString Refusal_Exe()
+{
+    return QStringLiteral("EXEは変換できません");
+}
 
-QString Refusal_NoPrinter() { return QStringLiteral("プリンタを指定してください"); }
+QString Refusal_NoPrinter()
+{
+    return QStringLiteral("プリンタを指定してください");
+}
 
-void Show_Refusal(const QString& text) { Msg_Box(text, Ui::YesNo, QStringLiteral("確認")); }
+void Show_Refusal(const QString& text)
+{
+    Msg_Box(text, Ui::YesNo, QStringLiteral("確認"));
+}
 
-void Print_Road_Unavailable() { Show_Refusal(QStringLiteral("印刷による変換はこのバージョンでは使えません")); }
+void Print_Road_Unavailable()
+{
+    Show_Refusal(QStringLiteral("印刷による変換はこのバージョンでは使えません"));
+}

@@ -30,7 +30,11 @@ bool printsError(const QByteArray& standardError)
 // A qpdf pipeline that ends in a QSaveFile.
 class Pl_SaveFile : public Pipeline {
 public:
-    explicit Pl_SaveFile(QSaveFile& file) : Pipeline("save file", nullptr), file_(file) {}
+    explicit Pl_SaveFile(QSaveFile& file)
+        : Pipeline("save file", nullptr)
+        , file_(file)
+    {
+    }
 
     void write(unsigned char const* data, size_t length) override
     {
@@ -38,7 +42,7 @@ public:
         if (file_.write(reinterpret_cast<const char*>(data), size) != size)
             throw std::runtime_error(file_.errorString().toStdString());
     }
-    void finish() override {}
+    void finish() override { }
 
 private:
     QSaveFile& file_;
@@ -80,8 +84,8 @@ int Tif_To_Pdf(const QString& tiff, const QString& pdf)
     const QString found = Search_path(QStringLiteral("tiff2pdf"));
     const QString program = found.isEmpty() ? QStringLiteral("tiff2pdf") : found;
     // Absolute paths keep a name starting with "-" from being read as a switch.
-    const QStringList arguments = {QStringLiteral("-o"), QFileInfo(pdf).absoluteFilePath(),
-                                   QFileInfo(tiff).absoluteFilePath()};
+    const QStringList arguments
+        = { QStringLiteral("-o"), QFileInfo(pdf).absoluteFilePath(), QFileInfo(tiff).absoluteFilePath() };
     return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments), [&] {
         const ProgramRun run = Run_Program(program, arguments);
         ToolOutcome outcome = Tool_Outcome(run, pdf);

@@ -11,8 +11,7 @@ constexpr qsizetype kWordsShown = 500;
 
 QString printed(const ProgramRun& run)
 {
-    return (QString::fromLocal8Bit(run.standardError) + u' ' + QString::fromLocal8Bit(run.standardOutput))
-        .simplified();
+    return (QString::fromLocal8Bit(run.standardError) + u' ' + QString::fromLocal8Bit(run.standardOutput)).simplified();
 }
 
 } // namespace
@@ -22,19 +21,19 @@ ToolOutcome Tool_Failure(const QString& words)
     QString line = words.simplified();
     if (line.size() > kWordsShown)
         line = line.left(kWordsShown) + QStringLiteral("...");
-    return {Err::ToolFailed, line};
+    return { Err::ToolFailed, line };
 }
 
 ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
 {
     if (!run.started)
-        return {Err::FileNotFound, run.failure};
+        return { Err::FileNotFound, run.failure };
     if (!run.succeeded()) {
         const QString words = printed(run);
         if (!words.isEmpty())
             return Tool_Failure(words);
-        return Tool_Failure(run.crashed ? QStringLiteral("異常終了")
-                                        : QStringLiteral("終了コード ") + QString::number(run.exitCode));
+        return Tool_Failure(
+            run.crashed ? QStringLiteral("異常終了") : QStringLiteral("終了コード ") + QString::number(run.exitCode));
     }
     if (!QFileInfo(output).isFile())
         return Tool_Failure(QStringLiteral("出力ファイルが作成されませんでした : ") + output + u' ' + printed(run));

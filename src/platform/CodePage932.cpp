@@ -1,8 +1,8 @@
 #include "platform/CodePage932.h"
 
+#include <QList>
 #include <algorithm>
 #include <cerrno>
-#include <QList>
 #include <iconv.h>
 #include <stdexcept>
 
@@ -11,7 +11,8 @@ namespace {
 // One iconv conversion with a replacement for every input unit it cannot take.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    Converter(const char* to, const char* from)
+        : cd_(iconv_open(to, from))
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);

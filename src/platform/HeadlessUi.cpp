@@ -1,6 +1,9 @@
 #include "platform/HeadlessUi.h"
 
-HeadlessUi::HeadlessUi(std::FILE* out) : out_(out) {}
+HeadlessUi::HeadlessUi(std::FILE* out)
+    : out_(out)
+{
+}
 
 void HeadlessUi::write(const QString& title, const QString& text)
 {
@@ -35,4 +38,6 @@ void HeadlessUi::notice(const QString& text, const QString& title, int, bool)
     write(title, text);
 }
 
-void HeadlessUi::beep() {}
+void HeadlessUi::beep()
+{
+}

@@ -79,9 +79,15 @@ QString Login_User_Name()
     return {};
 }
 
-QString Identity_Path(const QString& userFolder) { return Path_AddSep(userFolder) + QStringLiteral("krv_uid.dat"); }
+QString Identity_Path(const QString& userFolder)
+{
+    return Path_AddSep(userFolder) + QStringLiteral("krv_uid.dat");
+}
 
-QString Identity_DefaultBqUrl() { return QStringLiteral("http://bq-main/cgi-bin/bq_main.cgi"); }
+QString Identity_DefaultBqUrl()
+{
+    return QStringLiteral("http://bq-main/cgi-bin/bq_main.cgi");
+}
 
 bool Krv_uid_get(UserIdentity& identity, const QString& userFolder)
 {

@@ -67,7 +67,10 @@ std::optional<int> leadingNumber(const QString& line)
 
 } // namespace
 
-QString Settings_DefaultBqUrl() { return QStringLiteral("http://bq-server/cgi-bin/bq_main.cgi"); }
+QString Settings_DefaultBqUrl()
+{
+    return QStringLiteral("http://bq-server/cgi-bin/bq_main.cgi");
+}
 
 void Load_Settings(ConversionSettings& settings, const QString& path)
 {

@@ -11,6 +11,6 @@ struct Context {
     ConversionSettings settings;
     ConversionJob job;
     UserIdentity identity;
-    QString User_Folder;   // <root>/USERS/<login name>/
+    QString User_Folder; // <root>/USERS/<login name>/
     QString Settings_Path; // User_Folder + base name + ".ini"
 };

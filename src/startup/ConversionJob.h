@@ -4,8 +4,8 @@
 
 // The one job of this process.
 struct ConversionJob {
-    QString Job_Target;        // full path of the output to produce; "" until known
-    QString Job_Ps_Path;       // where the captured PostScript is stored; "" until known
+    QString Job_Target; // full path of the output to produce; "" until known
+    QString Job_Ps_Path; // where the captured PostScript is stored; "" until known
     QString Capture_File_Path; // Output_Folder + "PRINT.WTR"
-    bool Batch = false;        // "BAT" or "END": end after the job instead of opening the window
+    bool Batch = false; // "BAT" or "END": end after the job instead of opening the window
 };

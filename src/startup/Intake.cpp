@@ -22,7 +22,10 @@ const QStringList kResolutions = { QStringLiteral("72"), QStringLiteral("90"), Q
     QStringLiteral("180"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("360"), QStringLiteral("400"),
     QStringLiteral("600"), QStringLiteral("720"), QStringLiteral("1200") };
 
-bool isBatchWord(const QString& key) { return key == QStringLiteral("BAT") || key == QStringLiteral("END"); }
+bool isBatchWord(const QString& key)
+{
+    return key == QStringLiteral("BAT") || key == QStringLiteral("END");
+}
 
 // The words both the command line and the print-capture file know.
 void applySharedWord(ConversionSettings& settings, const QString& key, const QString& asWritten)

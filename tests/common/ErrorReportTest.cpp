@@ -29,21 +29,21 @@ TEST_F(ErrorReportTest, NumberZeroDoesNothing)
 
 TEST_F(ErrorReportTest, AskedReportShowsTheBoxAndLogsATimeStampedLine)
 {
-    ui.answers = {Ui::Retry};
+    ui.answers = { Ui::Retry };
     EXPECT_EQ(ErrorReport(53, QStringLiteral("ファイルが見つかりません。"), QStringLiteral("File_del : /tmp/a"), true),
-              Ui::Retry);
+        Ui::Retry);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].kind, QStringLiteral("error"));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("ＱＸｴﾗｰ "));
     EXPECT_EQ(ui.shown[0].text,
-              QStringLiteral("R3817 / R3817 / ERR_No = 53 / ファイルが見つかりません。\r\nFile_del : /tmp/a"));
+        QStringLiteral("R3817 / R3817 / ERR_No = 53 / ファイルが見つかりません。\r\nFile_del : /tmp/a"));
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(rt.lastError.number, 53);
     EXPECT_EQ(rt.lastError.procedure, QStringLiteral("File_del : /tmp/a"));
 
-    const QRegularExpression line(QStringLiteral(
-        "^\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2} - R3817\\.EXE , File_del : /tmp/a , ERR_No = 53 , "
-        "ファイルが見つかりません。\r\n$"));
+    const QRegularExpression line(
+        QStringLiteral("^\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2} - R3817\\.EXE , File_del : /tmp/a , ERR_No = 53 , "
+                       "ファイルが見つかりません。\r\n$"));
     EXPECT_TRUE(line.match(errorLog()).hasMatch()) << errorLog().toStdString();
 }
 
@@ -58,14 +58,15 @@ TEST_F(ErrorReportTest, SpecialNumbersAndTheAskFlag)
         QString logEnd;
     };
     const Case cases[] = {
-        {70, true, 0, false, {}, QStringLiteral(" , d FILE LOCK（書込み禁止）\r\n")},
-        {75, true, Ui::Abort, true, QStringLiteral("p読込み専用（書込み禁止）"), QStringLiteral(" , d 読込み専用（書込み禁止）\r\n")},
-        {53, false, 1, false, {}, QStringLiteral(" , d\r\n")},
-        {70, false, 0, false, {}, QStringLiteral(" FILE LOCK（書込み禁止）\r\n")},
+        { 70, true, 0, false, {}, QStringLiteral(" , d FILE LOCK（書込み禁止）\r\n") },
+        { 75, true, Ui::Abort, true, QStringLiteral("p読込み専用（書込み禁止）"),
+            QStringLiteral(" , d 読込み専用（書込み禁止）\r\n") },
+        { 53, false, 1, false, {}, QStringLiteral(" , d\r\n") },
+        { 70, false, 0, false, {}, QStringLiteral(" FILE LOCK（書込み禁止）\r\n") },
     };
     for (const Case& c : cases) {
         ui.shown.clear();
-        ui.answers = {Ui::Abort};
+        ui.answers = { Ui::Abort };
         QFile::remove(path("R3817.ERR"));
         EXPECT_EQ(ErrorReport(c.number, QStringLiteral("d"), QStringLiteral("p"), c.ask), c.answer) << c.number;
         EXPECT_EQ(ui.shown.size(), c.box ? 1 : 0) << c.number;
@@ -122,7 +123,7 @@ TEST_F(ErrorReportTest, StepsRetrySkipAndLeave)
     // Answer 4 runs the failing step again, 5 goes on with the next step,
     // anything else leaves.
     int tries = 0;
-    ui.answers = {Ui::Retry, Ui::Ignore, Ui::Abort};
+    ui.answers = { Ui::Retry, Ui::Ignore, Ui::Abort };
     Steps steps(QStringLiteral("Test : x"));
     EXPECT_TRUE(steps.run([&] { return ++tries < 2 ? 53 : 0; }));
     EXPECT_EQ(tries, 2);
@@ -148,7 +149,7 @@ TEST_F(ErrorReportTest, StepsLeaveUnreportedOnNumbersHandledByTheRoutine)
 
 TEST(Wait, SlicesOfTenMilliseconds)
 {
-    const int cases[][2] = {{0, 1}, {5, 1}, {10, 2}, {100, 11}, {1000, 101}};
+    const int cases[][2] = { { 0, 1 }, { 5, 1 }, { 10, 2 }, { 100, 11 }, { 1000, 101 } };
     for (const auto& c : cases)
         EXPECT_EQ(Wait_MsSlices(c[0]), c[1]) << c[0];
     EXPECT_EQ(Wait_SecSlices(5), 501);

@@ -20,9 +20,9 @@ struct PageKind {
     float dpi;
 };
 
-const PageKind kFaxPage = {"G4 fax page", COMPRESSION_CCITTFAX4, 1, FILLORDER_MSB2LSB, 200.0f};
-const PageKind kReversedFaxPage = {"G4, bits in reverse order", COMPRESSION_CCITTFAX4, 1, FILLORDER_LSB2MSB, 204.0f};
-const PageKind kGrayPage = {"LZW gray with predictor", COMPRESSION_LZW, 8, FILLORDER_MSB2LSB, 300.0f};
+const PageKind kFaxPage = { "G4 fax page", COMPRESSION_CCITTFAX4, 1, FILLORDER_MSB2LSB, 200.0f };
+const PageKind kReversedFaxPage = { "G4, bits in reverse order", COMPRESSION_CCITTFAX4, 1, FILLORDER_LSB2MSB, 204.0f };
+const PageKind kGrayPage = { "LZW gray with predictor", COMPRESSION_LZW, 8, FILLORDER_MSB2LSB, 300.0f };
 
 constexpr uint32_t kWidth = 200;
 constexpr uint32_t kHeight = 60;
@@ -35,7 +35,7 @@ struct Page {
     uint16_t resolutionUnit = 0;
     float xResolution = 0;
     float yResolution = 0;
-    std::vector<std::vector<unsigned char>> rows;   // decoded
+    std::vector<std::vector<unsigned char>> rows; // decoded
     std::vector<std::vector<unsigned char>> strips; // as stored
 };
 
@@ -43,8 +43,8 @@ std::vector<unsigned char> pattern(const PageKind& kind, int seed, uint32_t y)
 {
     std::vector<unsigned char> row(kWidth * kind.bitsPerSample / 8);
     for (size_t i = 0; i < row.size(); ++i)
-        row[i] = static_cast<unsigned char>(kind.bitsPerSample == 1 ? ((y / 4 + i / 3 + seed) % 3 ? 0x0F : 0xF0)
-                                                                    : (i * 7 + y * 13 + seed * 31));
+        row[i] = static_cast<unsigned char>(
+            kind.bitsPerSample == 1 ? ((y / 4 + i / 3 + seed) % 3 ? 0x0F : 0xF0) : (i * 7 + y * 13 + seed * 31));
     return row;
 }
 
@@ -133,11 +133,11 @@ protected:
 
 TEST_F(FaxPagesTest, AppendsEverySourcePageKeepingItAsStored)
 {
-    for (const PageKind& kind : {kFaxPage, kReversedFaxPage, kGrayPage}) {
+    for (const PageKind& kind : { kFaxPage, kReversedFaxPage, kGrayPage }) {
         const QString target = path("target.tif");
         const QString source = path("source.tif");
-        writeTiff(target, {kFaxPage, kFaxPage}, 0);
-        writeTiff(source, {kind}, 5);
+        writeTiff(target, { kFaxPage, kFaxPage }, 0);
+        writeTiff(source, { kind }, 5);
         const std::vector<Page> before = readTiff(target);
         const std::vector<Page> added = readTiff(source);
         ASSERT_EQ(before.size(), 2u);
@@ -150,7 +150,7 @@ TEST_F(FaxPagesTest, AppendsEverySourcePageKeepingItAsStored)
         expectSamePage(joined[1], before[1], kind.name);
         expectSamePage(joined[2], added[0], kind.name);
         EXPECT_EQ(joined[2].rows[7], pattern(kind, 5, 7)) << kind.name;
-        EXPECT_EQ(files(), (QStringList{QStringLiteral("source.tif"), QStringLiteral("target.tif")}));
+        EXPECT_EQ(files(), (QStringList { QStringLiteral("source.tif"), QStringLiteral("target.tif") }));
     }
 }
 
@@ -159,8 +159,8 @@ TEST_F(FaxPagesTest, MissingTargetIsCreatedFromTheSourcePages)
     const QString first = path("1.TIF");
     const QString second = path("2.TIF");
     const QString target = path("job.tif");
-    writeTiff(first, {kFaxPage, kReversedFaxPage}, 0);
-    writeTiff(second, {kFaxPage}, 9);
+    writeTiff(first, { kFaxPage, kReversedFaxPage }, 0);
+    writeTiff(second, { kFaxPage }, 9);
 
     ASSERT_EQ(Fax_Add(target, first), 0);
     ASSERT_EQ(Fax_Add(target, second), 0);
@@ -178,14 +178,14 @@ TEST_F(FaxPagesTest, MissingTargetIsCreatedFromTheSourcePages)
 TEST_F(FaxPagesTest, FailureKeepsTheOldTarget)
 {
     const QString target = path("target.tif");
-    writeTiff(target, {kFaxPage}, 0);
+    writeTiff(target, { kFaxPage }, 0);
     const QByteArray old = readFile(target);
     const QString notTiff = writeFile(QStringLiteral("notes.tif"), "this is no TIFF");
 
     EXPECT_EQ(Fax_Add(target, path("missing.tif")), 53);
     EXPECT_EQ(Fax_Add(target, notTiff), 57);
     EXPECT_EQ(readFile(target), old);
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("notes.tif"), QStringLiteral("target.tif")}));
+    EXPECT_EQ(files(), (QStringList { QStringLiteral("notes.tif"), QStringLiteral("target.tif") }));
 
     EXPECT_EQ(Fax_Add(notTiff, target), 57); // a target that is no TIFF stays as it is
     EXPECT_EQ(readFile(notTiff), QByteArray("this is no TIFF"));

@@ -38,7 +38,7 @@ protected:
     int errorBoxes() const
     {
         return int(std::count_if(ui.shown.begin(), ui.shown.end(),
-                                 [](const ScriptedUi::Shown& s) { return s.kind == QStringLiteral("error"); }));
+            [](const ScriptedUi::Shown& s) { return s.kind == QStringLiteral("error"); }));
     }
 
     // A destination inside a "folder" that is a regular file.
@@ -63,12 +63,13 @@ TEST_F(FileCopyTest, CopiesMatchingFilesIntoAFolderWithTheirStamps)
     const ProgressLog log = [&](const QString& line) { progress += line; };
     EXPECT_EQ(File_cpy(path(QStringLiteral("in/*.tif")), path(QStringLiteral("out/")), QString(), log), 0);
 
-    EXPECT_EQ(entries(QStringLiteral("out")), (QStringList{QStringLiteral("a.tif"), QStringLiteral("b.tif")}));
+    EXPECT_EQ(entries(QStringLiteral("out")), (QStringList { QStringLiteral("a.tif"), QStringLiteral("b.tif") }));
     EXPECT_EQ(readFile(path(QStringLiteral("out/a.tif"))), "A");
     EXPECT_EQ(readFile(path(QStringLiteral("out/b.tif"))), "B");
     EXPECT_EQ(QFileInfo(path(QStringLiteral("out/a.tif"))).lastModified(), QFileInfo(a).lastModified());
-    EXPECT_EQ(progress, a + QStringLiteral(" ---> ") + path(QStringLiteral("out/a.tif")) + QStringLiteral("\r\n") + b
-                  + QStringLiteral(" ---> ") + path(QStringLiteral("out/b.tif")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(progress,
+        a + QStringLiteral(" ---> ") + path(QStringLiteral("out/a.tif")) + QStringLiteral("\r\n") + b
+            + QStringLiteral(" ---> ") + path(QStringLiteral("out/b.tif")) + QStringLiteral("\r\n"));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -79,15 +80,15 @@ TEST_F(FileCopyTest, DestinationNamesFollowTheDestinationPattern)
         QString destination;
         QStringList expected;
     } cases[] = {
-        {QStringLiteral("in/AB*.tif"), QStringLiteral("out/XY*.tif"), {"XY01.tif", "XY02.tif"}},
-        {QStringLiteral("in/*.tif"), QStringLiteral("out/*.bak"), {"AB01.bak", "AB02.bak", "CD01.bak"}},
-        {QStringLiteral("in/CD01.tif"), QStringLiteral("out/copy.dat"), {"copy.dat"}},
-        {QStringLiteral("in/CD01.tif"), QStringLiteral("out/copy"), {"copy.tif"}},
-        {QStringLiteral("in/*.png"), QStringLiteral("out/"), {}},
+        { QStringLiteral("in/AB*.tif"), QStringLiteral("out/XY*.tif"), { "XY01.tif", "XY02.tif" } },
+        { QStringLiteral("in/*.tif"), QStringLiteral("out/*.bak"), { "AB01.bak", "AB02.bak", "CD01.bak" } },
+        { QStringLiteral("in/CD01.tif"), QStringLiteral("out/copy.dat"), { "copy.dat" } },
+        { QStringLiteral("in/CD01.tif"), QStringLiteral("out/copy"), { "copy.tif" } },
+        { QStringLiteral("in/*.png"), QStringLiteral("out/"), {} },
     };
     for (const auto& c : cases) {
         QDir(path(QStringLiteral("out"))).removeRecursively();
-        for (const char* name : {"in/AB01.tif", "in/AB02.tif", "in/CD01.tif"})
+        for (const char* name : { "in/AB01.tif", "in/AB02.tif", "in/CD01.tif" })
             writeFile(QString::fromLatin1(name), name);
         QDir().mkpath(path(QStringLiteral("out")));
         EXPECT_EQ(File_cpy_Always(path(c.source), path(c.destination)), 0) << c.destination.toStdString();
@@ -103,11 +104,11 @@ TEST_F(FileCopyTest, NewerModeReplacesOnlyOlderDestinations)
         QString destinationTime;
         QByteArray expected;
     } cases[] = {
-        {QStringLiteral("D"), QStringLiteral("11:59:59.000"), "new"},
-        {QStringLiteral("d"), QStringLiteral("11:59:59.000"), "new"},
-        {QStringLiteral("D"), QStringLiteral("12:00:00.000"), "old"},
-        {QStringLiteral("D"), QStringLiteral("12:00:01.000"), "old"},
-        {QString(), QStringLiteral("12:00:01.000"), "new"},
+        { QStringLiteral("D"), QStringLiteral("11:59:59.000"), "new" },
+        { QStringLiteral("d"), QStringLiteral("11:59:59.000"), "new" },
+        { QStringLiteral("D"), QStringLiteral("12:00:00.000"), "old" },
+        { QStringLiteral("D"), QStringLiteral("12:00:01.000"), "old" },
+        { QString(), QStringLiteral("12:00:01.000"), "new" },
     };
     writeFile(QStringLiteral("in/f.txt"), "new");
     stamp(QStringLiteral("in/f.txt"), QStringLiteral("12:00:00.000"));
@@ -128,9 +129,8 @@ TEST_F(FileCopyTest, MissingSourceLeavesTheDestinationDeleted)
 {
     const QString destination = writeFile(QStringLiteral("out/f.txt"), "old");
     QStringList lines;
-    EXPECT_EQ(File_cpy2(path(QStringLiteral("in/none.txt")), destination,
-                        [&](const QString& line) { lines << line; }),
-              0);
+    EXPECT_EQ(
+        File_cpy2(path(QStringLiteral("in/none.txt")), destination, [&](const QString& line) { lines << line; }), 0);
     EXPECT_FALSE(QFile::exists(destination));
     EXPECT_EQ(lines.size(), 1);
 }
@@ -146,12 +146,13 @@ TEST_F(FileCopyTest, CopyOntoItselfKeepsTheFile)
 TEST_F(FileCopyTest, MissingDestinationFolderIsShownAsPathNotFound)
 {
     const QString source = writeFile(QStringLiteral("in/f.txt"), "f");
-    for (const QString& destination : {unreachable(QStringLiteral("f.txt")), path(QStringLiteral("none/f.txt"))}) {
+    for (const QString& destination : { unreachable(QStringLiteral("f.txt")), path(QStringLiteral("none/f.txt")) }) {
         ui.shown.clear();
         rt.lastError = {};
         EXPECT_EQ(File_cpy2(source, destination), Err::PathNotFound);
-        EXPECT_EQ(notices(), QStringList{QStringLiteral("Err_no:76 ") + Err_Description(76)
-                                         + QStringLiteral("\r\nR3817 /R3817 /File_cpy2\r\n") + destination});
+        EXPECT_EQ(notices(),
+            QStringList { QStringLiteral("Err_no:76 ") + Err_Description(76)
+                + QStringLiteral("\r\nR3817 /R3817 /File_cpy2\r\n") + destination });
         EXPECT_EQ(rt.lastError.number, 76);
         EXPECT_EQ(rt.lastError.description, Err_Description(76));
         EXPECT_EQ(rt.lastError.procedure, QStringLiteral("File_cpy2"));
@@ -170,9 +171,9 @@ TEST_F(FileCopyTest, OtherFailuresAskAndFollowTheAnswer)
         int boxes;
         int lines;
     } cases[] = {
-        {{Ui::Abort}, Err::BadFileName, 1, 0},
-        {{Ui::Retry, Ui::Abort}, Err::BadFileName, 2, 0},
-        {{Ui::Ignore}, 0, 1, 1},
+        { { Ui::Abort }, Err::BadFileName, 1, 0 },
+        { { Ui::Retry, Ui::Abort }, Err::BadFileName, 2, 0 },
+        { { Ui::Ignore }, 0, 1, 1 },
     };
     for (const auto& c : cases) {
         ui.shown.clear();
@@ -182,8 +183,8 @@ TEST_F(FileCopyTest, OtherFailuresAskAndFollowTheAnswer)
         EXPECT_EQ(errorBoxes(), c.boxes);
         EXPECT_EQ(lines, c.lines);
         ASSERT_FALSE(ui.shown.isEmpty());
-        EXPECT_TRUE(ui.shown.last().text.endsWith(QStringLiteral("File_cpy2 : ") + source + QStringLiteral(" -> ")
-                                                  + destination));
+        EXPECT_TRUE(ui.shown.last().text.endsWith(
+            QStringLiteral("File_cpy2 : ") + source + QStringLiteral(" -> ") + destination));
     }
     EXPECT_TRUE(notices().isEmpty());
 }
@@ -195,19 +196,19 @@ TEST_F(FileCopyTest, LockedDestinationIsTriedOnceMoreAndAnswers70)
     if (!QFileInfo(locked).isFile())
         GTEST_SKIP() << "no /proc/version";
     const QString source = writeFile(QStringLiteral("in/version"), "v");
-    const QString firstNotice =
-        QStringLiteral("Err_no:70[ファイルを削除できません]\r\nR3817 /R3817 /File_cpy2\r\n") + locked;
+    const QString firstNotice
+        = QStringLiteral("Err_no:70[ファイルを削除できません]\r\nR3817 /R3817 /File_cpy2\r\n") + locked;
 
     EXPECT_EQ(File_cpy2(source, locked), Err::PermissionDenied);
-    EXPECT_EQ(notices(), QStringList{firstNotice});
+    EXPECT_EQ(notices(), QStringList { firstNotice });
     EXPECT_EQ(rt.lastError.procedure, QStringLiteral("File_cpy2"));
 
     // File_cpy deals with the failure of that last attempt and stops.
     ui.shown.clear();
     writeFile(QStringLiteral("in/version2"), "v");
     EXPECT_EQ(File_cpy_Always(path(QStringLiteral("in/version*")), QStringLiteral("/proc/")), Err::PermissionDenied);
-    EXPECT_EQ(notices(), (QStringList{firstNotice,
-                                      QStringLiteral("R3817/R3817/File_cpy/Err:70 ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + locked}));
+    EXPECT_EQ(notices(),
+        (QStringList { firstNotice, QStringLiteral("R3817/R3817/File_cpy/Err:70 ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + locked }));
     EXPECT_EQ(errorBoxes(), 0);
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/version2")));
 }
@@ -223,8 +224,9 @@ TEST_F(FileCopyTest, FullDiskIsShownWithItsOwnMessage)
         result = File_cpy2(source, destination);
     }
     EXPECT_EQ(result, Err::DiskFull);
-    EXPECT_EQ(notices(), QStringList{QStringLiteral("Err_no:61ディスクの空きがありません\r\nR3817 /R3817 /File_cpy2\r\n")
-                                     + destination});
+    EXPECT_EQ(notices(),
+        QStringList {
+            QStringLiteral("Err_no:61ディスクの空きがありません\r\nR3817 /R3817 /File_cpy2\r\n") + destination });
     EXPECT_EQ(errorBoxes(), 0);
 }
 

@@ -39,22 +39,22 @@ TEST_F(FileSystemTest, ExistfileFindsFilesAndPatternsButNoFolders)
         QString name;
         int expected;
     } cases[] = {
-        {out + QStringLiteral("/a.tif"), 1},
-        {u'"' + out + QStringLiteral("/a.tif\""), 1},
-        {out + QStringLiteral("/"), 0},
-        {QStringLiteral("  ") + out + QStringLiteral("/  "), 0},
-        {out, 0},
-        {out + QStringLiteral("/sub.d"), 0},
-        {out + QStringLiteral("/*.tif"), 1},
-        {out + QStringLiteral("/?.tif"), 1},
-        {out + QStringLiteral("/*.TIF"), 0},
-        {out + QStringLiteral("/*.png"), 0},
-        {out + QStringLiteral("/*.txt"), 1}, // hidden and read-only files count
-        {out + QStringLiteral("/sub.*"), 0},
-        {QString(), 0},
-        {out + QStringLiteral("/a.tif") + QChar(u'\0'), 0},
-        {path(QStringLiteral("missing/a.tif")), -1},
-        {out + QStringLiteral("/a.tif/b.tif"), -1},
+        { out + QStringLiteral("/a.tif"), 1 },
+        { u'"' + out + QStringLiteral("/a.tif\""), 1 },
+        { out + QStringLiteral("/"), 0 },
+        { QStringLiteral("  ") + out + QStringLiteral("/  "), 0 },
+        { out, 0 },
+        { out + QStringLiteral("/sub.d"), 0 },
+        { out + QStringLiteral("/*.tif"), 1 },
+        { out + QStringLiteral("/?.tif"), 1 },
+        { out + QStringLiteral("/*.TIF"), 0 },
+        { out + QStringLiteral("/*.png"), 0 },
+        { out + QStringLiteral("/*.txt"), 1 }, // hidden and read-only files count
+        { out + QStringLiteral("/sub.*"), 0 },
+        { QString(), 0 },
+        { out + QStringLiteral("/a.tif") + QChar(u'\0'), 0 },
+        { path(QStringLiteral("missing/a.tif")), -1 },
+        { out + QStringLiteral("/a.tif/b.tif"), -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Existfile(c.name), c.expected) << c.name.toStdString();
@@ -76,14 +76,14 @@ TEST_F(FileSystemTest, DirMakeCreatesEveryMissingFolder)
     Dir_Make(path(QStringLiteral("a/b/c/d/")));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("a/b/c/d"))).isDir());
     Dir_Make(path(QStringLiteral("a/b/c"))); // already there: nothing happens
-    EXPECT_EQ(entries(QStringLiteral("a/b/c")), QStringList{QStringLiteral("d")});
+    EXPECT_EQ(entries(QStringLiteral("a/b/c")), QStringList { QStringLiteral("d") });
 }
 
 TEST_F(FileSystemTest, FileDelOfEveryFileLeavesFolders)
 {
     File_del(path(QStringLiteral("out/*.*")));
-    EXPECT_EQ(entries(QStringLiteral("out")), QStringList{QStringLiteral("sub.d")});
-    EXPECT_EQ(entries(QStringLiteral("out/sub.d")), QStringList{QStringLiteral("inner.txt")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList { QStringLiteral("sub.d") });
+    EXPECT_EQ(entries(QStringLiteral("out/sub.d")), QStringList { QStringLiteral("inner.txt") });
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(FileSystemTest, FileDelOfOnePatternOrName)
 
     File_del(path(QStringLiteral("out/*.txt")));
     File_del(path(QStringLiteral("out/README")));
-    EXPECT_EQ(entries(QStringLiteral("out")), (QStringList{QStringLiteral("a.tif"), QStringLiteral("sub.d")}));
+    EXPECT_EQ(entries(QStringLiteral("out")), (QStringList { QStringLiteral("a.tif"), QStringLiteral("sub.d") }));
 }
 
 TEST_F(FileSystemTest, BracketsInNamesAreNoWildcards)
@@ -107,9 +107,9 @@ TEST_F(FileSystemTest, BracketsInNamesAreNoWildcards)
     writeFile(QStringLiteral("br/x1.pdf"), "b");
     QStringList names;
     EXPECT_EQ(File_List(names, path(QStringLiteral("br/x[1].*"))), 1);
-    EXPECT_EQ(names, QStringList{QStringLiteral("x[1].pdf")});
+    EXPECT_EQ(names, QStringList { QStringLiteral("x[1].pdf") });
     File_del(path(QStringLiteral("br/x[1].pdf")));
-    EXPECT_EQ(entries(QStringLiteral("br")), QStringList{QStringLiteral("x1.pdf")});
+    EXPECT_EQ(entries(QStringLiteral("br")), QStringList { QStringLiteral("x1.pdf") });
 }
 
 TEST_F(FileSystemTest, FileListAndFileMaxCountMatchingFiles)
@@ -117,7 +117,7 @@ TEST_F(FileSystemTest, FileListAndFileMaxCountMatchingFiles)
     writeFile(QStringLiteral("out/b.tif"), "b");
     QStringList names;
     EXPECT_EQ(File_List(names, path(QStringLiteral("out/*.tif"))), 2);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a.tif"), QStringLiteral("b.tif")}));
+    EXPECT_EQ(names, (QStringList { QStringLiteral("a.tif"), QStringLiteral("b.tif") }));
     EXPECT_EQ(File_max(path(QStringLiteral("out/*"))), 5);
     EXPECT_EQ(File_max(path(QStringLiteral("out/README"))), 1);
     EXPECT_EQ(File_max(path(QStringLiteral("missing/*"))), 0);
@@ -126,10 +126,10 @@ TEST_F(FileSystemTest, FileListAndFileMaxCountMatchingFiles)
 
 TEST_F(FileSystemTest, FileListWithoutMatchLeavesTheListUntouched)
 {
-    QStringList names{QStringLiteral("kept")};
+    QStringList names { QStringLiteral("kept") };
     EXPECT_EQ(File_List(names, path(QStringLiteral("out/*.png"))), 0);
     EXPECT_EQ(File_List(names, path(QStringLiteral("missing/*.tif"))), 0);
-    EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(names, QStringList { QStringLiteral("kept") });
 }
 
 TEST_F(FileSystemTest, FileRenameMovesAndReplaces)

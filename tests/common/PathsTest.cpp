@@ -18,17 +18,17 @@ struct SplitCase {
 TEST(PathSplit, WindowsAndPlatformForms)
 {
     const SplitCase cases[] = {
-        {QStringLiteral("C:\\dir\\sub\\Report.v2.PDF"), -1, kWindowsSep, {"C:", "\\dir\\sub", "Report.v2", "PDF"}},
-        {QStringLiteral("C:\\a.b\\readme"), -1, kWindowsSep, {"C:", "\\a.b", "readme", ""}},
-        {QStringLiteral("readme"), -1, kWindowsSep, {"", "", "readme", ""}},
-        {QStringLiteral("C:\\x.TXT"), 0, kWindowsSep, {"C:", "\\", "x", "txt"}},
-        {QStringLiteral("C:readme.txt"), 1, kWindowsSep, {"C:", "", "readme", "TXT"}},
-        {QStringLiteral("\\\\server\\share\\f.pdf  "), -1, kWindowsSep, {"", "\\\\server\\share", "f", "pdf"}},
-        {QStringLiteral("/home/u/Report.v2.PDF"), -1, kPathSep, {"", "/home/u", "Report.v2", "PDF"}},
-        {QStringLiteral("/x.TXT"), 0, kPathSep, {"", "/", "x", "txt"}},
-        {QStringLiteral("C:/out/a.txt"), -1, kPathSep, {"", "C:/out", "a", "txt"}}, // no drives here
-        {QStringLiteral("out/.profile"), 1, kPathSep, {"", "out", "", "PROFILE"}},
-        {QStringLiteral("out.d/readme"), -1, kPathSep, {"", "out.d", "readme", ""}},
+        { QStringLiteral("C:\\dir\\sub\\Report.v2.PDF"), -1, kWindowsSep, { "C:", "\\dir\\sub", "Report.v2", "PDF" } },
+        { QStringLiteral("C:\\a.b\\readme"), -1, kWindowsSep, { "C:", "\\a.b", "readme", "" } },
+        { QStringLiteral("readme"), -1, kWindowsSep, { "", "", "readme", "" } },
+        { QStringLiteral("C:\\x.TXT"), 0, kWindowsSep, { "C:", "\\", "x", "txt" } },
+        { QStringLiteral("C:readme.txt"), 1, kWindowsSep, { "C:", "", "readme", "TXT" } },
+        { QStringLiteral("\\\\server\\share\\f.pdf  "), -1, kWindowsSep, { "", "\\\\server\\share", "f", "pdf" } },
+        { QStringLiteral("/home/u/Report.v2.PDF"), -1, kPathSep, { "", "/home/u", "Report.v2", "PDF" } },
+        { QStringLiteral("/x.TXT"), 0, kPathSep, { "", "/", "x", "txt" } },
+        { QStringLiteral("C:/out/a.txt"), -1, kPathSep, { "", "C:/out", "a", "txt" } }, // no drives here
+        { QStringLiteral("out/.profile"), 1, kPathSep, { "", "out", "", "PROFILE" } },
+        { QStringLiteral("out.d/readme"), -1, kPathSep, { "", "out.d", "readme", "" } },
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -71,12 +71,12 @@ QString nameOf(const PathParts& parts)
 
 TEST(PathJoin, UndoesPathSplit)
 {
-    for (const QString& path : {QStringLiteral("C:\\dir\\f.pdf"), QStringLiteral("C:\\f.pdf"),
-                                QStringLiteral("C:f.pdf"), QStringLiteral("f.pdf")}) {
+    for (const QString& path : { QStringLiteral("C:\\dir\\f.pdf"), QStringLiteral("C:\\f.pdf"),
+             QStringLiteral("C:f.pdf"), QStringLiteral("f.pdf") }) {
         const PathParts parts = Path_Split(path, -1, kWindowsSep);
         EXPECT_EQ(Path_Join(parts.drive, parts.folder, nameOf(parts), kWindowsSep), path);
     }
-    for (const QString& path : {QStringLiteral("/dir/f.pdf"), QStringLiteral("/f.pdf"), QStringLiteral("f.pdf")}) {
+    for (const QString& path : { QStringLiteral("/dir/f.pdf"), QStringLiteral("/f.pdf"), QStringLiteral("f.pdf") }) {
         const PathParts parts = Path_Split(path);
         EXPECT_EQ(Path_Join(parts.drive, parts.folder, nameOf(parts)), path);
     }

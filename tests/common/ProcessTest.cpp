@@ -2,8 +2,8 @@
 
 #include "common/ErrorReport.h"
 #include "common/Wait.h"
-#include "support/ScopedEnv.h"
 #include "platform/CodePage932.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>
@@ -15,7 +15,8 @@ const QString kSh = QStringLiteral("/bin/sh");
 
 // A program that writes each of its arguments, one a line, to argv.txt
 // beside itself.
-const QByteArray kArgvScript = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argv.txt\"\n";
+const QByteArray kArgvScript
+    = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argv.txt\"\n";
 
 class ProcessTest : public TestRuntime {
 protected:
@@ -28,8 +29,8 @@ protected:
 
     QStringList receivedArguments(const QString& folder = {}) const
     {
-        const QString text = QString::fromUtf8(readFile(QDir(folder.isEmpty() ? dir.path() : folder)
-                                                            .filePath(QStringLiteral("argv.txt"))));
+        const QString text = QString::fromUtf8(
+            readFile(QDir(folder.isEmpty() ? dir.path() : folder).filePath(QStringLiteral("argv.txt"))));
         return text.split(u'\n', Qt::SkipEmptyParts);
     }
 
@@ -47,8 +48,7 @@ bool appears(const QString& path)
 
 TEST_F(ProcessTest, WaitedRunGivesExitCodeAndOutput)
 {
-    const ProgramRun run =
-        Run_Program(kSh, {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3")});
+    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") });
     EXPECT_TRUE(run.started);
     EXPECT_TRUE(run.finished);
     EXPECT_FALSE(run.crashed);
@@ -62,7 +62,7 @@ TEST_F(ProcessTest, WaitedRunGivesExitCodeAndOutput)
 
 TEST_F(ProcessTest, ChildEndedBySignalIsACrash)
 {
-    const ProgramRun run = Run_Program(kSh, {QStringLiteral("-c"), QStringLiteral("kill -9 $$")});
+    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("kill -9 $$") });
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.crashed);
     EXPECT_FALSE(run.succeeded());
@@ -71,8 +71,7 @@ TEST_F(ProcessTest, ChildEndedBySignalIsACrash)
 TEST_F(ProcessTest, LargeOutputDoesNotStallTheChild)
 {
     // More than a pipe holds, so the wait must keep reading.
-    const ProgramRun run =
-        Run_Program(kSh, {QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero")});
+    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero") });
     EXPECT_TRUE(run.succeeded());
     EXPECT_EQ(run.standardOutput.size(), 300000);
 }
@@ -80,8 +79,8 @@ TEST_F(ProcessTest, LargeOutputDoesNotStallTheChild)
 TEST_F(ProcessTest, UnwaitedRunReturnsWhileTheChildGoesOn)
 {
     const QString marker = path("done.txt");
-    const ProgramRun run = Run_Program(
-        kSh, {QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo done > \"$0\""), marker}, false);
+    const ProgramRun run
+        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo done > \"$0\""), marker }, false);
     EXPECT_TRUE(run.started);
     EXPECT_FALSE(run.finished);
     EXPECT_FALSE(QFile::exists(marker));
@@ -90,7 +89,7 @@ TEST_F(ProcessTest, UnwaitedRunReturnsWhileTheChildGoesOn)
 
 TEST_F(ProcessTest, MissingProgramDoesNotStart)
 {
-    for (bool wait : {true, false}) {
+    for (bool wait : { true, false }) {
         const ProgramRun run = Run_Program(path("no-such-program"), {}, wait);
         EXPECT_FALSE(run.started) << wait;
         EXPECT_FALSE(run.failure.isEmpty()) << wait;
@@ -102,8 +101,8 @@ TEST_F(ProcessTest, ShellRunKeepsAQuotedGroupAsOneWordAndPassesEveryWord)
     writeProgram(QStringLiteral("r3817-argv"), kArgvScript);
 
     EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv \"a b  c\" plain  \"\" x\"y z\""), 1, 1), 1);
-    EXPECT_EQ(receivedArguments(), (QStringList{QStringLiteral("a b  c"), QStringLiteral("plain"),
-                                               QStringLiteral("xy z")}));
+    EXPECT_EQ(receivedArguments(),
+        (QStringList { QStringLiteral("a b  c"), QStringLiteral("plain"), QStringLiteral("xy z") }));
 
     QStringList thirteen;
     for (int i = 1; i <= 13; ++i)
@@ -124,28 +123,29 @@ TEST_F(ProcessTest, ShellRunArgPassesTheArgumentAsOneWord)
 {
     const QString program = writeProgram(QStringLiteral("r3817-argv"), kArgvScript);
     EXPECT_EQ(Shell_run_Arg(program, QStringLiteral("/tmp/my report.pdf"), 1, 1), 1);
-    EXPECT_EQ(receivedArguments(), QStringList{QStringLiteral("/tmp/my report.pdf")});
+    EXPECT_EQ(receivedArguments(), QStringList { QStringLiteral("/tmp/my report.pdf") });
 }
 
 TEST_F(ProcessTest, ShellRunOfAnAddressOpensTheBrowser)
 {
     EXPECT_EQ(Shell_run(QStringLiteral("HTTPS://Example.com/a b"), 1, 1), 0);
-    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("HTTPS://Example.com/a b")});
+    EXPECT_EQ(desktop.opened, QStringList { QStringLiteral("HTTPS://Example.com/a b") });
 }
 
 TEST_F(ProcessTest, StartFailureIsReportedWithPasswordsMasked)
 {
-    ui.answers = {Ui::Retry, Ui::Abort};
-    EXPECT_EQ(Shell_run(QStringLiteral("r3817-missing -sOwnerPassword=secret1 --password secret2 \"out file.pdf\""),
-                        1, 1),
-              0);
+    ui.answers = { Ui::Retry, Ui::Abort };
+    EXPECT_EQ(
+        Shell_run(QStringLiteral("r3817-missing -sOwnerPassword=secret1 --password secret2 \"out file.pdf\""), 1, 1),
+        0);
 
     const QString command = QStringLiteral("r3817-missing -sOwnerPassword=**** --password **** \"out file.pdf\"");
     ASSERT_EQ(ui.shown.size(), 2); // the retry started it once more
     EXPECT_TRUE(ui.shown[1].text.endsWith(QStringLiteral("Shell_run : ") + command)) << ui.shown[1].text.toStdString();
     EXPECT_EQ(rt.lastError.number, 53);
-    EXPECT_EQ(lastReport(), QStringLiteral("R3817.EXE , Shell_run : ") + command
-                                + QStringLiteral(" , ERR_No = 53 , ファイルが見つかりません。"));
+    EXPECT_EQ(lastReport(),
+        QStringLiteral("R3817.EXE , Shell_run : ") + command
+            + QStringLiteral(" , ERR_No = 53 , ファイルが見つかりません。"));
     EXPECT_FALSE(QFile::exists(Err_LogPath()));
 }
 
@@ -164,8 +164,8 @@ TEST_F(ProcessTest, TheThreeQuietProgramsShowANoticeInstead)
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].kind, QStringLiteral("notice"));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
-    EXPECT_EQ(ui.shown[0].text,
-              QStringLiteral("q1851/Shell_run/r3817-missing -upw ****/ERR:53/ファイルが見つかりません。"));
+    EXPECT_EQ(
+        ui.shown[0].text, QStringLiteral("q1851/Shell_run/r3817-missing -upw ****/ERR:53/ファイルが見つかりません。"));
     EXPECT_FALSE(QFile::exists(Err_LastLogPath()));
 }
 
@@ -177,28 +177,29 @@ TEST(CommandText, MasksPasswordsAndQuotesWordsWithBlanks)
         QString shown;
     };
     const Case cases[] = {
-        {QStringLiteral("/usr/bin/gs"),
-         {QStringLiteral("-sOwnerPassword=o"), QStringLiteral("-sUserPassword=u"), QStringLiteral("-dSAFER"),
-          QStringLiteral("-sOutputFile=/tmp/out file.pdf")},
-         QStringLiteral("/usr/bin/gs -sOwnerPassword=**** -sUserPassword=**** -dSAFER \"-sOutputFile=/tmp/out "
-                        "file.pdf\"")},
-        {QStringLiteral("/opt/pdf tools/ConcatPDF"),
-         {QStringLiteral("/security"), QStringLiteral("128"), QStringLiteral("user pw"), QStringLiteral("master"),
-          QStringLiteral("printing"), QStringLiteral("/outfile"), QStringLiteral("o.pdf"), QStringLiteral("i.pdf")},
-         QStringLiteral("\"/opt/pdf tools/ConcatPDF\" /security 128 **** **** printing /outfile o.pdf i.pdf")},
-        {QStringLiteral("DecryptPDF"),
-         {QStringLiteral("/password"), QStringLiteral("m"), QStringLiteral("in.pdf"), QStringLiteral("out.pdf")},
-         QStringLiteral("DecryptPDF /password **** in.pdf out.pdf")},
-        {QStringLiteral("qpdf"),
-         {QStringLiteral("--encrypt"), QStringLiteral("u"), QStringLiteral("o"), QStringLiteral("256"),
-          QStringLiteral("--"), QStringLiteral("in.pdf"), QStringLiteral("out.pdf")},
-         QStringLiteral("qpdf --encrypt **** **** 256 -- in.pdf out.pdf")},
-        {QStringLiteral("tool"),
-         {QStringLiteral("-p"), QStringLiteral("a"), QStringLiteral("-opw"), QStringLiteral("b"),
-          QStringLiteral("--new-passwd=c"), QStringLiteral("-UserPwd"), QStringLiteral("d"), QString()},
-         QStringLiteral("tool -p **** -opw **** --new-passwd=**** -UserPwd **** \"\"")},
-        {QStringLiteral("/home/pwd/bin/viewer"), {QStringLiteral("/home/pwd/password.txt")},
-         QStringLiteral("/home/pwd/bin/viewer /home/pwd/password.txt")},
+        { QStringLiteral("/usr/bin/gs"),
+            { QStringLiteral("-sOwnerPassword=o"), QStringLiteral("-sUserPassword=u"), QStringLiteral("-dSAFER"),
+                QStringLiteral("-sOutputFile=/tmp/out file.pdf") },
+            QStringLiteral("/usr/bin/gs -sOwnerPassword=**** -sUserPassword=**** -dSAFER \"-sOutputFile=/tmp/out "
+                           "file.pdf\"") },
+        { QStringLiteral("/opt/pdf tools/ConcatPDF"),
+            { QStringLiteral("/security"), QStringLiteral("128"), QStringLiteral("user pw"), QStringLiteral("master"),
+                QStringLiteral("printing"), QStringLiteral("/outfile"), QStringLiteral("o.pdf"),
+                QStringLiteral("i.pdf") },
+            QStringLiteral("\"/opt/pdf tools/ConcatPDF\" /security 128 **** **** printing /outfile o.pdf i.pdf") },
+        { QStringLiteral("DecryptPDF"),
+            { QStringLiteral("/password"), QStringLiteral("m"), QStringLiteral("in.pdf"), QStringLiteral("out.pdf") },
+            QStringLiteral("DecryptPDF /password **** in.pdf out.pdf") },
+        { QStringLiteral("qpdf"),
+            { QStringLiteral("--encrypt"), QStringLiteral("u"), QStringLiteral("o"), QStringLiteral("256"),
+                QStringLiteral("--"), QStringLiteral("in.pdf"), QStringLiteral("out.pdf") },
+            QStringLiteral("qpdf --encrypt **** **** 256 -- in.pdf out.pdf") },
+        { QStringLiteral("tool"),
+            { QStringLiteral("-p"), QStringLiteral("a"), QStringLiteral("-opw"), QStringLiteral("b"),
+                QStringLiteral("--new-passwd=c"), QStringLiteral("-UserPwd"), QStringLiteral("d"), QString() },
+            QStringLiteral("tool -p **** -opw **** --new-passwd=**** -UserPwd **** \"\"") },
+        { QStringLiteral("/home/pwd/bin/viewer"), { QStringLiteral("/home/pwd/password.txt") },
+            QStringLiteral("/home/pwd/bin/viewer /home/pwd/password.txt") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Command_Text(c.program, c.arguments), c.shown);
@@ -217,23 +218,23 @@ TEST_F(ProcessTest, SearchPathLooksInTheKnownFoldersInOrder)
     const QString inBin = writeFile(QStringLiteral("root/BIN/r3817-bin"), "x");
     const QString onPath = writeFile(QStringLiteral("on-path/r3817-on-path"), "x");
     writeFile(QStringLiteral("on-path/r3817-here"), "x"); // the program folder comes first
-    QDir().mkpath(path("on-path/r3817-folder"));         // a folder is not a program
+    QDir().mkpath(path("on-path/r3817-folder")); // a folder is not a program
 
     struct Case {
         QString name;
         QString found;
     };
     const Case cases[] = {
-        {QStringLiteral(" r3817-here "), inProgramFolder},
-        {QStringLiteral("r3817-own"), inOwnFolder},
-        {QStringLiteral("r3817-bin"), inBin},
-        {QStringLiteral("r3817-on-path"), onPath},
-        {QStringLiteral("sh"), Run_Program(kSh, {QStringLiteral("-c"), QStringLiteral("command -v sh")})
-                                   .standardOutput.trimmed()},
-        {QStringLiteral("r3817-folder"), QString()},
-        {QStringLiteral("r3817-nowhere"), QString()},
-        {QStringLiteral("sub/r3817-nowhere"), QStringLiteral("sub/r3817-nowhere")},
-        {QStringLiteral("  "), QString()},
+        { QStringLiteral(" r3817-here "), inProgramFolder },
+        { QStringLiteral("r3817-own"), inOwnFolder },
+        { QStringLiteral("r3817-bin"), inBin },
+        { QStringLiteral("r3817-on-path"), onPath },
+        { QStringLiteral("sh"),
+            Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("command -v sh") }).standardOutput.trimmed() },
+        { QStringLiteral("r3817-folder"), QString() },
+        { QStringLiteral("r3817-nowhere"), QString() },
+        { QStringLiteral("sub/r3817-nowhere"), QStringLiteral("sub/r3817-nowhere") },
+        { QStringLiteral("  "), QString() },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Search_path(c.name), c.found) << c.name.toStdString();

@@ -33,11 +33,11 @@ TEST(Scrambler, TextsRoundTripWithoutSurroundingBlanks)
         QString back;
     };
     const Case cases[] = {
-        {QString(), 0, QString()},
-        {QStringLiteral("x"), 14, QStringLiteral("x")},
-        {QStringLiteral("0123456789"), 20, QStringLiteral("0123456789")},
-        {QStringLiteral("あ"), 16, QStringLiteral("あ")}, // 2 bytes and 6 blanks
-        {QStringLiteral("  pw  "), 14, QStringLiteral("pw")},
+        { QString(), 0, QString() },
+        { QStringLiteral("x"), 14, QStringLiteral("x") },
+        { QStringLiteral("0123456789"), 20, QStringLiteral("0123456789") },
+        { QStringLiteral("あ"), 16, QStringLiteral("あ") }, // 2 bytes and 6 blanks
+        { QStringLiteral("  pw  "), 14, QStringLiteral("pw") },
     };
     for (const Case& c : cases) {
         const QString letters = Str_Ango(c.text, key);

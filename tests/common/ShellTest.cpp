@@ -1,7 +1,7 @@
 #include "common/Shell.h"
 
-#include "support/ScopedEnv.h"
 #include "common/Wait.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>
@@ -23,12 +23,12 @@ protected:
         env.set("KRV_ROOT", QFile::encodeName(path("root")));
 
         viewer = writeFile(QStringLiteral("apps/r3817-viewer"),
-                           "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/viewer.txt\"\n");
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/viewer.txt\"\n");
         QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\ntext/plain=r3817-viewer.desktop\n");
         writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
-                  "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=" + QFile::encodeName(viewer)
-                      + " %F\n\n[Desktop Action New]\nExec=/bin/false\n");
+            "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=" + QFile::encodeName(viewer)
+                + " %F\n\n[Desktop Action New]\nExec=/bin/false\n");
     }
 
     QStringList viewerArguments() const
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ShellTest, AssocCommandGivesTheDefaultApplicationsProgram)
 {
-    for (const QString& text : {QStringLiteral("txt"), QStringLiteral(".txt"), QStringLiteral("/tmp/notes.txt ")})
+    for (const QString& text : { QStringLiteral("txt"), QStringLiteral(".txt"), QStringLiteral("/tmp/notes.txt ") })
         EXPECT_EQ(Assoc_Command(text), viewer) << text.toStdString();
     EXPECT_EQ(Assoc_Command(QStringLiteral(".r3817-unknown")), QString());
     EXPECT_EQ(Assoc_Command(QString()), QString());
@@ -55,7 +55,7 @@ TEST_F(ShellTest, AssocCommandFindsTheProgramOfABareExecNameOnThePath)
     const QString onPath = writeFile(QStringLiteral("bin/r3817-bare"), "#!/bin/sh\n");
     QFile::setPermissions(onPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
-              "[Desktop Entry]\nType=Application\nExec=r3817-bare --new-window %U\n");
+        "[Desktop Entry]\nType=Application\nExec=r3817-bare --new-window %U\n");
     EXPECT_EQ(Assoc_Command(QStringLiteral("txt")), onPath);
 }
 
@@ -63,7 +63,7 @@ TEST_F(ShellTest, ShellFileStartsTheRegisteredProgramWithTheDocumentAsOneWord)
 {
     const QString document = writeFile(QStringLiteral("my docs/report 1.txt"), "text");
     Shell_file(document, 1);
-    EXPECT_EQ(viewerArguments(), QStringList{document});
+    EXPECT_EQ(viewerArguments(), QStringList { document });
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(ui.shown.isEmpty());
 }
@@ -72,7 +72,7 @@ TEST_F(ShellTest, ShellFileTakesTheGivenExtension)
 {
     const QString document = writeFile(QStringLiteral("report.r3817-unknown"), "text");
     Shell_file(document, 1, QStringLiteral("txt"));
-    EXPECT_EQ(viewerArguments(), QStringList{document});
+    EXPECT_EQ(viewerArguments(), QStringList { document });
 }
 
 TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
@@ -83,17 +83,17 @@ TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
         QString box;
     };
     const Case cases[] = {
-        {Desktop::Opened, QString()},
-        {Desktop::FileNotFound, document + QStringLiteral(" :  2 App Pg がファイルが見つけられません")},
-        {Desktop::PathNotFound, document + QStringLiteral(" :  3 パスが見つかりません")},
-        {Desktop::NoAssociation, QString()},
+        { Desktop::Opened, QString() },
+        { Desktop::FileNotFound, document + QStringLiteral(" :  2 App Pg がファイルが見つけられません") },
+        { Desktop::PathNotFound, document + QStringLiteral(" :  3 パスが見つかりません") },
+        { Desktop::NoAssociation, QString() },
     };
     for (const Case& c : cases) {
         desktop.opened.clear();
         ui.shown.clear();
         desktop.openResult = c.result;
         Shell_file(document, 0);
-        EXPECT_EQ(desktop.opened, QStringList{document});
+        EXPECT_EQ(desktop.opened, QStringList { document });
         if (c.box.isEmpty()) {
             EXPECT_TRUE(ui.shown.isEmpty()) << c.result;
         } else {
@@ -117,7 +117,7 @@ TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
 {
     EXPECT_EQ(Open_Url(QStringLiteral("https://example.com/board?a=1")), 0);
     EXPECT_EQ(Open_Url(QStringLiteral("HTTPS://example.com/")), 0); // only the exact case is an address
-    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("https://example.com/board?a=1")});
+    EXPECT_EQ(desktop.opened, QStringList { QStringLiteral("https://example.com/board?a=1") });
 
     const QString document = writeFile(QStringLiteral("a.pdf"), "%PDF");
     struct Case {
@@ -126,10 +126,10 @@ TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
         QString box;
     };
     const Case cases[] = {
-        {Desktop::Opened, 0, QString()},
-        {Desktop::FileNotFound, 2, QStringLiteral(" : ファイルが見つかりません")},
-        {Desktop::PathNotFound, 3, QStringLiteral(" : パスが見つかりません")},
-        {Desktop::NoAssociation, 31, QStringLiteral(" : 関連づけが設定されていません")},
+        { Desktop::Opened, 0, QString() },
+        { Desktop::FileNotFound, 2, QStringLiteral(" : ファイルが見つかりません") },
+        { Desktop::PathNotFound, 3, QStringLiteral(" : パスが見つかりません") },
+        { Desktop::NoAssociation, 31, QStringLiteral(" : 関連づけが設定されていません") },
     };
     for (const Case& c : cases) {
         ui.shown.clear();
@@ -151,14 +151,15 @@ TEST_F(ShellTest, FoldersAndPrintersOpenThroughTheDesktop)
     Explorer_Open(dir.path());
     Printers_Folder_Open();
     Open_Browser(QStringLiteral("http://example.com/a b"));
-    EXPECT_EQ(desktop.opened, (QStringList{dir.path(), QStringLiteral("http://localhost:631/printers/"),
-                                           QStringLiteral("http://example.com/a b")}));
+    EXPECT_EQ(desktop.opened,
+        (QStringList {
+            dir.path(), QStringLiteral("http://localhost:631/printers/"), QStringLiteral("http://example.com/a b") }));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(ShellTest, AddRemoveProgramsAsksFirst)
 {
-    ui.answers = {Ui::No};
+    ui.answers = { Ui::No };
     EXPECT_FALSE(Add_Remove_Programs(1));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("「プログラムの変更と削除」を開きます"));
@@ -170,7 +171,7 @@ TEST_F(ShellTest, AddRemoveProgramsStartsThePackageTool)
 {
     const QString tool = writeFile(QStringLiteral("bin/plasma-discover"), "#!/bin/sh\necho started >> \"$0.ran\"\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ui.answers = {Ui::Yes, Ui::Yes};
+    ui.answers = { Ui::Yes, Ui::Yes };
 
     EXPECT_FALSE(Add_Remove_Programs(0));
     EXPECT_TRUE(Add_Remove_Programs(1));
@@ -184,7 +185,7 @@ TEST_F(ShellTest, AddRemoveProgramsStartsThePackageTool)
 TEST_F(ShellTest, AddRemoveProgramsWithoutAPackageToolSaysSo)
 {
     env.set("PATH", QFile::encodeName(path("bin")));
-    ui.answers = {Ui::Yes};
+    ui.answers = { Ui::Yes };
     EXPECT_FALSE(Add_Remove_Programs(0));
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown[1].kind, QStringLiteral("notice"));

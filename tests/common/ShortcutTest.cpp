@@ -17,16 +17,16 @@ TEST_F(ShortcutTest, WritesALauncherThatPassesEachArgumentUnchanged)
 {
     const QString link = path("Desktop/R3817_ TIF PDF Tavrin.desktop");
     const QString program = QStringLiteral("/opt/r 3817/R3817");
-    const QStringList arguments = {QStringLiteral("icon"), QStringLiteral("a b"), QStringLiteral("50%"),
-                                   QStringLiteral("q\"x"), QStringLiteral("$HOME"), QStringLiteral("back\\slash"),
-                                   QString(), QStringLiteral("資料.ps")};
+    const QStringList arguments
+        = { QStringLiteral("icon"), QStringLiteral("a b"), QStringLiteral("50%"), QStringLiteral("q\"x"),
+              QStringLiteral("$HOME"), QStringLiteral("back\\slash"), QString(), QStringLiteral("資料.ps") };
     ASSERT_EQ(CreateShortCut(link, program, arguments, 1), 0);
 
     EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Type")), QStringLiteral("Application"));
     EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Name")), QStringLiteral("R3817_ TIF PDF Tavrin"));
     EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Path")), QStringLiteral("/opt/r 3817"));
-    EXPECT_EQ(Desktop_Exec_Words(Desktop_Entry_Value(link, QStringLiteral("Exec"))),
-              QStringList{program} + arguments);
+    EXPECT_EQ(
+        Desktop_Exec_Words(Desktop_Entry_Value(link, QStringLiteral("Exec"))), QStringList { program } + arguments);
     EXPECT_TRUE(QFileInfo(link).permissions().testFlag(QFile::ExeOwner));
 }
 
@@ -34,8 +34,8 @@ TEST_F(ShortcutTest, ExecLineFollowsTheDesktopEntryQuoting)
 {
     const QString link = path("quoting.desktop");
     ASSERT_EQ(CreateShortCut(link, QStringLiteral("/opt/r 3817/R3817"),
-                             {QStringLiteral("icon"), QStringLiteral("50%"), QStringLiteral("a\"b\\c")}, 1),
-              0);
+                  { QStringLiteral("icon"), QStringLiteral("50%"), QStringLiteral("a\"b\\c") }, 1),
+        0);
     const QString text = QString::fromUtf8(readFile(link));
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n"))) << text.toStdString();
     // A literal backslash inside quotes is four backslashes in the file.
@@ -48,5 +48,5 @@ TEST_F(ShortcutTest, ReplacesAnOldShortcut)
     const QString link = writeFile(QStringLiteral("R3817.desktop"), "old");
     ASSERT_EQ(CreateShortCut(link, QStringLiteral("/usr/bin/R3817"), {}, 1), 0);
     EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Exec")), QStringLiteral("/usr/bin/R3817"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("R3817.desktop")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("R3817.desktop") });
 }

@@ -57,23 +57,23 @@ TEST(StrBetween, CasesOfMarkersAndEndPosition)
         int endPos; // 99: left unchanged
     };
     const Case cases[] = {
-        {"<html><BODY>hello</body>", "<body>", "</BODY>", 1, "hello", 18},
-        {"x OK=42; y", "OK=", ";", 1, "42", 8},
-        {"a=1;a=2;", "a=", ";", 3, "2", 8},
-        {"abc;def", "", ";", 5, "abc", 4},
-        {"abcOK=rest", "OK=", "", 1, "rest", 8},
-        {"abc", "OK=", ";", 1, "", 99},        // no start marker
-        {"a=1;", "a=", ";", 2, "", 99},        // start marker only before the start position
-        {"abcOK=rest", "OK=", ";", 1, "", 4}, // no end marker: the start marker's position
-        {"xOK=;", "OK=", ";", 1, "", 99},      // nothing between
-        {"", "", "", 1, "", 99},
+        { "<html><BODY>hello</body>", "<body>", "</BODY>", 1, "hello", 18 },
+        { "x OK=42; y", "OK=", ";", 1, "42", 8 },
+        { "a=1;a=2;", "a=", ";", 3, "2", 8 },
+        { "abc;def", "", ";", 5, "abc", 4 },
+        { "abcOK=rest", "OK=", "", 1, "rest", 8 },
+        { "abc", "OK=", ";", 1, "", 99 }, // no start marker
+        { "a=1;", "a=", ";", 2, "", 99 }, // start marker only before the start position
+        { "abcOK=rest", "OK=", ";", 1, "", 4 }, // no end marker: the start marker's position
+        { "xOK=;", "OK=", ";", 1, "", 99 }, // nothing between
+        { "", "", "", 1, "", 99 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int endPos = 99;
         EXPECT_EQ(Str_Between(QString::fromUtf8(c.text), QString::fromUtf8(c.start), QString::fromUtf8(c.end),
-                              c.startPos, endPos),
-                  QString::fromUtf8(c.result));
+                      c.startPos, endPos),
+            QString::fromUtf8(c.result));
         EXPECT_EQ(endPos, c.endPos);
     }
 }
@@ -90,22 +90,19 @@ TEST(StrSplit2, PiecesCountAndListSize)
     const QString slash = QStringLiteral("/");
     const QString crlf = QStringLiteral("\r\n");
     const Case cases[] = {
-        {QStringLiteral("a/b"), slash, 0, {"a", "b"}, 2},
-        {QStringLiteral("a//b"), slash, 0, {"a", "", "b"}, 3},
-        {QStringLiteral("/a"), slash, 0, {"", "a"}, 2},
-        {QStringLiteral("a/b/"), slash, 0, {"a", "b", ""}, 2},
-        {slash, slash, 0, {""}, 0},
-        {QString(), slash, 0, {""}, 1},
-        {QStringLiteral("abc"), slash, 0, {"abc"}, 1},
-        {QStringLiteral("aXb"), QStringLiteral("x"), 0, {"aXb"}, 1}, // only in another case
-        {QStringLiteral("one\r\ntwo\r\n"), crlf, 0, {"one", "two", ""}, 2},
-        {QStringLiteral("aaa"), QStringLiteral("aa"), 0, {"", "a", ""}, 2}, // sized by overlapping hits
-        {QStringLiteral("a/b"), slash, 4, {"a", "b", "", ""}, 2},          // the count only sizes the list
+        { QStringLiteral("a/b"), slash, 0, { "a", "b" }, 2 }, { QStringLiteral("a//b"), slash, 0, { "a", "", "b" }, 3 },
+        { QStringLiteral("/a"), slash, 0, { "", "a" }, 2 }, { QStringLiteral("a/b/"), slash, 0, { "a", "b", "" }, 2 },
+        { slash, slash, 0, { "" }, 0 }, { QString(), slash, 0, { "" }, 1 },
+        { QStringLiteral("abc"), slash, 0, { "abc" }, 1 },
+        { QStringLiteral("aXb"), QStringLiteral("x"), 0, { "aXb" }, 1 }, // only in another case
+        { QStringLiteral("one\r\ntwo\r\n"), crlf, 0, { "one", "two", "" }, 2 },
+        { QStringLiteral("aaa"), QStringLiteral("aa"), 0, { "", "a", "" }, 2 }, // sized by overlapping hits
+        { QStringLiteral("a/b"), slash, 4, { "a", "b", "", "" }, 2 }, // the count only sizes the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " at " + c.separator.toStdString());
-        QStringList list{QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old"),
-                         QStringLiteral("old")};
+        QStringList list { QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old"),
+            QStringLiteral("old") };
         int count = c.countIn;
         Str_Split2(list, count, c.text, c.separator);
         EXPECT_EQ(list, c.list);
@@ -120,7 +117,7 @@ TEST(StrSplitChars, CharacterModeCollapsesBlanksInAPreparedList)
     Str_SplitChars(list, count, QStringLiteral("  copy   a.txt    b.txt  "), QStringLiteral(" "));
     EXPECT_EQ(count, 3);
     ASSERT_EQ(list.size(), 10);
-    EXPECT_EQ(list.mid(0, 4), (QStringList{"copy", "a.txt", "b.txt", ""}));
+    EXPECT_EQ(list.mid(0, 4), (QStringList { "copy", "a.txt", "b.txt", "" }));
     EXPECT_EQ(list.mid(3).join(QString()), QString());
 }
 
@@ -132,15 +129,15 @@ TEST(StrSplitChars, CharacterModeFieldsGrowTheList)
         QStringList fields;
     };
     const Case cases[] = {
-        {QStringLiteral("a , b;;c,"), QStringLiteral(",;"), {"a", "b", "", "c"}}, // final separator adds none
-        {QStringLiteral("one\r\ntwo\r\n"), QStringLiteral("\r\n"), {"one", "two"}},
-        {QStringLiteral("x\ry"), QStringLiteral("\r\n"), {"x\ry"}}, // CR LF read as LF only
-        {QStringLiteral("1,2"), QStringLiteral("abcdefghij,"), {"1,2"}}, // ten separators at most
-        {QStringLiteral("   "), QStringLiteral(","), {""}},
+        { QStringLiteral("a , b;;c,"), QStringLiteral(",;"), { "a", "b", "", "c" } }, // final separator adds none
+        { QStringLiteral("one\r\ntwo\r\n"), QStringLiteral("\r\n"), { "one", "two" } },
+        { QStringLiteral("x\ry"), QStringLiteral("\r\n"), { "x\ry" } }, // CR LF read as LF only
+        { QStringLiteral("1,2"), QStringLiteral("abcdefghij,"), { "1,2" } }, // ten separators at most
+        { QStringLiteral("   "), QStringLiteral(","), { "" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        QStringList list{QStringLiteral("old")};
+        QStringList list { QStringLiteral("old") };
         int count = 1;
         Str_SplitChars(list, count, c.text, c.separators);
         EXPECT_EQ(list, c.fields);
@@ -154,14 +151,14 @@ TEST(StrSplitChars, WholeSeparatorMode)
     QStringList lines;
     int count = 0;
     Str_SplitChars(lines, count, QStringLiteral("line 1\r\nline 2\r\n"), QStringLiteral("\r\n"));
-    EXPECT_EQ(lines, (QStringList{"line 1", "line 2", ""}));
+    EXPECT_EQ(lines, (QStringList { "line 1", "line 2", "" }));
     EXPECT_EQ(count, 3);
 
     // An empty list with a count keeps Str_Split2's count.
     QStringList empty;
     count = 3;
     Str_SplitChars(empty, count, QStringLiteral("a, b"), QStringLiteral(", "));
-    EXPECT_EQ(empty, (QStringList{"a", "b", ""}));
+    EXPECT_EQ(empty, (QStringList { "a", "b", "" }));
     EXPECT_EQ(count, 2);
 }
 
@@ -173,8 +170,13 @@ TEST(StrFieldCount, CountsSeparatorCharacters)
         int fields;
     };
     const Case cases[] = {
-        {"a;b;c", ";", 3}, {"", ";", 0}, {"   ", ";", 0}, {"a;;", ";", 3},
-        {" a   b ", " ", 2}, {"a,b;c", ";,", 3}, {"1,2", "abcdefghij,", 1},
+        { "a;b;c", ";", 3 },
+        { "", ";", 0 },
+        { "   ", ";", 0 },
+        { "a;;", ";", 3 },
+        { " a   b ", " ", 2 },
+        { "a,b;c", ";,", 3 },
+        { "1,2", "abcdefghij,", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -200,9 +202,9 @@ TEST(StrByteLen, CountsCodePage932Bytes)
 TEST(Lists, EmptyListIsToldApartFromOneEmptyElement)
 {
     EXPECT_EQ(Ary_Max(QStringList()), -1);
-    EXPECT_EQ(Ary_Max(QStringList{QString()}), 0);
+    EXPECT_EQ(Ary_Max(QStringList { QString() }), 0);
 
-    QStringList list{QStringLiteral("a"), QStringLiteral("b")};
+    QStringList list { QStringLiteral("a"), QStringLiteral("b") };
     Ary_Clear(list, 3);
     EXPECT_EQ(list, QStringList(4));
     Ary_Clear(list, -1);
@@ -216,9 +218,16 @@ TEST(NumText, RoundsAndGroups)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"},           {0.4, "0"},         {999, "999"},       {1000, "1,000"},
-        {123456, "123,456"}, {1234567.6, "1,234,568"}, {-1234, "-1,234"}, {2.5, "3"},
-        {-2.5, "-3"},       {1e12, "1,000,000,000,000"},
+        { 0, "0" },
+        { 0.4, "0" },
+        { 999, "999" },
+        { 1000, "1,000" },
+        { 123456, "123,456" },
+        { 1234567.6, "1,234,568" },
+        { -1234, "-1,234" },
+        { 2.5, "3" },
+        { -2.5, "-3" },
+        { 1e12, "1,000,000,000,000" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -234,12 +243,12 @@ TEST(NumTextRight, GroupsAndRightAligns)
         const char* text;
     };
     const Case cases[] = {
-        {"12345", 10, "    12,345"},
-        {"-123", 10, "     - 123"},
-        {" 123 ", 5, "  123"},
-        {"1234", 3, "  1,234"}, // never cut to the width
-        {"123456789012", 10, "123,456,789,012"},
-        {"1234567890123", 10, ""},
+        { "12345", 10, "    12,345" },
+        { "-123", 10, "     - 123" },
+        { " 123 ", 5, "  123" },
+        { "1234", 3, "  1,234" }, // never cut to the width
+        { "123456789012", 10, "123,456,789,012" },
+        { "1234567890123", 10, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digits);
@@ -259,7 +268,7 @@ using MsgBoxTest = TestRuntime;
 
 TEST_F(MsgBoxTest, ShowsThroughTheUiAndAnswersItsButton)
 {
-    ui.answers = {Ui::Yes, Ui::No};
+    ui.answers = { Ui::Yes, Ui::No };
     EXPECT_EQ(Msg_Box(QStringLiteral("上書きしますか？"), Ui::YesNo, QStringLiteral("確認")), Ui::Yes);
     EXPECT_EQ(Msg_Box(QStringLiteral("上書きしますか？"), Ui::YesNo, QStringLiteral("確認")), Ui::No);
     ASSERT_EQ(ui.shown.size(), 2);
@@ -295,7 +304,8 @@ TEST(Versions, HaveTheirDottedForms)
 
     EXPECT_EQ(Os_Platform(), 2);
     const QString os = Os_Version();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.\\d+\\.\\d+\\.\\d+$")).match(os).hasMatch()) << os.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.\\d+\\.\\d+\\.\\d+$")).match(os).hasMatch())
+        << os.toStdString();
     EXPECT_TRUE(QSysInfo::kernelVersion().startsWith(os.mid(2)));
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 QByteArray answer(const QByteArray& status, const QByteArray& body, const QByteArray& headers = {})
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n"
+        + headers + "\r\n" + body;
 }
 
 // An HTTP server on the loopback address that answers each path with a
@@ -73,8 +73,7 @@ protected:
         http.answers["/moved"] = answer("302 Found", {}, "Location: /gs.bin\r\n");
         http.answers["/gs.bin"] = answer("200 OK", payload, "Content-Type: application/octet-stream\r\n");
         http.answers["/broken"] = answer("500 Internal Server Error", "oops");
-        http.answers["/cut"] =
-            "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\nonly the start";
+        http.answers["/cut"] = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\nonly the start";
     }
 
     QStringList folderEntries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
@@ -92,8 +91,8 @@ TEST_F(WebTest, GetGivesThePageText)
         QString page;
     };
     const Case cases[] = {
-        {QStringLiteral("/page"), QStringLiteral("<HTML><BODY>9.54.0</BODY></HTML>")},
-        {QStringLiteral("/sjis"), QStringLiteral("<BODY>更新あり</BODY>")},
+        { QStringLiteral("/page"), QStringLiteral("<HTML><BODY>9.54.0</BODY></HTML>") },
+        { QStringLiteral("/sjis"), QStringLiteral("<BODY>更新あり</BODY>") },
     };
     for (const Case& c : cases) {
         QString page;
@@ -109,9 +108,9 @@ TEST_F(WebTest, GetFailuresLeaveThePageAlone)
         int number;
     };
     const Case cases[] = {
-        {http.url(QStringLiteral("/missing")), 53},
-        {http.url(QStringLiteral("/broken")), 57},
-        {QStringLiteral("ftp://127.0.0.1/page"), 52},
+        { http.url(QStringLiteral("/missing")), 53 },
+        { http.url(QStringLiteral("/broken")), 57 },
+        { QStringLiteral("ftp://127.0.0.1/page"), 52 },
     };
     for (const Case& c : cases) {
         QString page = QStringLiteral("before");
@@ -125,7 +124,7 @@ TEST_F(WebTest, FileFollowsRedirectsAndArrivesWhole)
     const QString target = path("gs.bin");
     EXPECT_EQ(WWW_FILE(http.url(QStringLiteral("/moved")), target, 100000), 0);
     EXPECT_EQ(readFile(target), payload);
-    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("gs.bin")});
+    EXPECT_EQ(folderEntries(), QStringList { QStringLiteral("gs.bin") });
 }
 
 TEST_F(WebTest, FailedDownloadLeavesNoFileAndKeepsAnOldOne)
@@ -135,9 +134,9 @@ TEST_F(WebTest, FailedDownloadLeavesNoFileAndKeepsAnOldOne)
         int number;
     };
     const Case cases[] = {
-        {QStringLiteral("/missing"), 53},
-        {QStringLiteral("/broken"), 57},
-        {QStringLiteral("/cut"), 68},
+        { QStringLiteral("/missing"), 53 },
+        { QStringLiteral("/broken"), 57 },
+        { QStringLiteral("/cut"), 68 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WWW_FILE(http.url(c.path), path("new.bin")), c.number) << c.path.toStdString();
@@ -147,7 +146,7 @@ TEST_F(WebTest, FailedDownloadLeavesNoFileAndKeepsAnOldOne)
     const QString old = writeFile(QStringLiteral("old.bin"), "old content");
     EXPECT_EQ(WWW_FILE(http.url(QStringLiteral("/cut")), old), 68);
     EXPECT_EQ(readFile(old), QByteArray("old content"));
-    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("old.bin")});
+    EXPECT_EQ(folderEntries(), QStringList { QStringLiteral("old.bin") });
 }
 
 TEST_F(WebTest, UnreachableOrSilentServerGivesUp)

@@ -17,14 +17,14 @@ using WholeFileTest = TestRuntime;
 TEST_F(WholeFileTest, MissingAndEmptyFilesLoadAsEmptyText)
 {
     writeFile(QStringLiteral("empty.txt"), {});
-    for (const QString& name : {QStringLiteral("missing.txt"), QStringLiteral("empty.txt")}) {
+    for (const QString& name : { QStringLiteral("missing.txt"), QStringLiteral("empty.txt") }) {
         QString text = QStringLiteral("old");
         EXPECT_EQ(FileLoad_Buf(path(name), text), 0);
         EXPECT_TRUE(text.isEmpty());
-        QStringList lines{QStringLiteral("kept")};
+        QStringList lines { QStringLiteral("kept") };
         int count = 7;
         EXPECT_EQ(FileLoad_Line(path(name), lines, count), 0);
-        EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
+        EXPECT_EQ(lines, QStringList { QStringLiteral("kept") });
         EXPECT_EQ(count, 7);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -49,11 +49,11 @@ TEST_F(WholeFileTest, LinesSplitAtCrLf)
         QStringList lines;
     };
     const Case cases[] = {
-        {"a\r\nb\r\n", {QStringLiteral("a"), QStringLiteral("b")}},
-        {"a\r\n\r\n", {QStringLiteral("a"), QString()}},
-        {"x", {QStringLiteral("x")}},
-        {"a\rb\r\nc", {QStringLiteral("a\rb"), QStringLiteral("c")}},
-        {"\x93\xfa\x96\x7b\r\n", {QStringLiteral("日本")}},
+        { "a\r\nb\r\n", { QStringLiteral("a"), QStringLiteral("b") } },
+        { "a\r\n\r\n", { QStringLiteral("a"), QString() } },
+        { "x", { QStringLiteral("x") } },
+        { "a\rb\r\nc", { QStringLiteral("a\rb"), QStringLiteral("c") } },
+        { "\x93\xfa\x96\x7b\r\n", { QStringLiteral("日本") } },
     };
     for (const Case& c : cases) {
         const QString file = writeFile(QStringLiteral("lines.txt"), c.bytes);
@@ -85,7 +85,7 @@ TEST_F(WholeFileTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(readFile(file), QByteArray("old content"));
     // No partial file is left beside it (the error log is).
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("R3817.ERR"), QStringLiteral("settings.txt")}));
+        (QStringList { QStringLiteral("R3817.ERR"), QStringLiteral("settings.txt") }));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral("\r\nFileSave_BUF:") + file));
 }
@@ -105,7 +105,8 @@ TEST_F(WholeFileTest, WriteProtectedFiles)
     EXPECT_EQ(FileSave_TBox(QStringLiteral("newer"), file), 75);
     EXPECT_EQ(readFile(file), QByteArray("new"));
     ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral("FileSave_TBox:") + file + QStringLiteral("読込み専用（書込み禁止）")));
+    EXPECT_TRUE(ui.shown[0].text.endsWith(
+        QStringLiteral("FileSave_TBox:") + file + QStringLiteral("読込み専用（書込み禁止）")));
 }
 
 TEST_F(WholeFileTest, TextControlsLoadAndSave)
@@ -129,7 +130,7 @@ TEST_F(WholeFileTest, ScrambledFilesAreLettersReadableByTheOwnerOnly)
     EXPECT_EQ(stored.size(), 18); // 9 bytes of code page 932, two letters each
     EXPECT_EQ(stored, Str_Ango(QStringLiteral("秘密 pass"), key).toLatin1());
     EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString back;
     EXPECT_EQ(FileLoad_Buf_Ango(file, back, key), 0);
     EXPECT_EQ(back, QStringLiteral("秘密 pass"));

@@ -2,10 +2,10 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
-#include "support/ScopedEnv.h"
-#include "support/Samples.h"
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
+#include "support/Samples.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>
@@ -112,35 +112,35 @@ TEST(GsDevice, ChoosesTheDeviceForTheWords)
         QString format, color, compression, resolution, device;
     };
     const Case cases[] = {
-        {"TIF", "mono", "G4", "200", "tiffg4 -r200"},
-        {"TIF", "gray", "LZW", "200", "tifflzw -r200"},
-        {"TIF", "gray", "G3-2D", "200", "tiffg32d -r200"},
-        {"TIF-C", "mono", "G3", "200", "tiffg3 -r200"},
-        {"TIF", "mono", "G1", "200", "tiffpack -r200"},
-        {"TIF", "mono", "XYZ", "200", "tiffpack -r200"},
-        {"tif", "mono", "g4", "200", "tiffpack -r200"}, // only the format word is upper-cased
-        {"TIF", "color", "G4", "200", "tiff24nc -r200"},
-        {"TIF", "Mono", "G4", "200", "tiff24nc -r200"}, // not one of the normalised words
-        {"PNG", "白黒", "", "200", "pngmono -r200"},
-        {"PNG", "gray", "", "200", "pnggray -r200"},
-        {"PNG", "8-Bit", "", "200", "png256 -r200"},
-        {"BMP", "カラー", "", "200", "bmp16m -r200"},
-        {"BMP", "gray", "", "200", "bmp256 -r200"},
-        {"BMP", "color16", "", "200", "bmp16 -r200"},
-        {"JPG", "MONO", "", "200", "jpeggray -r200 -dJPEGQ=75"},
-        {"JPG", "COLOR", "G3", "200", "jpeg -r200 -dJPEGQ=50"},
-        {"jpg", "color", "qf-100", "300", "jpeg -r300 -dJPEGQ=100"},
-        {"JPG", "color", "PB", "200", "jpeg -r200 -dJPEGQ=0"},
-        {"JPG", "gray", "QF-25", "200", "jpeggray -r200 -dJPEGQ=25"},
-        {"JPG", "color", "", "200", "jpeg -r200 -dJPEGQ=75"},
-        {"PCX", "12-Bit", "", "200", "pcx256 -r200"},
-        {"PCX", "4-Bit", "", "200", "pcx16 -r200"},
-        {"PCX", "color", "", "200", "pcx24b -r200"},
-        {"PDF", "mono", "G4", "200", "pdfwrite"},
-        {"GIF", "白黒", "", "200", "bmpmono -r200"},
-        {"GIF", "color", "", "200", "bmp16m -r200"},
-        {"XLS", "mono", "G4", "200", ""},
-        {"", "mono", "G4", "200", ""},
+        { "TIF", "mono", "G4", "200", "tiffg4 -r200" },
+        { "TIF", "gray", "LZW", "200", "tifflzw -r200" },
+        { "TIF", "gray", "G3-2D", "200", "tiffg32d -r200" },
+        { "TIF-C", "mono", "G3", "200", "tiffg3 -r200" },
+        { "TIF", "mono", "G1", "200", "tiffpack -r200" },
+        { "TIF", "mono", "XYZ", "200", "tiffpack -r200" },
+        { "tif", "mono", "g4", "200", "tiffpack -r200" }, // only the format word is upper-cased
+        { "TIF", "color", "G4", "200", "tiff24nc -r200" },
+        { "TIF", "Mono", "G4", "200", "tiff24nc -r200" }, // not one of the normalised words
+        { "PNG", "白黒", "", "200", "pngmono -r200" },
+        { "PNG", "gray", "", "200", "pnggray -r200" },
+        { "PNG", "8-Bit", "", "200", "png256 -r200" },
+        { "BMP", "カラー", "", "200", "bmp16m -r200" },
+        { "BMP", "gray", "", "200", "bmp256 -r200" },
+        { "BMP", "color16", "", "200", "bmp16 -r200" },
+        { "JPG", "MONO", "", "200", "jpeggray -r200 -dJPEGQ=75" },
+        { "JPG", "COLOR", "G3", "200", "jpeg -r200 -dJPEGQ=50" },
+        { "jpg", "color", "qf-100", "300", "jpeg -r300 -dJPEGQ=100" },
+        { "JPG", "color", "PB", "200", "jpeg -r200 -dJPEGQ=0" },
+        { "JPG", "gray", "QF-25", "200", "jpeggray -r200 -dJPEGQ=25" },
+        { "JPG", "color", "", "200", "jpeg -r200 -dJPEGQ=75" },
+        { "PCX", "12-Bit", "", "200", "pcx256 -r200" },
+        { "PCX", "4-Bit", "", "200", "pcx16 -r200" },
+        { "PCX", "color", "", "200", "pcx24b -r200" },
+        { "PDF", "mono", "G4", "200", "pdfwrite" },
+        { "GIF", "白黒", "", "200", "bmpmono -r200" },
+        { "GIF", "color", "", "200", "bmp16m -r200" },
+        { "XLS", "mono", "G4", "200", "" },
+        { "", "mono", "G4", "200", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Gs_Device(c.format, c.color, c.compression, c.resolution), c.device)
@@ -150,35 +150,35 @@ TEST(GsDevice, ChoosesTheDeviceForTheWords)
 TEST_F(GhostscriptTest, EveryDeviceRowWritesItsKindOfFile)
 {
     const DeviceRow rows[] = {
-        {"TIF", "mono", "G3", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_CCITTFAX3); }},
-        {"TIF", "mono", "G3-2D", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_CCITTFAX3, true); }},
-        {"TIF", "白黒", "G4", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_CCITTFAX4); }},
-        {"TIF", "gray", "PB", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_PACKBITS); }},
-        {"TIF-C", "gray", "LZW", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_LZW); }},
-        {"TIF", "color", "G4", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_NONE); }},
-        {"BMP", "mono", "", "bmp", [](auto&, auto& b) { expectBmp(b, 1); }},
-        {"BMP", "4-Bit", "", "bmp", [](auto&, auto& b) { expectBmp(b, 4); }},
-        {"BMP", "8-Bit", "", "bmp", [](auto&, auto& b) { expectBmp(b, 8); }},
-        {"BMP", "24-Bit", "", "bmp", [](auto&, auto& b) { expectBmp(b, 24); }},
-        {"PNG", "mono", "", "png", [](auto&, auto& b) { expectPng(b, 1, 0); }},
-        {"PNG", "gray", "", "png", [](auto&, auto& b) { expectPng(b, 8, 0); }},
-        {"PNG", "color16", "", "png", [](auto&, auto& b) { expectPng(b, 4, 3); }},
-        {"PNG", "color256", "", "png", [](auto&, auto& b) { expectPng(b, 8, 3); }},
-        {"PNG", "color", "", "png", [](auto&, auto& b) { expectPng(b, 8, 2); }},
-        {"JPG", "gray", "QF-50", "jpg", [](auto&, auto& b) { expectJpeg(b, 1); }},
-        {"JPG", "color", "G5", "jpg", [](auto&, auto& b) { expectJpeg(b, 3); }},
-        {"PCX", "mono", "", "pcx", [](auto&, auto& b) { expectPcx(b, 1, 1); }},
-        {"PCX", "gray", "", "pcx", [](auto&, auto& b) { expectPcx(b, 8, 1); }},
-        {"PCX", "color16", "", "pcx", [](auto&, auto& b) { expectPcx(b, 1, 4); }},
-        {"PCX", "color256", "", "pcx", [](auto&, auto& b) { expectPcx(b, 8, 1); }},
-        {"PCX", "color", "", "pcx", [](auto&, auto& b) { expectPcx(b, 8, 3); }},
-        {"PDF", "mono", "", "pdf",
-         [](auto& p, auto& b) {
-             EXPECT_TRUE(b.startsWith("%PDF"));
-             EXPECT_EQ(pdfPageWidths(p), (QList<int>{595, 300}));
-         }},
-        {"GIF", "mono", "", "gif", [](auto&, auto& b) { expectGif(b); }},
-        {"GIF", "color", "", "gif", [](auto&, auto& b) { expectGif(b); }},
+        { "TIF", "mono", "G3", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_CCITTFAX3); } },
+        { "TIF", "mono", "G3-2D", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_CCITTFAX3, true); } },
+        { "TIF", "白黒", "G4", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_CCITTFAX4); } },
+        { "TIF", "gray", "PB", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_PACKBITS); } },
+        { "TIF-C", "gray", "LZW", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_LZW); } },
+        { "TIF", "color", "G4", "tif", [](auto& p, auto&) { expectTiff(p, COMPRESSION_NONE); } },
+        { "BMP", "mono", "", "bmp", [](auto&, auto& b) { expectBmp(b, 1); } },
+        { "BMP", "4-Bit", "", "bmp", [](auto&, auto& b) { expectBmp(b, 4); } },
+        { "BMP", "8-Bit", "", "bmp", [](auto&, auto& b) { expectBmp(b, 8); } },
+        { "BMP", "24-Bit", "", "bmp", [](auto&, auto& b) { expectBmp(b, 24); } },
+        { "PNG", "mono", "", "png", [](auto&, auto& b) { expectPng(b, 1, 0); } },
+        { "PNG", "gray", "", "png", [](auto&, auto& b) { expectPng(b, 8, 0); } },
+        { "PNG", "color16", "", "png", [](auto&, auto& b) { expectPng(b, 4, 3); } },
+        { "PNG", "color256", "", "png", [](auto&, auto& b) { expectPng(b, 8, 3); } },
+        { "PNG", "color", "", "png", [](auto&, auto& b) { expectPng(b, 8, 2); } },
+        { "JPG", "gray", "QF-50", "jpg", [](auto&, auto& b) { expectJpeg(b, 1); } },
+        { "JPG", "color", "G5", "jpg", [](auto&, auto& b) { expectJpeg(b, 3); } },
+        { "PCX", "mono", "", "pcx", [](auto&, auto& b) { expectPcx(b, 1, 1); } },
+        { "PCX", "gray", "", "pcx", [](auto&, auto& b) { expectPcx(b, 8, 1); } },
+        { "PCX", "color16", "", "pcx", [](auto&, auto& b) { expectPcx(b, 1, 4); } },
+        { "PCX", "color256", "", "pcx", [](auto&, auto& b) { expectPcx(b, 8, 1); } },
+        { "PCX", "color", "", "pcx", [](auto&, auto& b) { expectPcx(b, 8, 3); } },
+        { "PDF", "mono", "", "pdf",
+            [](auto& p, auto& b) {
+                EXPECT_TRUE(b.startsWith("%PDF"));
+                EXPECT_EQ(pdfPageWidths(p), (QList<int> { 595, 300 }));
+            } },
+        { "GIF", "mono", "", "gif", [](auto&, auto& b) { expectGif(b); } },
+        { "GIF", "color", "", "gif", [](auto&, auto& b) { expectGif(b); } },
     };
     const QString ps = writeFile(QStringLiteral("two.ps"), kTwoPagePs);
     int index = 0;
@@ -189,7 +189,7 @@ TEST_F(GhostscriptTest, EveryDeviceRowWritesItsKindOfFile)
         QDir().mkpath(folder);
         const QString output = folder + QStringLiteral("/out.") + row.extension;
         ASSERT_EQ(Gs_Convert(ps, output, row.format, row.compression, QStringLiteral("200"), row.color), 0);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("out.") + row.extension});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("out.") + row.extension });
         row.check(output, readFile(output));
     }
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -199,31 +199,32 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
 {
     // A stand-in that notes its arguments and hands them on to the real gs.
     const QString wrapper = writeFile(QStringLiteral("bin/gs-wrapper"),
-                                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argv.txt\"\n"
-                                      "exec /usr/bin/gs \"$@\"\n");
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argv.txt\"\n"
+        "exec /usr/bin/gs \"$@\"\n");
     QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     rememberGs(QFile::encodeName(wrapper));
     const QString ps = writeFile(QStringLiteral("in put.ps"), kTwoPagePs);
     const QString output = path(QStringLiteral("my out%1.tif"));
 
     ASSERT_EQ(Gs_Convert(ps, output, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
-                         QStringLiteral("mono")),
-              0);
-    const QStringList expected = {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-sPAPERSIZE=a4",
-                                  "-sOutputFile=" + path(QStringLiteral("my out%%1.tif")), ps};
-    EXPECT_EQ(QString::fromUtf8(readFile(path(QStringLiteral("bin/argv.txt")))).split(u'\n', Qt::SkipEmptyParts),
-              expected);
+                  QStringLiteral("mono")),
+        0);
+    const QStringList expected = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-sPAPERSIZE=a4",
+        "-sOutputFile=" + path(QStringLiteral("my out%%1.tif")), ps };
+    EXPECT_EQ(
+        QString::fromUtf8(readFile(path(QStringLiteral("bin/argv.txt")))).split(u'\n', Qt::SkipEmptyParts), expected);
     expectTiff(output, COMPRESSION_CCITTFAX4);
 }
 
 TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesNoOutput)
 {
     // The first page is written before the error, and an older result lies there too.
-    const QString ps = writeFile(QStringLiteral("bad.ps"), "%!PS\n/Helvetica findfont 24 scalefont setfont\n"
-                                                           "72 720 moveto (Page one) show showpage\n"
-                                                           "nosuchoperator\n");
+    const QString ps = writeFile(QStringLiteral("bad.ps"),
+        "%!PS\n/Helvetica findfont 24 scalefont setfont\n"
+        "72 720 moveto (Page one) show showpage\n"
+        "nosuchoperator\n");
     const QString output = writeFile(QStringLiteral("bad.tif"), "older result");
-    ui.answers = {Ui::Retry, Ui::Ignore};
+    ui.answers = { Ui::Retry, Ui::Ignore };
 
     EXPECT_EQ(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::ToolFailed);
 
@@ -259,10 +260,10 @@ TEST_F(GhostscriptTest, GsFindTakesTheRememberedPathOnlyWhenItNamesAFile)
         QString found;
     };
     const Case cases[] = {
-        {"no remembered path", {}, QStringLiteral("/usr/bin/gs")},
-        {"a path that names nothing", "/nowhere/gs", QStringLiteral("/usr/bin/gs")},
-        {"an existing file", QFile::encodeName(otherGs), otherGs},
-        {"a path with a line break", QFile::encodeName(otherGs) + "\r\n", QStringLiteral("/usr/bin/gs")},
+        { "no remembered path", {}, QStringLiteral("/usr/bin/gs") },
+        { "a path that names nothing", "/nowhere/gs", QStringLiteral("/usr/bin/gs") },
+        { "an existing file", QFile::encodeName(otherGs), otherGs },
+        { "a path with a line break", QFile::encodeName(otherGs) + "\r\n", QStringLiteral("/usr/bin/gs") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,8 +21,14 @@ void appendLe(QByteArray& bytes, quint32 value, int size)
 QByteArray colourBmp()
 {
     // Rows are stored bottom-up, blue-green-red, padded to 4 bytes.
-    const QByteArray pixels = QByteArray("\xff\x00\x00" "\xff\xff\xff" "\x00\x00", 8)
-        + QByteArray("\x00\x00\xff" "\x00\xff\x00" "\x00\x00", 8);
+    const QByteArray pixels = QByteArray("\xff\x00\x00"
+                                         "\xff\xff\xff"
+                                         "\x00\x00",
+                                  8)
+        + QByteArray("\x00\x00\xff"
+                     "\x00\xff\x00"
+                     "\x00\x00",
+            8);
     QByteArray bmp = "BM";
     appendLe(bmp, 54 + pixels.size(), 4);
     appendLe(bmp, 0, 4);
@@ -61,8 +67,8 @@ TEST_F(GifImageTest, BmpToGifKeepsTheColoursInAPalette)
     EXPECT_FALSE(gdImageTrueColor(image.get()));
     const auto rgb = [&image](int x, int y) {
         const int index = gdImageGetPixel(image.get(), x, y);
-        return std::tuple(gdImageRed(image.get(), index), gdImageGreen(image.get(), index),
-                          gdImageBlue(image.get(), index));
+        return std::tuple(
+            gdImageRed(image.get(), index), gdImageGreen(image.get(), index), gdImageBlue(image.get(), index));
     };
     EXPECT_EQ(rgb(0, 0), std::tuple(255, 0, 0));
     EXPECT_EQ(rgb(1, 0), std::tuple(0, 255, 0));

@@ -2,9 +2,9 @@
 
 #include "common/DateText.h"
 #include "common/ErrorReport.h"
-#include "support/ScopedEnv.h"
-#include "support/Samples.h"
 #include "platform/CodePage932.h"
+#include "support/Samples.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QBuffer>

@@ -2,10 +2,10 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
-#include "support/ScopedEnv.h"
-#include "support/Samples.h"
 #include "convert/Ghostscript.h"
 #include "platform/CodePage932.h"
+#include "support/Samples.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>
@@ -26,8 +26,8 @@ protected:
     {
         const QString tiff = path(name);
         EXPECT_EQ(Gs_Run(writeFile(QStringLiteral("two.ps"), kTwoPagePs), tiff, QStringLiteral("a4"),
-                         QStringLiteral("tiffg4 -r100")),
-                  0);
+                      QStringLiteral("tiffg4 -r100")),
+            0);
         return tiff;
     }
 
@@ -50,8 +50,7 @@ void writePdf(const QString& path, const QList<int>& widths)
     pdf.emptyPDF();
     QPDFPageDocumentHelper pages(pdf);
     for (int width : widths) {
-        const std::string page =
-            "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 300] /Resources << >> >>";
+        const std::string page = "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 300] /Resources << >> >>";
         pages.addPage(pdf.makeIndirectObject(QPDFObjectHandle::parse(page)), false);
     }
     QPDFWriter writer(pdf, QFile::encodeName(path).constData());
@@ -67,7 +66,7 @@ TEST_F(TiffPdfTest, TiffBecomesAPdfOfTheSamePages)
 
     ASSERT_EQ(Tif_To_Pdf(tiff, pdf), 0);
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
-    EXPECT_EQ(pdfPageWidths(pdf), (QList<int>{595, 300}));
+    EXPECT_EQ(pdfPageWidths(pdf), (QList<int> { 595, 300 }));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -80,9 +79,9 @@ TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesNoPdf)
     };
     // tiff2pdf ends with 0 on a TIFF whose image data is cut off; its error line tells.
     const Case cases[] = {
-        {"not a TIFF", "II*\0garbage", QStringLiteral("Can't open input file")},
-        {"image data cut off", readFile(twoPageTiff(QStringLiteral("whole.tif"))).left(400),
-         QStringLiteral("TIFFReadRawStrip() failed")},
+        { "not a TIFF", "II*\0garbage", QStringLiteral("Can't open input file") },
+        { "image data cut off", readFile(twoPageTiff(QStringLiteral("whole.tif"))).left(400),
+            QStringLiteral("TIFFReadRawStrip() failed") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,29 +106,29 @@ TEST_F(TiffPdfTest, AppendedPagesFollowTheTargetsOwn)
 {
     const QString target = path(QStringLiteral("a.pdf"));
     const QString appended = path(QStringLiteral("b.pdf"));
-    writePdf(target, {101, 102});
-    writePdf(appended, {201, 202, 203});
+    writePdf(target, { 101, 102 });
+    writePdf(appended, { 201, 202, 203 });
     const QByteArray appendedBytes = readFile(appended);
 
     ASSERT_EQ(Pdf_Append(target, appended), 0);
 
-    EXPECT_EQ(pdfPageWidths(target), (QList<int>{101, 102, 201, 202, 203}));
+    EXPECT_EQ(pdfPageWidths(target), (QList<int> { 101, 102, 201, 202, 203 }));
     EXPECT_EQ(readFile(appended), appendedBytes);
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")})) << "no temporary remains";
+    EXPECT_EQ(files(), (QStringList { QStringLiteral("a.pdf"), QStringLiteral("b.pdf") })) << "no temporary remains";
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(TiffPdfTest, DamagedAppendedPdfLeavesTheTargetAsItWas)
 {
     const QString target = path(QStringLiteral("a.pdf"));
-    writePdf(target, {101, 102});
+    writePdf(target, { 101, 102 });
     const QByteArray targetBytes = readFile(target);
     const QString appended = writeFile(QStringLiteral("b.pdf"), "%PDF-1.4\nnothing but damage\n");
 
     EXPECT_EQ(Pdf_Append(target, appended), Err::ToolFailed);
 
     EXPECT_EQ(readFile(target), targetBytes);
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("R3817.ERR"), QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+    EXPECT_EQ(files(), (QStringList { QStringLiteral("R3817.ERR"), QStringLiteral("a.pdf"), QStringLiteral("b.pdf") }));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(errorLog().contains(QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("b.pdf")));

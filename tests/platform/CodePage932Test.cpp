@@ -8,7 +8,7 @@ TEST(CodePage932, JapaneseRoundTripsThroughShiftJisBytes)
     const QString text = QStringLiteral("変換 ｶﾅ テスト\\~");
     const QByteArray bytes = Cp932::encode(text);
     EXPECT_EQ(bytes.left(4), QByteArray("\x95\xcf\x8a\xb7", 4)); // 変換
-    EXPECT_EQ(bytes.mid(5, 2), QByteArray("\xb6\xc5", 2));      // half-width ｶﾅ
+    EXPECT_EQ(bytes.mid(5, 2), QByteArray("\xb6\xc5", 2)); // half-width ｶﾅ
     EXPECT_EQ(Cp932::decode(bytes), text);
 }
 

@@ -1,9 +1,9 @@
 #include "settings/Identity.h"
 
-#include "support/ScopedEnv.h"
 #include "common/Scrambler.h"
 #include "platform/CodePage932.h"
 #include "settings/SettingsFile.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>

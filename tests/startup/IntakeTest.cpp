@@ -1,8 +1,8 @@
 #include "startup/Intake.h"
 
-#include "support/ScopedEnv.h"
-#include "support/Samples.h"
 #include "platform/CodePage932.h"
+#include "support/Samples.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QBuffer>

@@ -1,10 +1,10 @@
 // The R3817 executable run as a process without a display, the way scripts
 // and the printer backend run it.
 
-#include "support/Samples.h"
 #include "platform/CodePage932.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
+#include "support/Samples.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,6 @@
 #include <vector>
 
 namespace {
-
 
 QByteArray readAll(const QString& path)
 {
@@ -93,8 +92,8 @@ TEST_F(R3817Process, PrintJobOnStandardInput)
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
     EXPECT_EQ(end.standardOutput, result + u'\n');
     EXPECT_EQ(pdfPageWidths(result).size(), 3);
-    EXPECT_EQ(
-        readAll(outputFolder + QStringLiteral("Quarterly_Report.PS")), readAll(samplePath(QStringLiteral("report.ps"))));
+    EXPECT_EQ(readAll(outputFolder + QStringLiteral("Quarterly_Report.PS")),
+        readAll(samplePath(QStringLiteral("report.ps"))));
 }
 
 TEST_F(R3817Process, BrokenJobFailsAndIsLogged)
@@ -103,7 +102,8 @@ TEST_F(R3817Process, BrokenJobFailsAndIsLogged)
     EXPECT_NE(end.exitCode, 0);
     EXPECT_EQ(end.standardOutput, QString());
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Broken_Job.PDF")));
-    EXPECT_EQ(readAll(outputFolder + QStringLiteral("Broken_Job.PS")), readAll(samplePath(QStringLiteral("broken.ps"))));
+    EXPECT_EQ(
+        readAll(outputFolder + QStringLiteral("Broken_Job.PS")), readAll(samplePath(QStringLiteral("broken.ps"))));
     const QString log = Cp932::decode(readAll(outputFolder + QStringLiteral("R3817.ERR")));
     EXPECT_TRUE(log.contains(QStringLiteral("Gs_Run")) && log.contains(QStringLiteral("Broken_Job.PS")))
         << log.toStdString();

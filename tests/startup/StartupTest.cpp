@@ -1,9 +1,9 @@
 #include "startup/Startup.h"
 
-#include "support/ScopedEnv.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "support/Samples.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QBuffer>
@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-
 
 class Startup : public TestRuntime {
 protected:

@@ -42,7 +42,7 @@ private:
 
     void remember(const char* name)
     {
-        saved_.try_emplace(QByteArray(name), Old{qEnvironmentVariableIsSet(name), qgetenv(name)});
+        saved_.try_emplace(QByteArray(name), Old { qEnvironmentVariableIsSet(name), qgetenv(name) });
     }
 
     std::map<QByteArray, Old> saved_;

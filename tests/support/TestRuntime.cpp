@@ -6,8 +6,8 @@
 
 namespace {
 
-Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, ScriptedPrinters& printers,
-                  const QTemporaryDir& dir)
+Runtime& prepared(
+    Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, ScriptedPrinters& printers, const QTemporaryDir& dir)
 {
     rt.ui = &ui;
     rt.desktop = &desktop;
@@ -19,7 +19,10 @@ Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, Scripte
 
 } // namespace
 
-TestRuntime::TestRuntime() : installed_(prepared(rt, ui, desktop, printers, dir)) {}
+TestRuntime::TestRuntime()
+    : installed_(prepared(rt, ui, desktop, printers, dir))
+{
+}
 
 QString TestRuntime::path(const QString& name) const
 {

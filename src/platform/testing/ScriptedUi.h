@@ -18,7 +18,7 @@ public:
         int buttons = -1;
     };
 
-    QList<int> answers;        // consumed front first by messageBox and errorBox
+    QList<int> answers; // consumed front first by messageBox and errorBox
     int defaultAnswer = NoAnswer;
     QList<Shown> shown;
     int beeps = 0;

@@ -19,7 +19,7 @@ int XdgDesktop::open(const QString& target)
     // still running after a short while has done its part.
     auto* process = new QProcess;
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->start(QStringLiteral("xdg-open"), {target});
+    process->start(QStringLiteral("xdg-open"), { target });
     if (!process->waitForStarted()) {
         delete process;
         return NoAssociation;
