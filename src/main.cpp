@@ -3,11 +3,13 @@
 
 #include "common/KrvRoot.h"
 #include "common/Runtime.h"
+#include "common/ui/WindowUi.h"
+#include "mainwin/ui/Form1.h"
 #include "platform/CupsPrinters.h"
 #include "platform/Display.h"
 #include "platform/HeadlessUi.h"
-#include "platform/ui/QtUi.h"
 #include "platform/ui/XdgDesktop.h"
+#include "settings/ui/pop_uid.h"
 #include "startup/Startup.h"
 
 #include <QApplication>
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app = display.hasDisplay ? std::make_unique<QApplication>(argc, argv)
                                                                : std::make_unique<QCoreApplication>(argc, argv);
 
-    QtUi windowUi;
+    WindowUi windowUi;
     HeadlessUi textUi;
     XdgDesktop desktop;
     CupsPrinters printers;
@@ -51,8 +53,22 @@ int main(int argc, char** argv)
         input = &standardInput;
 
     Context context;
+    if (display.hasDisplay) {
+        context.Register_User = [&context] {
+            pop_uid window(context.identity, context.User_Folder);
+            window.Main(QStringLiteral("aaa"));
+        };
+    }
     const StartupResult result = Main(context, arguments, *input);
-    // The main window comes later; meanwhile its place shows the result.
+    if (result.end == StartupResult::End::OpenWindow && display.hasDisplay) {
+        // From here the program lives as long as its main window.
+        Form1 window(context);
+        QObject::connect(&window, &Form1::closed, app.get(), &QCoreApplication::quit);
+        window.Main(result.fileName);
+        app->exec();
+        return result.exitStatus;
+    }
+    // Without a display the result's path stands in for the window.
     if (result.end == StartupResult::End::OpenWindow && !result.path.isEmpty())
         std::printf("%s\n", result.path.toUtf8().constData());
     return result.exitStatus;

@@ -24,6 +24,7 @@ struct Runtime {
     QString title = QStringLiteral("R3817"); // the program's title
     QString exeBaseName; // base name of the running executable
     QString programFolder; // folder of the files kept beside the program
+    QString userFolder; // the User_Folder, set by start-up; ends with "/"
     QString outputFolder; // Output_Folder of the settings; the error log goes there when set
 
     LastError lastError;

@@ -1,7 +1,26 @@
 #include "convert/PrinterQueue.h"
 
 #include "common/Runtime.h"
+#include "common/Wait.h"
 #include "platform/Printers.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int kQueuePolls = 601;
+constexpr int kQueuePollMs = 100;
+
+void waitForCount(QString& printer, const std::function<bool(int count)>& done)
+{
+    for (int poll = 0; poll < kQueuePolls; ++poll) {
+        if (done(Printer_Job_Count(printer)))
+            return;
+        Wait_Ms(kQueuePollMs);
+    }
+}
+
+} // namespace
 
 int Printer_Job_Count(QString& name)
 {
@@ -11,4 +30,14 @@ int Printer_Job_Count(QString& name)
     if (name.isEmpty())
         name = printers->defaultPrinter();
     return printers->activeJobs(name);
+}
+
+void Wait_Queue_Empty(QString& printer)
+{
+    waitForCount(printer, [](int count) { return count == 0; });
+}
+
+void Wait_Queue_Job(QString& printer)
+{
+    waitForCount(printer, [](int count) { return count > 0; });
 }

@@ -7,8 +7,11 @@
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
+#include "common/Shell.h"
 #include "common/Strings.h"
+#include "common/WholeFile.h"
 #include "convert/Ghostscript.h"
+#include "convert/PrintHandoff.h"
 #include "convert/Refusal.h"
 #include "platform/CodePage932.h"
 
@@ -140,10 +143,29 @@ int storeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path
     return failure;
 }
 
+// The document goes to the output printer; its job comes back to a new
+// process, which the print-capture file tells what to write. Printed here,
+// the job has been taken once the queue has drained; opened for the user,
+// the capture file waits for the user's print.
+void handToPrinter(const QString& document, const QString& baseName, const ConversionSettings& settings)
+{
+    const QString folder = Path_AddSep(settings.Output_Folder);
+    const QString captureFile = folder + QStringLiteral("PRINT.WTR");
+    FileSave_BUF(folder + baseName + u'.' + settings.Format, captureFile);
+    if (settings.Auto_Conv != 1) {
+        Shell_file(document, 0);
+        return;
+    }
+    QString printer = settings.Printer;
+    Shell_Print_File(document, printer, 1);
+    File_del(captureFile);
+}
+
 // Standard input delivered nothing: the document named by the argument text
-// is the job. A PostScript file is converted beside itself.
-QString documentJob(
-    const QString& argumentText, QString& Job_Target, const ConversionSettings& settings, QString& Job_Ps_Path)
+// is the job. A PostScript file is converted beside itself, other documents
+// are handed to the output printer.
+QString documentJob(const QString& argumentText, QString& Job_Target, const ConversionSettings& settings,
+    QString& Job_Ps_Path, bool* handedOff)
 {
     const QFileInfo document(argumentText);
     if (argumentText.isEmpty() || !document.isFile())
@@ -155,24 +177,27 @@ QString documentJob(
     const QString extension = parts.ext.toUpper();
     if (extension == QStringLiteral("PS"))
         return Ps_File_Convert(Job_Ps_Path, Job_Target, settings) == 0 ? Path_FileName(Job_Target) : QString();
-    if (extension == QStringLiteral("EXE"))
+    if (extension == QStringLiteral("EXE")) {
         Show_Refusal(Refusal_Exe());
-    else if (settings.Printer.isEmpty())
+    } else if (settings.Printer.isEmpty()) {
         Show_Refusal(Refusal_NoPrinter());
-    else
-        Print_Road_Unavailable();
+    } else {
+        handToPrinter(Job_Ps_Path, parts.baseName, settings);
+        if (handedOff)
+            *handedOff = true;
+    }
     return {};
 }
 
 } // namespace
 
 QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
-    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag)
+    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag, bool* handedOff)
 {
     QByteArray firstBlock(kPsJobBlock, Qt::Uninitialized);
     const qint64 got = input.read(firstBlock.data(), kPsJobBlock);
     if (got <= 0)
-        return documentJob(argumentText, Job_Target, settings, Job_Ps_Path);
+        return documentJob(argumentText, Job_Target, settings, Job_Ps_Path, handedOff);
     firstBlock.truncate(got);
 
     const QString name = jobName(firstBlock, settings.File_Date);

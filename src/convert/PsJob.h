@@ -19,12 +19,20 @@ inline constexpr qint64 kPsJobBlock = 65535;
 // named after the job's title (Output_Folder + name + "." + Format and
 // + ".PS"). When `input` delivers nothing, the document named by
 // `argumentText` (the arguments joined by blanks) is taken instead: a
-// PostScript file is converted beside itself, others are refused. Keep flag
-// 1 deletes the stored PostScript after a successful conversion. Answers the
-// result's file name (without folder), or "" when nothing was produced: no
-// job, a refusal, or a failed conversion (reported by the converter).
+// PostScript file is converted beside itself; an executable is refused, and
+// so is any other document when no output printer is set. Any other
+// document is handed to the output printer: the print-capture file
+// "PRINT.WTR" gets the single field Output_Folder + its base name + "." +
+// Format, then with Auto_Conv 1 it is printed (Shell_Print_File, waiting
+// until the queue has drained; the capture file is removed afterwards),
+// else opened in its application for the user to print; `handedOff` is set
+// and the process is to end, the job coming back to a new process. Keep
+// flag 1 deletes the stored PostScript after a successful conversion.
+// Answers the result's file name (without folder), or "" when nothing was
+// produced: no job, a refusal, a hand-off, or a failed conversion (reported
+// by the converter).
 QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
-    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0);
+    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0, bool* handedOff = nullptr);
 
 // Converts a PostScript file into `target` (its folder created when
 // missing): Format "PDF" (exactly) through pdfwrite, any other through the

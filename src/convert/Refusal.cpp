@@ -17,8 +17,3 @@ void Show_Refusal(const QString& text)
 {
     Msg_Box(text, Ui::YesNo, QStringLiteral("確認"));
 }
-
-void Print_Road_Unavailable()
-{
-    Show_Refusal(QStringLiteral("印刷による変換はこのバージョンでは使えません"));
-}

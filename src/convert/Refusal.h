@@ -9,8 +9,3 @@ QString Refusal_Exe(); // an executable
 QString Refusal_NoPrinter(); // a document that must be printed, with no output printer set
 
 void Show_Refusal(const QString& text);
-
-// Converting a document by printing it to the output printer, whose port
-// hands the print job back to this program. This version cannot print: the
-// user is told so, the way refusals are shown, and nothing is produced.
-void Print_Road_Unavailable();

@@ -1,16 +1,75 @@
 #include "platform/CupsPrinters.h"
 
+#include "platform/DocumentPrinter.h"
+
 #include <cups/cups.h>
+
+namespace {
+
+// The destinations as the user sees them: the server's queues with the
+// user's lpoptions applied, the default among them marked.
+class Destinations {
+public:
+    Destinations()
+        : count_(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests_))
+    {
+    }
+    ~Destinations() { cupsFreeDests(count_, dests_); }
+    Destinations(const Destinations&) = delete;
+    Destinations& operator=(const Destinations&) = delete;
+
+    cups_dest_t* begin() const { return dests_; }
+    cups_dest_t* end() const { return dests_ + count_; }
+    const cups_dest_t* defaultDest() const { return cupsGetDest(nullptr, nullptr, count_, dests_); }
+    // Writes the destinations back as the user's lpoptions.
+    bool save() const { return cupsSetDests2(CUPS_HTTP_DEFAULT, count_, dests_) == 0; }
+
+private:
+    cups_dest_t* dests_ = nullptr;
+    int count_ = 0;
+};
+
+QString option(const cups_dest_t& dest, const char* name)
+{
+    return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
+}
+
+} // namespace
+
+QList<Printers::Printer> CupsPrinters::printers()
+{
+    const Destinations dests;
+    QList<Printer> list;
+    for (const cups_dest_t& dest : dests) {
+        // Instances are option sets of a queue, not printers of their own.
+        if (dest.instance)
+            continue;
+        // A queue found on the network has no device of ours; its address is its port.
+        QString port = option(dest, "device-uri");
+        if (port.isEmpty())
+            port = option(dest, "printer-uri-supported");
+        list.append({ QString::fromUtf8(dest.name), option(dest, "printer-make-and-model"), port });
+    }
+    return list;
+}
 
 QString CupsPrinters::defaultPrinter()
 {
-    // cupsGetDests honours the user's own default (lpoptions) as well as the server's.
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
-    const QString name = dest ? QString::fromUtf8(dest->name) : QString();
-    cupsFreeDests(count, dests);
-    return name;
+    const Destinations dests;
+    const cups_dest_t* dest = dests.defaultDest();
+    return dest ? QString::fromUtf8(dest->name) : QString();
+}
+
+bool CupsPrinters::setDefaultPrinter(const QString& name)
+{
+    const Destinations dests;
+    const QByteArray wanted = name.toUtf8();
+    bool found = name.isEmpty();
+    for (cups_dest_t& dest : dests) {
+        dest.is_default = !dest.instance && wanted == dest.name;
+        found = found || dest.is_default;
+    }
+    return found && dests.save();
 }
 
 int CupsPrinters::activeJobs(const QString& name)
@@ -21,4 +80,9 @@ int CupsPrinters::activeJobs(const QString& name)
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(count, jobs);
     return count > 0 ? count : 0;
+}
+
+int CupsPrinters::printDocument(const QString& path, const QString& printer)
+{
+    return DocumentPrinter::print(path, printer);
 }

@@ -2,9 +2,14 @@
 
 #include "platform/Printers.h"
 
-// The printing system through the CUPS client library.
+// The printing system through the CUPS client library. The default printer
+// is the user's own (lpoptions, written by setDefaultPrinter), else the
+// server's.
 class CupsPrinters : public Printers {
 public:
+    QList<Printer> printers() override;
     QString defaultPrinter() override;
+    bool setDefaultPrinter(const QString& name) override;
     int activeJobs(const QString& name) override;
+    int printDocument(const QString& path, const QString& printer) override;
 };

@@ -41,3 +41,19 @@ void HeadlessUi::notice(const QString& text, const QString& title, int, bool)
 void HeadlessUi::beep()
 {
 }
+
+bool HeadlessUi::prompt(const QString& label, const QString& title, QString&, bool, bool)
+{
+    write(title, label);
+    return false;
+}
+
+QString HeadlessUi::pickFile(const QString&, const QString&, const QString&)
+{
+    return {};
+}
+
+QString HeadlessUi::browseFolder(const QString&)
+{
+    return {};
+}

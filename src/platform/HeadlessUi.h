@@ -14,6 +14,9 @@ public:
     int errorBox(const QString& text, const QString& title) override;
     void notice(const QString& text, const QString& title, int seconds, bool modal) override;
     void beep() override;
+    bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
+    QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) override;
+    QString browseFolder(const QString& start) override;
 
 private:
     void write(const QString& title, const QString& text);

@@ -24,4 +24,15 @@ public:
     // waiting until it is gone.
     virtual void notice(const QString& text, const QString& title, int seconds, bool modal) = 0;
     virtual void beep() = 0;
+
+    // The one-line prompt: `text` holds the initial text and receives the
+    // final one; answers true when accepted, false when cancelled (the
+    // initial text is then put back). `imeOn` opens the Japanese input
+    // method, `password` shows "*" for every character.
+    virtual bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) = 0;
+    // The file dialog: `filter` in the "description|pattern|…" form, the
+    // initial folder and file name. Answers the chosen path, "" when cancelled.
+    virtual QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) = 0;
+    // The folder browser starting at `start`; "" when cancelled.
+    virtual QString browseFolder(const QString& start) = 0;
 };

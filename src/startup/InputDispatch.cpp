@@ -3,12 +3,82 @@
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
+#include "common/WholeFile.h"
+#include "convert/PrintHandoff.h"
 #include "convert/PsJob.h"
 #include "convert/Refusal.h"
+#include "convert/SpreadsheetPrint.h"
+#include "startup/PartialResults.h"
 
 namespace {
 
 constexpr int kNothingConverted = -1;
+
+// The job files of one print, written when the object is made and removed
+// when it goes, whichever way the dispatch ends.
+class DispatchJobFiles {
+public:
+    DispatchJobFiles(ConversionJob& job, const ConversionSettings& settings)
+        : capture_(Path_AddSep(settings.Output_Folder) + QStringLiteral("PRINT.WTR"))
+        , counter_(Path_AddSep(settings.Output_Folder) + QStringLiteral("MULTI.CNT"))
+    {
+        job.Capture_File_Path = capture_;
+        const QStringList fields = { job.Job_Target, QStringLiteral("BAT"), settings.Format, settings.Compression,
+            settings.Resolution, settings.Color };
+        FileSave_BUF(fields.join(QStringLiteral("\r\n")), capture_);
+        FileSave_BUF(QStringLiteral("0"), counter_);
+    }
+    ~DispatchJobFiles()
+    {
+        File_del(capture_);
+        File_del(counter_);
+    }
+    DispatchJobFiles(const DispatchJobFiles&) = delete;
+    DispatchJobFiles& operator=(const DispatchJobFiles&) = delete;
+
+    // The number of partial results the print left, read back from the counter.
+    int partialResults() const { return Counter_Value(counter_); }
+
+private:
+    QString capture_;
+    QString counter_;
+};
+
+// Rebuilds the target from the numbered partial results 1 … parts of the
+// format; other formats are not joined. A failed join keeps the parts not
+// yet joined.
+void joinPartialResults(const QString& target, const ConversionSettings& settings, int parts)
+{
+    File_del(target);
+    const QString format = settings.Format.toUpper();
+    const bool pdf = format == QStringLiteral("PDF");
+    if (!pdf && format != QStringLiteral("TIF"))
+        return;
+    for (int i = 1; i <= parts; ++i) {
+        const QString part = Path_AddSep(settings.Output_Folder) + QString::number(i) + u'.' + format;
+        if (Append_Part(target, part, pdf) != 0)
+            return;
+        File_del(part);
+    }
+}
+
+// Prints the document to the output printer and waits until its port has
+// handed the job over; the target is then written by the job's process.
+int printRoad(Context& context, const QString& input)
+{
+    ConversionSettings& settings = context.settings;
+    const QString& target = context.job.Job_Target;
+    const DispatchJobFiles jobFiles(context.job, settings);
+    const bool workbook = Path_Ext(input, 1) == QStringLiteral("XLS");
+    const int printed
+        = workbook ? Shell_Print_XLS(input, settings.Printer, 1) : Shell_Print_File(input, settings.Printer, 1);
+    const int parts = jobFiles.partialResults();
+    if (parts > 0)
+        joinPartialResults(target, settings, parts);
+    if (printed != 0)
+        return printed;
+    return Existfile(target) == 1 ? 0 : kNothingConverted;
+}
 
 } // namespace
 
@@ -30,7 +100,7 @@ int Input_Dispatch(Context& context, const QString& input)
     else if (settings.Printer.isEmpty())
         Show_Refusal(Refusal_NoPrinter());
     else
-        Print_Road_Unavailable();
+        answer = printRoad(context, input);
 
     if (runtime().exeBaseName.toUpper() == QStringLiteral("J6475")) {
         const PathParts parts = Path_Split(input);

@@ -1,16 +1,15 @@
 #include "startup/Intake.h"
 
-#include "common/FaxPages.h"
+#include "common/ClipText.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
-#include "common/Steps.h"
 #include "common/WholeFile.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PsJob.h"
 #include "convert/TiffPdf.h"
-#include "startup/ClipText.h"
 #include "startup/InputDispatch.h"
+#include "startup/PartialResults.h"
 
 #include <QFileInfo>
 
@@ -43,19 +42,6 @@ void applySharedWord(ConversionSettings& settings, const QString& key, const QSt
     }
 }
 
-// The leading decimal number of a counter file, 0 when it is missing or
-// holds none.
-int counterValue(const QString& path)
-{
-    QString text;
-    FileLoad_Buf(path, text);
-    text = text.trimmed();
-    qsizetype digits = 0;
-    while (digits < text.size() && digits < 9 && text.at(digits) >= u'0' && text.at(digits) <= u'9')
-        ++digits;
-    return text.left(digits).toInt();
-}
-
 IntakeResult fileRoad(Context& context, const QStringList& parts)
 {
     ConversionJob& job = context.job;
@@ -85,15 +71,6 @@ QString pdfFromImage(const QString& tiff, const QString& outputFolder)
     return answer == 0 ? pdf : QString();
 }
 
-int appendPages(const QString& target, const QString& source, bool pdf)
-{
-    if (pdf)
-        return Pdf_Append(target, source);
-    Steps steps(QStringLiteral("_fax_add_vb : ") + source);
-    steps.run([&] { return Fax_Add(target, source); });
-    return steps.error();
-}
-
 // One printed document may arrive as several print jobs, one process each,
 // one after another. While more are queued a job parks its result as the
 // numbered file k (k counted in "mp.cnt"); the last job joins the numbered
@@ -107,7 +84,7 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
 
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString counter = folder + QStringLiteral("mp.cnt");
-    const int parked = counterValue(counter);
+    const int parked = Counter_Value(counter);
     const int k = parked + 1;
     // Results of "PDFimg" are PDFs while the Format says TIF.
     const bool pdf = settings.Pdf_Img == 1 || settings.Format.toUpper() == QStringLiteral("PDF");
@@ -123,7 +100,7 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
         File_Rename(resultPath, numbered(k));
         File_Rename(numbered(1), resultPath);
         for (int j = 2; j <= k; ++j) {
-            if (appendPages(resultPath, numbered(j), pdf) != 0) {
+            if (Append_Part(resultPath, numbered(j), pdf) != 0) {
                 resultPath.clear();
                 break;
             }
@@ -152,7 +129,15 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     // Joined by blanks, the arguments may name a document given in several
     // pieces (a path with blanks, unquoted).
     IntakeResult result;
-    result.fileName = Ps_Job_Convert(input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0);
+    bool handedOff = false;
+    result.fileName
+        = Ps_Job_Convert(input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0, &handedOff);
+    // A document handed to the printer comes back as a job of its own; the
+    // print-capture file is left to that job.
+    if (handedOff) {
+        result.quit = true;
+        return result;
+    }
     if (!result.fileName.isEmpty())
         result.path = job.Job_Target;
 

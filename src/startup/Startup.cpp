@@ -33,6 +33,24 @@ void resolveSettings(Context& context)
     }
 }
 
+// Reads the identity; while no ID is recorded, tells the user and shows the
+// registration window. False when the user leaves it without an identity
+// file, or no window can be shown.
+bool registeredUser(Context& context)
+{
+    while (!Krv_uid_get(context.identity, context.User_Folder)) {
+        const QString identityPath = Identity_Path(context.User_Folder);
+        Msg_Box(runtime().exeBaseName + QStringLiteral(" : ユーザーＩＤを登録してください。") + identityPath,
+            Ui::OkOnly, QStringLiteral("確認"));
+        if (!context.Register_User)
+            return false;
+        context.Register_User();
+        if (!QFileInfo::exists(identityPath))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 StartupResult Main(Context& context, const QStringList& arguments, QIODevice& input)
@@ -40,12 +58,8 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     StartupResult result;
     const RootPaths roots = Make_Root_Paths();
     context.User_Folder = roots.User_Folder;
-    if (!Krv_uid_get(context.identity, context.User_Folder)) {
-        // The registration window comes with the identity windows; until
-        // then the user is told where the ID belongs.
-        Msg_Box(runtime().exeBaseName + QStringLiteral(" : ユーザーＩＤを登録してください。")
-                + Identity_Path(context.User_Folder),
-            Ui::OkOnly, QStringLiteral("確認"));
+    runtime().userFolder = context.User_Folder;
+    if (!registeredUser(context)) {
         result.end = StartupResult::End::Quit;
         result.exitStatus = ExitCode::NotRegistered;
         return result;

@@ -281,8 +281,6 @@ TEST_F(PsJobConvert, WithoutAJobOtherDocumentsAreRefused)
     const Case cases[] = {
         { QStringLiteral("setup.exe"), QStringLiteral("R3817"), QStringLiteral("EXEは変換できません") },
         { QStringLiteral("memo.txt"), QString(), QStringLiteral("プリンタを指定してください") },
-        { QStringLiteral("memo.txt"), QStringLiteral("R3817"),
-            QStringLiteral("印刷による変換はこのバージョンでは使えません") },
     };
     for (const Case& c : cases) {
         ui.shown.clear();
@@ -294,6 +292,31 @@ TEST_F(PsJobConvert, WithoutAJobOtherDocumentsAreRefused)
         EXPECT_EQ(ui.shown.at(0).buttons, 4);
     }
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
+}
+
+TEST_F(PsJobConvert, WithoutAJobOtherDocumentsArePrinted)
+{
+    settings.Printer = QStringLiteral("R3817-PDF");
+    settings.Auto_Conv = 1;
+    printers.queues = { { settings.Printer, QStringLiteral("R3817"), QStringLiteral("r3817:/") } };
+    printers.defaultName = settings.Printer;
+    printers.counts = { 0, 1, 0 };
+    QByteArray captureWhilePrinting;
+    printers.whilePrinting
+        = [&](const QString&, const QString&) { captureWhilePrinting = readFile(out(QStringLiteral("PRINT.WTR"))); };
+    const QString memo = writeFile(QStringLiteral("docs/memo.txt"), "x");
+    QBuffer input;
+    input.open(QIODevice::ReadOnly);
+    bool handedOff = false;
+    EXPECT_EQ(Ps_Job_Convert(input, memo, target, settings, psPath, 0, &handedOff), QString());
+    EXPECT_TRUE(handedOff);
+    EXPECT_EQ(psPath, memo);
+    EXPECT_EQ(printers.printed, QStringList({ QStringLiteral("R3817-PDF: ") + memo }));
+    // The single field: the output folder, the document's base name, the format.
+    EXPECT_EQ(captureWhilePrinting, QFile::encodeName(out(QStringLiteral("memo.PDF"))));
+    // Printed here, the job has been taken once the queue has drained.
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 } // namespace

@@ -342,6 +342,36 @@ TEST_F(Intake, FileRoadWithAnEmptyTargetDerivesIt)
     EXPECT_EQ(pdfPageWidths(result.path).size(), 1);
 }
 
+TEST_F(Intake, FileRoadPrintsOtherDocuments)
+{
+    printers.queues = { { QStringLiteral("R3817-PDF"), QStringLiteral("R3817"), QStringLiteral("r3817:/") } };
+    printers.defaultName = QStringLiteral("R3817-PDF");
+    printers.counts = { 0, 1, 0 };
+    context.settings.Printer = QStringLiteral("R3817-PDF");
+    printers.whilePrinting = [this](const QString&, const QString&) {
+        writeFile(QStringLiteral("out/memo.PDF"), "%PDF-1.4 the job's result");
+    };
+    const IntakeResult result = run({ writeFile(QStringLiteral("docs/memo.txt"), "x"), "", "BAT" }, {});
+    EXPECT_EQ(result.path, out(QStringLiteral("memo.PDF")));
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(outputFiles(), QStringList({ "memo.PDF" }));
+}
+
+// Without a job, a document named by the arguments together (a path with
+// a blank, unquoted) goes to the output printer: opened for the user to
+// print it, its job comes back to a new process, which the capture file
+// tells what to write, so this process ends and leaves the file.
+TEST_F(Intake, DocumentWithoutAJobIsHandedToTheUsersPrint)
+{
+    context.settings.Printer = QStringLiteral("R3817-PDF");
+    const QString memo = writeFile(QStringLiteral("docs/my memo.r3817"), "x");
+    const IntakeResult result = run({ path(QStringLiteral("docs/my")), QStringLiteral("memo.r3817") }, {});
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(result.fileName, QString());
+    EXPECT_EQ(desktop.opened, QStringList({ memo }));
+    EXPECT_EQ(readFile(out(QStringLiteral("PRINT.WTR"))), QFile::encodeName(out(QStringLiteral("my memo.PDF"))));
+}
+
 TEST_F(Intake, FileRoadRefusals)
 {
     struct Case {
@@ -352,8 +382,6 @@ TEST_F(Intake, FileRoadRefusals)
     const Case cases[] = {
         { QStringLiteral("setup.exe"), QStringLiteral("R3817"), QStringLiteral("EXEは変換できません") },
         { QStringLiteral("a.doc"), QString(), QStringLiteral("プリンタを指定してください") },
-        { QStringLiteral("a.doc"), QStringLiteral("R3817"),
-            QStringLiteral("印刷による変換はこのバージョンでは使えません") },
     };
     for (const Case& c : cases) {
         Context fresh;

@@ -7,12 +7,14 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // A Ui for tests: records every dialog and answers from a queue (or with the
 // default answer once the queue is empty).
 class ScriptedUi : public Ui {
 public:
     struct Shown {
-        QString kind; // "message", "error" or "notice"
+        QString kind; // "message", "error", "notice", "prompt", "file" or "folder"
         QString text;
         QString title;
         int buttons = -1;
@@ -20,6 +22,8 @@ public:
 
     QList<int> answers; // consumed front first by messageBox and errorBox
     int defaultAnswer = NoAnswer;
+    QStringList promptAnswers; // texts typed into prompts, front first; none left: cancelled
+    QStringList pickedPaths;   // answers of the file and folder pickers, front first; none left: cancelled
     QList<Shown> shown;
     int beeps = 0;
 
@@ -27,6 +31,9 @@ public:
     int errorBox(const QString& text, const QString& title) override;
     void notice(const QString& text, const QString& title, int seconds, bool modal) override;
     void beep() override { ++beeps; }
+    bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
+    QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) override;
+    QString browseFolder(const QString& start) override;
 
 private:
     int next();
@@ -48,17 +55,39 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
 };
 
-// Printers for tests: a default name and a script of queue counts.
+// Printers for tests: a list of queues, a default, a script of queue
+// counts, and a record of what was printed and which default was set.
+// `whilePrinting` runs inside printDocument, where the print job's process
+// would run.
 class ScriptedPrinters : public Printers {
 public:
+    QList<Printer> queues;
     QString defaultName;
     QList<int> counts; // answered front first; 0 once empty
     QStringList asked; // the names whose queue was counted
+    QStringList defaultsSet;
+    QStringList printed; // "printer: path"
+    int printResult = Printed;
+    std::function<void(const QString& path, const QString& printer)> whilePrinting;
 
+    QList<Printer> printers() override { return queues; }
     QString defaultPrinter() override { return defaultName; }
+    bool setDefaultPrinter(const QString& name) override
+    {
+        defaultsSet << name;
+        defaultName = name;
+        return true;
+    }
     int activeJobs(const QString& name) override
     {
         asked << name;
         return counts.isEmpty() ? 0 : counts.takeFirst();
+    }
+    int printDocument(const QString& path, const QString& printer) override
+    {
+        printed << printer + QStringLiteral(": ") + path;
+        if (whilePrinting)
+            whilePrinting(path, printer);
+        return printResult;
     }
 };

@@ -1,4 +1,4 @@
-#include "startup/ClipText.h"
+#include "common/ClipText.h"
 
 #include "common/Runtime.h"
 #include "platform/Desktop.h"

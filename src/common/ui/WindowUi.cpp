@@ -1,10 +1,13 @@
-#include "platform/ui/QtUi.h"
+#include "common/ui/WindowUi.h"
+
+#include "common/ui/Pickers.h"
+#include "common/ui/Pop_Input.h"
+#include "common/ui/Pop_msg.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
-int QtUi::messageBox(const QString& text, int buttons, const QString& title)
+int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
 {
     QMessageBox box;
     box.setWindowTitle(title);
@@ -38,7 +41,7 @@ int QtUi::messageBox(const QString& text, int buttons, const QString& title)
     }
 }
 
-int QtUi::errorBox(const QString& text, const QString& title)
+int WindowUi::errorBox(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     switch (box.exec()) {
@@ -51,20 +54,32 @@ int QtUi::errorBox(const QString& text, const QString& title)
     }
 }
 
-void QtUi::notice(const QString& text, const QString& title, int seconds, bool modal)
+void WindowUi::notice(const QString& text, const QString& title, int seconds, bool modal)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (seconds > 0)
-        QTimer::singleShot(seconds * 1000, box, &QMessageBox::close);
-    if (modal)
-        box->exec();
-    else
-        box->show();
+    Pop_msg::Main(text, seconds, modal ? 1 : 0, title);
 }
 
-void QtUi::beep()
+void WindowUi::beep()
 {
     QApplication::beep();
+}
+
+bool WindowUi::prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password)
+{
+    const QString initial = text;
+    Pop_Input::Main(label, title, text, imeOn ? 1 : 0, password ? 1 : 0, 0, 1);
+    if (Pop_Input::instance().RET_MSG == QStringLiteral("OK"))
+        return true;
+    text = initial;
+    return false;
+}
+
+QString WindowUi::pickFile(const QString& filter, const QString& initialFolder, const QString& fileName)
+{
+    return File_Dialog(filter, initialFolder, fileName);
+}
+
+QString WindowUi::browseFolder(const QString& start)
+{
+    return Folder_Dialog(start);
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStringList>
+
+// The WindowPlacementFile: a window's place and size between runs, four lines
+// in twips (top, left, height, width), each ended by CR LF. Windows measure
+// 15 twips to a logical pixel.
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// A window's outer place and its size, in twips.
+struct TwipRect {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+
+    bool operator==(const TwipRect&) const = default;
+};
+
+// The file a name stands for: "" is the User_Folder, the executable's base
+// name and ".win"; a name without "/" lies in the program's folder; any other
+// name is used as it is.
+QString Window_Placement_Path(const QString& fileName);
+
+// Writes the place (replacing an earlier file); answers 0 or an error number.
+int Window_Placement_Write(const QString& path, const TwipRect& place);
+
+// The place a window takes from the lines of its file: the top and left are
+// clamped to the screen against the window's current size; the height and
+// width are taken only when above 200 and the window is sizable. Lines that
+// are missing change nothing; a line that is no number reads as 0.
+TwipRect Window_Placement_Apply(
+    const QStringList& lines, const TwipRect& window, int screenHeight, int screenWidth, bool sizable);
+
+// A saved top (or left) on a screen extent: 200 at most 200, else the value
+// while the window still fits, else the screen extent less the window's.
+int Window_Placement_Clamp(int saved, int screenExtent, int windowExtent);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/Pickers.h"
+
+class QLineEdit;
+
+// The pickers' forms for windows: a text box's text as start and result.
+
+// Browse_Folder starting at the box's text; a chosen folder replaces it.
+void Browse_Folder_Into(QLineEdit* box);
+// Pick_File; a chosen path replaces the box's text.
+void Pick_File_Into(QLineEdit* box, QString filter, QString initialFolder, QString fileName);
+
+// The dialogs themselves, owned by the active window; "" when cancelled.
+// `filter` is in the description|pattern form.
+QString Folder_Dialog(const QString& start);
+QString File_Dialog(const QString& filter, const QString& initialFolder, const QString& fileName);

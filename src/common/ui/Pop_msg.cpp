@@ -1,0 +1,231 @@
+#include "common/ui/Pop_msg.h"
+
+#include "common/Wait.h"
+#include "common/ui/Placement.h"
+#include "common/ui/WindowMetrics.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kDesignWidth = 5790;
+constexpr int kDesignHeight = 450;
+constexpr int kTextLeft = 60;
+constexpr int kTextTop = 60;
+constexpr int kTextDesignWidth = 3975;
+constexpr int kTextDesignHeight = 315;
+constexpr int kLineHeight = 250;
+constexpr int kLineMargin = 1000; // beside the longest line
+constexpr int kTextMargin = 2000; // beside the text once the window is loaded
+constexpr int kHeightMargin = 500; // below and above the text
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+QString longestLine(const QStringList& lines)
+{
+    QString longest;
+    for (const QString& line : lines) {
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    return longest;
+}
+
+} // namespace
+
+Pop_msg& Pop_msg::instance()
+{
+    // Never destroyed: as a static it would outlive the application.
+    static Pop_msg* window = new Pop_msg;
+    return *window;
+}
+
+Pop_msg::Pop_msg()
+    : QDialog(nullptr,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowStaysOnTopHint)
+    , Text1(new QTextEdit(this))
+{
+    setObjectName(QStringLiteral("pop_msg"));
+    Text1->setObjectName(QStringLiteral("Text1"));
+    setFont(Proportional_Gothic(13.5));
+    Text1->setFont(Proportional_Gothic(11.25));
+    Text1->setReadOnly(true);
+    Text1->setFrameShape(QFrame::NoFrame);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QTextEdit::NoWrap);
+    Text1->document()->setDocumentMargin(0);
+    Text1->setBackgroundRole(QPalette::Button);
+    Text1->viewport()->setBackgroundRole(QPalette::Button);
+    Text1->installEventFilter(this);
+
+    Timer1.setInterval(1000);
+    Timer2.setInterval(10);
+    Timer2.setSingleShot(true);
+    Timer3.setInterval(200);
+    Timer3.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, &Pop_msg::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &Pop_msg::Timer2_Timer);
+    connect(&Timer3, &QTimer::timeout, this, &Pop_msg::Timer3_Timer);
+    design();
+}
+
+void Pop_msg::Main(const QString& Msg, int WaitDelay, int Mdl, const QString& cap)
+{
+    instance().present(Msg, WaitDelay, Mdl, cap);
+}
+
+void Pop_msg::present(const QString& Msg, int WaitDelay, int Mdl, const QString& cap)
+{
+    if (!loaded_)
+        load();
+    const QStringList lines = Msg.split(QStringLiteral("\r\n"));
+    const QString longest = longestLine(lines);
+
+    Text1->clear();
+    if (windowState() == Qt::WindowNoState) {
+        // A shown window cannot be shown modally again.
+        if (Mdl == 1)
+            hide();
+        Timer1.stop();
+    }
+
+    if (!longest.isEmpty()) {
+        Timer2.stop();
+        int width = Pixels_To_Twips(this->width());
+        const int needed = textTwips(longest) + kLineMargin;
+        if (needed > width)
+            width = needed;
+        const int textHeight = kLineHeight * int(lines.size());
+        setTextTwips(width, textHeight);
+        setWindowTwips(width, textHeight + kHeightMargin);
+    }
+
+    Center_On_Screen(this);
+    Dly = qint16(WaitDelay);
+    setWindowTitle(cap);
+    Text1->setPlainText(Msg);
+    Text1->selectAll();
+    Text1->setAlignment(Qt::AlignHCenter);
+    Text1->moveCursor(QTextCursor::Start);
+
+    if (Dly > 0) {
+        QCoreApplication::processEvents();
+        Timer1.start();
+    }
+
+    Timer3.start();
+    if (Mdl == 1) {
+        exec();
+        return;
+    }
+    QDialog::show();
+    Set_Topmost(this, true);
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (!Timer1.isActive())
+            break;
+        Wait_Ms(500);
+    }
+}
+
+void Pop_msg::design()
+{
+    setWindowTitle(QStringLiteral("pop_msg"));
+    setWindowTwips(kDesignWidth, kDesignHeight);
+    Text1->setGeometry(Twips_To_Pixels(kTextLeft), Twips_To_Pixels(kTextTop), Twips_To_Pixels(kTextDesignWidth),
+        Twips_To_Pixels(kTextDesignHeight));
+    Text1->clear();
+}
+
+void Pop_msg::load()
+{
+    loaded_ = true;
+    Timer2.start();
+}
+
+void Pop_msg::unload()
+{
+    Timer1.stop();
+    Timer2.stop();
+    Timer3.stop();
+    loaded_ = false;
+    hide();
+    design();
+}
+
+void Pop_msg::setWindowTwips(int width, int height)
+{
+    setFixedSize(Twips_To_Pixels(width), Twips_To_Pixels(height));
+}
+
+void Pop_msg::setTextTwips(int width, int height)
+{
+    Text1->resize(Twips_To_Pixels(width), Twips_To_Pixels(height));
+}
+
+int Pop_msg::textTwips(const QString& line) const
+{
+    // Measured in the window's font, a little larger than the text's own.
+    return Pixels_To_Twips(QFontMetrics(font()).horizontalAdvance(line));
+}
+
+void Pop_msg::Timer1_Timer()
+{
+    --Dly;
+    if (Dly > 0) {
+        setWindowTitle(QString::number(Dly));
+        return;
+    }
+    unload();
+}
+
+void Pop_msg::Timer2_Timer()
+{
+    const QString shown = Text1->toPlainText();
+    if (shown.isEmpty())
+        return;
+    const int width = textTwips(longestLine(shown.split(u'\n'))) + kTextMargin;
+    setWindowTwips(width, Pixels_To_Twips(height()));
+    setTextTwips(width, Pixels_To_Twips(Text1->height()));
+}
+
+void Pop_msg::Timer3_Timer()
+{
+    Set_Topmost(this, true);
+}
+
+bool Pop_msg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        unload();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Pop_msg::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(event))
+        unload();
+    // Esc has no meaning here; anything else neither.
+}
+
+void Pop_msg::mousePressEvent(QMouseEvent*)
+{
+    hide();
+}
+
+void Pop_msg::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}

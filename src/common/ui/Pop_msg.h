@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QTextEdit;
+
+// The transient notice: sizes itself to its text, stays on top and can close
+// itself after a countdown shown in its caption. One window serves the whole
+// program; Enter and the end of the countdown unload it (it is emptied and
+// takes its design caption and size again), a click on it only hides it.
+class Pop_msg : public QDialog {
+    Q_OBJECT
+
+public:
+    static Pop_msg& instance();
+
+    // Shows `Msg` (lines separated by CR LF) with the caption `cap`. With
+    // `WaitDelay` above 0 the window closes itself after that many seconds.
+    // `Mdl` 1 returns once the window is hidden; 0 returns at once without a
+    // delay, else when the countdown ends.
+    static void Main(const QString& Msg, int WaitDelay, int Mdl, const QString& cap);
+
+    // The countdown's step; one second unless a test needs it shorter.
+    void setTick(int ms) { Timer1.setInterval(ms); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Pop_msg();
+
+    void present(const QString& Msg, int WaitDelay, int Mdl, const QString& cap);
+    // The window as designed: its caption, size and an empty text.
+    void design();
+    void load();
+    // Stops the timers, hides the window and takes it back to its design.
+    void unload();
+    // Sizes of the window's client area and of Text1, in twips.
+    void setWindowTwips(int width, int height);
+    void setTextTwips(int width, int height);
+    int textTwips(const QString& line) const;
+
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+
+    QTextEdit* Text1;
+    QTimer Timer1;
+    QTimer Timer2;
+    QTimer Timer3;
+    qint16 Dly = 0;
+    bool loaded_ = false;
+};

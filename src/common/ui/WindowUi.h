@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+// The Ui of a desktop session: Qt message boxes, the program's own notice
+// (Pop_msg) and prompt (Pop_Input), and the pickers' dialogs.
+class WindowUi : public Ui {
+public:
+    int messageBox(const QString& text, int buttons, const QString& title) override;
+    int errorBox(const QString& text, const QString& title) override;
+    void notice(const QString& text, const QString& title, int seconds, bool modal) override;
+    void beep() override;
+    bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
+    QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) override;
+    QString browseFolder(const QString& start) override;
+};

@@ -1,0 +1,95 @@
+#include "convert/PrintHandoff.h"
+
+#include "common/ErrorReport.h"
+#include "common/MsgBox.h"
+#include "common/Runtime.h"
+#include "common/Wait.h"
+#include "convert/PrinterQueue.h"
+#include "convert/PrinterSwitch.h"
+#include "platform/Printers.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+constexpr int kSwitchPolls = 61;
+constexpr int kSwitchPollMs = 1000;
+constexpr int kNoticeSeconds = 3;
+
+bool isReported(int result)
+{
+    return result == Printers::FileNotFound || result == Printers::PathNotFound || result == Printers::NoPrintCommand;
+}
+
+bool isQueue(Printers& printers, const QString& name)
+{
+    const QList<Printers::Printer> queues = printers.printers();
+    return std::any_of(
+        queues.begin(), queues.end(), [&](const Printers::Printer& queue) { return queue.name == name; });
+}
+
+void notice(const QString& text)
+{
+    if (Ui* ui = runtime().ui)
+        ui->notice(text, kConfirm, kNoticeSeconds, true);
+}
+
+} // namespace
+
+int Set_Printer(const QString& name)
+{
+    Printers* printers = runtime().printers;
+    if (!printers || !isQueue(*printers, name)) {
+        Msg_Box(QStringLiteral("Set_Printer :") + name + QStringLiteral(" = PrinterName　が存在しません。Err !"),
+            Ui::YesNo, kConfirm);
+        return -1;
+    }
+    // A default that could not be written will not come; nothing to wait for.
+    if (printers->setDefaultPrinter(name)) {
+        for (int poll = 0; poll < kSwitchPolls && printers->defaultPrinter() != name; ++poll)
+            Wait_Ms(kSwitchPollMs);
+    }
+    return 0;
+}
+
+int Shell_Print_File(const QString& document, QString& printer, int waitFlag)
+{
+    const DefaultPrinterSwitch onPrinter(printer);
+    if (waitFlag == 1)
+        Wait_Queue_Empty(printer);
+    const int result = Print_Document(document, printer);
+    if (result == Printers::Printed)
+        Wait_Queue_Job(printer);
+    if (waitFlag != 0)
+        Wait_Queue_Empty(printer);
+    return isReported(result) ? result : 0;
+}
+
+int Print_Document(const QString& document, const QString& printer)
+{
+    Printers* printers = runtime().printers;
+    if (!printers)
+        return Printers::NoPrintCommand;
+    // A printer that does not exist leaves the print to the default printer,
+    // as the desktop's print command does.
+    const int result = printers->printDocument(document, isQueue(*printers, printer) ? printer : QString());
+    switch (result) {
+    case Printers::FileNotFound:
+        notice(document + QStringLiteral(" : ファイルが見つかりません"));
+        break;
+    case Printers::PathNotFound:
+        notice(document + QStringLiteral(" : パスが見つかりません"));
+        break;
+    case Printers::NoPrintCommand: {
+        const QString text = document + QStringLiteral(" : 関連づけが設定されていません");
+        notice(text);
+        Err_Log(text);
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+
+#include <QString>
+
+// Passing a result on from the main window's "Mail" button: by mail through
+// the mail program M5090 (Bq_Main 0), or as a new entry of the groupware's
+// board opened in the browser (Bq_Main 1); other values do nothing.
+
+// `path` is the result's full path, `name` its file name; the file exists.
+void Deliver_File(const ConversionSettings& settings, const QString& path, const QString& name);
+
+// Starts M5090 of the program's folder with the argument built from the
+// fields (see MailArg.h), without waiting; a program that cannot be started
+// is reported.
+void Mail_Program_Run(const QString& recipient, const QString& name, const QString& name2, const QString& path,
+    const QString& flag, const QString& reserved1, const QString& reserved2);
+
+// The groupware page that writes a new entry of the board Bbs_Type ("BBS",
+// "FAQ" or "MAL") and Bbs_Id; a Bbs_Id holding "_YYYY" (any case) has the
+// current year in place of its first "YYYY". "" for any other Bbs_Type.
+QString Bbs_Entry_Url(const ConversionSettings& settings);

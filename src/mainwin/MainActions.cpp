@@ -1,0 +1,280 @@
+#include "mainwin/MainActions.h"
+
+#include "common/ClipText.h"
+#include "common/FileCopy.h"
+#include "common/FileSystem.h"
+#include "common/MsgBox.h"
+#include "common/Paths.h"
+#include "common/Process.h"
+#include "common/Runtime.h"
+#include "common/Shell.h"
+#include "common/Strings.h"
+#include "convert/Ghostscript.h"
+#include "convert/TiffPdf.h"
+#include "delivery/Delivery.h"
+#include "mainwin/FileNameChange.h"
+#include "mainwin/TrashFile.h"
+#include "mainwin/ViewerFile.h"
+#include "platform/Ui.h"
+#include "settings/SettingsFile.h"
+
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kPaper = QStringLiteral("a4");
+const QString kPdf = QStringLiteral("PDF");
+const QString kPdfImg = QStringLiteral("PDFimg");
+const QString kTif = QStringLiteral("TIF");
+const QString kSaveFilter = QStringLiteral("(*.PDF)|*.PDF|(*.TIF)|*.TIF|(*.JPG)|*.JPG|(*.BMP)|*.BMP|すべて(*.*)|*.*");
+
+QString sizeText(const QString& path)
+{
+    return Num_Text(double(File_Len(path)));
+}
+
+bool exists(const QString& path)
+{
+    return Existfile(path) == 1;
+}
+
+bool askedYes(const QString& question)
+{
+    return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
+}
+
+// Deletes the output folder's files of a base name; an empty base name
+// would make the pattern match hidden files, so it deletes nothing.
+void deleteBaseNameFiles(const QString& folder, const QString& baseName)
+{
+    if (!baseName.isEmpty())
+        File_del(folder + baseName + QStringLiteral(".*"));
+}
+
+} // namespace
+
+const QStringList MainActions::kFormats = { kTif, kPdf, kPdfImg, QStringLiteral("BMP"), QStringLiteral("JPG"),
+    QStringLiteral("PNG"), QStringLiteral("GIF") };
+
+MainActions::MainActions(Context& context, QObject* parent)
+    : QObject(parent)
+    , context_(context)
+    , format_(kFormats.first())
+{
+}
+
+void MainActions::Main(const QString& name)
+{
+    setFileName(name);
+    openedBaseName_ = Path_BaseName(name);
+    selectFormat(context_.settings.Pdf_Img == 1 ? kPdfImg : context_.settings.Format);
+    if (!fileName_.isEmpty())
+        setStatus(fileName_ + QStringLiteral(" = ") + sizeText(currentPath()));
+}
+
+QString MainActions::currentPath() const
+{
+    return outputFolder() + fileName_;
+}
+
+void MainActions::selectFormat(const QString& word)
+{
+    const QString selected = kFormats.contains(word) ? word : kFormats.first();
+    if (selected == format_)
+        return;
+    format_ = selected;
+    Q_EMIT formatChanged(format_);
+}
+
+void MainActions::show()
+{
+    matchFormatToFile();
+    const QString current = currentPath();
+    if (!exists(current)) {
+        Msg_Box(QStringLiteral("ファイルがありません"), Ui::YesNo, kConfirm);
+        return;
+    }
+    if (context_.settings.Img_View == 1) {
+        // The configured command may carry options of its own; the file
+        // stays one argument whatever blanks its path holds.
+        QStringList words = QProcess::splitCommand(View_Soft_Get(format_));
+        if (!words.isEmpty()) {
+            const QString program = words.takeFirst();
+            Shell_run_Argv(program, words << current, 1, 1);
+        }
+        return;
+    }
+    Open_Url(current);
+}
+
+void MainActions::mail()
+{
+    matchFormatToFile();
+    const QString current = currentPath();
+    if (exists(current))
+        Deliver_File(context_.settings, current, fileName_);
+}
+
+void MainActions::save()
+{
+    matchFormatToFile();
+    const QString current = currentPath();
+    if (!exists(current)) {
+        setStatus(QStringLiteral("not exist file ") + current);
+        return;
+    }
+    ConversionSettings& settings = context_.settings;
+    const PathParts file = Path_Split(current);
+    if (settings.Save_Folder.isEmpty())
+        settings.Save_Folder = file.drive + file.folder;
+
+    const QString answer = runtime().ui->pickFile(kSaveFilter, settings.Save_Folder, file.baseName + u'.' + file.ext);
+    if (answer.isEmpty())
+        return;
+    // The copy keeps the file's own extension, whatever the dialog was given.
+    const PathParts chosen = Path_Split(answer);
+    const QString target = Path_Join(chosen.drive, chosen.folder, chosen.baseName + u'.' + file.ext);
+    // Copying the file over itself would delete it.
+    if (target == current)
+        return;
+    if (exists(target)) {
+        if (!askedYes(QStringLiteral("同じファイルが存在します．上書きしますか")))
+            return;
+        File_Kill(target);
+    }
+    File_cpy_Always(current, target);
+
+    const QString chosenFolder = chosen.drive + chosen.folder;
+    if (chosenFolder != settings.Save_Folder) {
+        settings.Save_Folder = chosenFolder;
+        Save_Settings(settings, context_.Settings_Path);
+    }
+}
+
+bool MainActions::deleteFile()
+{
+    matchFormatToFile();
+    if (exists(currentPath())) {
+        if (!askedYes(QStringLiteral("削除します")))
+            return false;
+        discardResult(true);
+    }
+    setFileName(QString());
+    return true;
+}
+
+void MainActions::quit()
+{
+    matchFormatToFile();
+    if (exists(currentPath()) && askedYes(QStringLiteral("ファイルを削除します")))
+        discardResult(false);
+}
+
+void MainActions::convert()
+{
+    ConversionSettings& settings = context_.settings;
+    ConversionJob& job = context_.job;
+    if (!exists(job.Job_Ps_Path))
+        return;
+    setStatus(QStringLiteral("変換開始"));
+
+    const QString folder = outputFolder();
+    const QString baseName = Path_BaseName(job.Job_Target);
+    settings.Format = format_;
+    job.Job_Target = folder + baseName + u'.' + settings.Format;
+    if (settings.Format == kPdfImg) {
+        settings.Format = kTif;
+        job.Job_Target = folder + baseName + QStringLiteral(".TIF");
+        const QString pdf = folder + baseName + QStringLiteral(".PDF");
+        Gs_Convert(
+            job.Job_Ps_Path, job.Job_Target, kTif, settings.Compression, settings.Resolution, settings.Color, kPaper);
+        Tif_To_Pdf(job.Job_Target, pdf);
+        File_Kill(job.Job_Target);
+        job.Job_Target = pdf;
+    } else if (settings.Format == kPdf) {
+        Gs_Run(job.Job_Ps_Path, job.Job_Target, kPaper, QStringLiteral("pdfwrite"), 0);
+    } else {
+        Gs_Convert(job.Job_Ps_Path, job.Job_Target, settings.Format, settings.Compression, settings.Resolution,
+            settings.Color, kPaper);
+    }
+
+    setFileName(Path_FileName(job.Job_Target));
+    setStatus(QStringLiteral("変換終了 ") + sizeText(currentPath()));
+}
+
+void MainActions::File_Name_Change()
+{
+    setFileName(::File_Name_Change(fileName_, outputFolder(), context_.settings.Name_Fep));
+}
+
+void MainActions::clip()
+{
+    const QString current = currentPath();
+    Clip_Text(current, 2);
+    setStatus(QStringLiteral("Clip-ed = ") + current + u' ' + sizeText(current));
+}
+
+void MainActions::viewerII()
+{
+    const QString current = currentPath();
+    if (!exists(current))
+        return;
+    const QString viewer = View_Soft_Get(format_ == kPdfImg ? kPdf : format_);
+    if (!viewer.isEmpty())
+        Shell_run_Arg(viewer, current, 1, 1);
+}
+
+void MainActions::openFolder()
+{
+    Explorer_Open(outputFolder());
+}
+
+std::unique_ptr<QMimeData> MainActions::dragData() const
+{
+    const QString current = currentPath();
+    if (!exists(current))
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({ QUrl::fromLocalFile(current) });
+    return data;
+}
+
+QString MainActions::outputFolder() const
+{
+    return Path_AddSep(context_.settings.Output_Folder);
+}
+
+void MainActions::setFileName(const QString& name)
+{
+    if (name == fileName_)
+        return;
+    fileName_ = name;
+    Q_EMIT fileNameChanged(fileName_);
+}
+
+void MainActions::setStatus(const QString& text)
+{
+    status_ = text;
+    Q_EMIT statusChanged(status_);
+}
+
+void MainActions::matchFormatToFile()
+{
+    const QString extension = Path_Ext(currentPath());
+    if (extension != format_.left(3))
+        selectFormat(extension);
+}
+
+void MainActions::discardResult(bool openedBaseNameToo)
+{
+    const QString current = currentPath();
+    const QString folder = outputFolder();
+    File_Kill(context_.job.Job_Ps_Path);
+    Trash_File(current);
+    deleteBaseNameFiles(folder, Path_BaseName(current));
+    if (openedBaseNameToo)
+        deleteBaseNameFiles(folder, openedBaseName_);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "startup/Context.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QMimeData;
+
+// What the main window does with the result of a conversion: the path
+// field (the result's file name inside the output folder), the format list
+// and the status line, and one member per button, key and menu. The window
+// only wires its widgets to these members; dialogs go through the Ui port.
+class MainActions : public QObject {
+    Q_OBJECT
+
+public:
+    // The format list, in its order.
+    static const QStringList kFormats;
+
+    explicit MainActions(Context& context, QObject* parent = nullptr);
+
+    // Takes the result's file name ("" when nothing was produced): selects
+    // the format of the settings and shows the name and size.
+    void Main(const QString& name);
+
+    QString fileName() const { return fileName_; }
+    QString openedBaseName() const { return openedBaseName_; }
+    QString format() const { return format_; }
+    QString status() const { return status_; }
+    // The output folder followed by the path field's text.
+    QString currentPath() const;
+
+    // Selects the format list's entry equal to the word, else its first.
+    void selectFormat(const QString& word);
+
+    // The five buttons of the first row; each first matches the format list
+    // to the file's extension.
+    void show();
+    void mail();
+    void save();
+    // Answers true when the window is to close and the process to end.
+    bool deleteFile();
+    // The window closes and the process ends afterwards, whatever the answer.
+    void quit();
+
+    // Renders the kept PostScript again into the selected format.
+    void convert();
+    // The rename of the path field's file.
+    void File_Name_Change();
+    // The path of the file to the clipboard.
+    void clip();
+    // The configured viewer of the selected format, with the file as its one argument.
+    void viewerII();
+    // The output folder in the file manager.
+    void openFolder();
+
+    // What a drag of the path field carries: the file as a "text/uri-list"
+    // of its one URL; null when the file does not exist.
+    std::unique_ptr<QMimeData> dragData() const;
+
+Q_SIGNALS:
+    void fileNameChanged(const QString& name);
+    void formatChanged(const QString& word);
+    void statusChanged(const QString& text);
+
+private:
+    QString outputFolder() const;
+    void setFileName(const QString& name);
+    void setStatus(const QString& text);
+    void matchFormatToFile();
+    // Deletes the kept PostScript, moves the file to the trash and deletes
+    // the output folder's files of its base name (and of the opened base
+    // name when asked).
+    void discardResult(bool openedBaseNameToo);
+
+    Context& context_;
+    QString fileName_;
+    QString openedBaseName_;
+    QString format_;
+    QString status_;
+};

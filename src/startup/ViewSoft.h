@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The viewer program set for a format in the settings window: the whole
+// content of the viewer file <program folder>/<base name>_<format word>.VEW
+// (the format word as the format list shows it, e.g. R3817_PDF.VEW); ""
+// when the file is missing.
+QString View_Soft_Get(const QString& formatWord);

@@ -1,0 +1,130 @@
+#include "common/ui/Pop_msg.h"
+
+#include "common/ui/WindowMetrics.h"
+#include "support/TestRuntime.h"
+
+#include <QFontMetrics>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Runs an action once, after the watched window has been shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void()> act)
+        : act_(std::move(act))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && act_) {
+            QTimer::singleShot(0, this, std::exchange(act_, nullptr));
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+class PopMsgTest : public TestRuntime {
+protected:
+    PopMsgTest()
+    {
+        window.setTick(1000);
+        connect();
+    }
+
+    ~PopMsgTest() override
+    {
+        QObject::disconnect(recording);
+        window.close();
+    }
+
+    void connect()
+    {
+        recording = QObject::connect(
+            &window, &QWidget::windowTitleChanged, [this](const QString& title) { captions << title; });
+    }
+
+    // Plays the user once the window shows.
+    void whenShown(const std::function<void()>& act)
+    {
+        auto* watcher = new ShowWatcher(act);
+        window.installEventFilter(watcher);
+        watchers.emplace_back(watcher);
+    }
+
+    QTextEdit* text() const { return window.findChild<QTextEdit*>(QStringLiteral("Text1")); }
+
+    Pop_msg& window = Pop_msg::instance();
+    QStringList captions;
+    QMetaObject::Connection recording;
+    std::vector<std::unique_ptr<ShowWatcher>> watchers;
+};
+
+TEST_F(PopMsgTest, SizesItselfToItsLines)
+{
+    const QString longest = QString(40, u'長');
+    Pop_msg::Main(QStringLiteral("一行目\r\n") + longest + QStringLiteral("\r\n三"), 0, 0, QStringLiteral("確認"));
+
+    // Without a delay a modeless notice returns at once and stays.
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(text()->toPlainText(), QStringLiteral("一行目\n") + longest + QStringLiteral("\n三"));
+    EXPECT_EQ(text()->height(), Twips_To_Pixels(750));
+    EXPECT_EQ(window.height(), Twips_To_Pixels(1250));
+    const int lineTwips = Pixels_To_Twips(QFontMetrics(window.font()).horizontalAdvance(longest));
+    EXPECT_EQ(window.width(), Twips_To_Pixels(lineTwips + 1000));
+    EXPECT_EQ(text()->width(), window.width());
+}
+
+TEST_F(PopMsgTest, ShortTextKeepsTheDesignWidth)
+{
+    Pop_msg::Main(QStringLiteral("済"), 0, 0, QStringLiteral("確認"));
+    EXPECT_EQ(window.width(), Twips_To_Pixels(5790));
+    EXPECT_EQ(window.height(), Twips_To_Pixels(750));
+}
+
+TEST_F(PopMsgTest, CountdownInTheCaptionThenUnloaded)
+{
+    window.setTick(10);
+    for (const int modal : { 1, 0 }) {
+        captions.clear();
+        Pop_msg::Main(QStringLiteral("保存しました"), 5, modal, QStringLiteral("確認"));
+        // Unloaded at the end: back to the design caption, hidden and empty.
+        EXPECT_EQ(captions,
+            (QStringList { QStringLiteral("確認"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
+                QStringLiteral("1"), QStringLiteral("pop_msg") }))
+            << "modal " << modal;
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(text()->toPlainText(), QString());
+    }
+}
+
+TEST_F(PopMsgTest, EnterClosesItDuringTheCountdown)
+{
+    whenShown([this] { QTest::keyClick(text(), Qt::Key_Return); });
+    Pop_msg::Main(QStringLiteral("保存しました"), 5, 1, QStringLiteral("確認"));
+    EXPECT_EQ(captions, (QStringList { QStringLiteral("確認"), QStringLiteral("pop_msg") }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(text()->toPlainText(), QString());
+}
+
+TEST_F(PopMsgTest, AClickOnlyHidesIt)
+{
+    Pop_msg::Main(QStringLiteral("保存しました"), 0, 0, QStringLiteral("確認"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(text()->toPlainText(), QStringLiteral("保存しました"));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "delivery/Delivery.h"
+
+#include "common/Wait.h"
+#include "support/TestRuntime.h"
+
+#include <QDate>
+#include <QFile>
+
+namespace {
+
+class DeliveryTest : public TestRuntime {
+protected:
+    DeliveryTest()
+    {
+        // The mail program of the program folder writes its arguments, one a line.
+        const QString program = writeFile(QStringLiteral("M5090"),
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/mail.tmp\"\n"
+            "mv \"$(dirname \"$0\")/mail.tmp\" \"$(dirname \"$0\")/mail.txt\"\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        settings.Bq_Url = QStringLiteral("http://bq/cgi-bin/bq_main.cgi");
+        result = writeFile(QStringLiteral("out/a b.PDF"), "%PDF-1.4\n");
+    }
+
+    // What the mail program was started with, once it has run.
+    QString mailArguments() const
+    {
+        const QString record = path(QStringLiteral("mail.txt"));
+        for (int slice = 0; slice < 1000 && !QFile::exists(record); ++slice)
+            Wait_Slice();
+        return QString::fromUtf8(readFile(record));
+    }
+
+    ConversionSettings settings;
+    QString result;
+};
+
+TEST_F(DeliveryTest, MailProgramGetsTheOneArgument)
+{
+    settings.Mail_To = QStringLiteral("hanako@example.jp");
+    for (const int check : { 0, 1 }) {
+        QFile::remove(path(QStringLiteral("mail.txt")));
+        settings.Mail_To_Check = check;
+        Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+        const QString recipient = check == 1 ? settings.Mail_To : QString();
+        EXPECT_EQ(mailArguments(), result + u'/' + recipient + QStringLiteral("/a b.PDF/a b.PDF/TRUE//\n"));
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(DeliveryTest, BoardEntryOpensInTheBrowser)
+{
+    settings.Bq_Main = 1;
+    settings.Bbs_Type = QStringLiteral("BBS");
+    settings.Bbs_Id = QStringLiteral("01");
+    Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    EXPECT_EQ(desktop.opened,
+        QStringList {
+            QStringLiteral("http://bq/cgi-bin/bq_main.cgi/BBS_EDIT?0+01+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=0&yyyy=") });
+
+    desktop.opened.clear();
+    for (const QString& type : { QString(), QStringLiteral("bbs"), QStringLiteral("WIKI") }) {
+        settings.Bbs_Type = type;
+        Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    }
+    settings.Bbs_Type = QStringLiteral("BBS");
+    settings.Bq_Main = 2;
+    Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("mail.txt"))));
+}
+
+TEST(BbsEntryUrl, PagesTailsAndTheYear)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    struct Case {
+        QString type;
+        QString id;
+        QString expected; // after Bq_Url
+    };
+    const Case cases[] = {
+        { QStringLiteral("BBS"), QStringLiteral("01"),
+            QStringLiteral("/BBS_EDIT?0+01+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=0&yyyy=") },
+        { QStringLiteral("FAQ"), QStringLiteral("FAX_YYYY"),
+            QStringLiteral("/FAQ_EDIT?0+FAX_") + year + QStringLiteral("+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=1&yyyy=")
+                + year },
+        { QStringLiteral("MAL"), QStringLiteral("01_yyyy"),
+            QStringLiteral("/MAL_SMTP_EDIT?0+01_") + year + QStringLiteral("++TOP+NEW+PUP+aaa+++&yyyy_chk=1&yyyy=")
+                + year },
+        { QStringLiteral("MAL"), QStringLiteral("02"),
+            QStringLiteral("/MAL_SMTP_EDIT?0+02++TOP+NEW+PUP+aaa+++&yyyy_chk=0&yyyy=") },
+        { QStringLiteral("BBS"), QStringLiteral("YYYY"),
+            QStringLiteral("/BBS_EDIT?0+YYYY+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=0&yyyy=") },
+    };
+    for (const QString& bqUrl : { QStringLiteral("http://bq/cgi-bin/bq_main.cgi"), QString() }) {
+        for (const Case& c : cases) {
+            ConversionSettings settings;
+            settings.Bq_Url = bqUrl;
+            settings.Bbs_Type = c.type;
+            settings.Bbs_Id = c.id;
+            EXPECT_EQ(Bbs_Entry_Url(settings), bqUrl + c.expected) << c.id.toStdString();
+        }
+    }
+    ConversionSettings other;
+    other.Bbs_Type = QStringLiteral("faq");
+    EXPECT_EQ(Bbs_Entry_Url(other), QString());
+}
+
+} // namespace

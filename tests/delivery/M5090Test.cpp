@@ -1,0 +1,76 @@
+// The mail program M5090 run as a process, with a fake xdg-email first on
+// PATH that records its arguments.
+
+#include "support/TestRuntime.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+class M5090Test : public TestRuntime {
+protected:
+    M5090Test()
+    {
+        writeEmail(0);
+        attachment = writeFile(QStringLiteral("out/見積 1.PDF"), "%PDF-1.4\n");
+    }
+
+    void writeEmail(int exitCode)
+    {
+        const QString email = writeFile(QStringLiteral("bin/xdg-email"),
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/email.txt\"\necho 'no mailer' >&2\nexit "
+                + QByteArray::number(exitCode) + "\n");
+        QFile::setPermissions(email, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Runs M5090; answers its exit code and keeps its standard error.
+    int run(const QString& argument)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(R3817_BIN "/M5090"), { argument });
+        EXPECT_TRUE(process.waitForFinished(60000));
+        standardError = QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QStringList emailArguments() const
+    {
+        return QString::fromUtf8(readFile(path(QStringLiteral("bin/email.txt")))).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString attachment;
+    QString standardError;
+};
+
+TEST_F(M5090Test, OpensTheComposerWithTheFileAttached)
+{
+    EXPECT_EQ(run(attachment + QStringLiteral("/hanako@example.jp/見積 1.PDF/見積 1.PDF/TRUE//")), 0)
+        << standardError.toStdString();
+    EXPECT_EQ(emailArguments(),
+        (QStringList { QStringLiteral("--attach"), attachment, QStringLiteral("--subject"),
+            QStringLiteral("見積 1.PDF"), QStringLiteral("hanako@example.jp") }));
+
+    EXPECT_EQ(run(attachment + QStringLiteral("////TRUE//")), 0) << standardError.toStdString();
+    EXPECT_EQ(emailArguments(), (QStringList { QStringLiteral("--attach"), attachment }));
+}
+
+TEST_F(M5090Test, FailuresEndNonZeroWithAMessage)
+{
+    const QString missing = path(QStringLiteral("out/none.PDF"));
+    EXPECT_NE(run(missing + QStringLiteral("//none.PDF/none.PDF/TRUE//")), 0);
+    EXPECT_TRUE(standardError.contains(missing)) << standardError.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bin/email.txt"))));
+
+    writeEmail(3);
+    EXPECT_NE(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), 0);
+    EXPECT_TRUE(standardError.contains(QStringLiteral("no mailer"))) << standardError.toStdString();
+
+    EXPECT_NE(run(QStringLiteral("just-a-name")), 0);
+    EXPECT_FALSE(standardError.isEmpty());
+}
+
+} // namespace

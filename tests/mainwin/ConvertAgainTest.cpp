@@ -1,0 +1,103 @@
+// The convert button renders the kept PostScript again with the real
+// Ghostscript (and tiff2pdf for PDFimg).
+
+#include "mainwin/MainActions.h"
+
+#include "MainWindowFixture.h"
+#include "common/Strings.h"
+#include "support/Samples.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class ConvertAgainTest : public MainWindowFixture {
+protected:
+    ConvertAgainTest()
+    {
+        context.job.Job_Ps_Path = result(QStringLiteral("letter.PS"), sampleBytes("letter.ps"));
+        context.job.Job_Target = result(QStringLiteral("letter.PDF"), "earlier");
+        actions.Main(QStringLiteral("letter.PDF"));
+        QObject::connect(&actions, &MainActions::statusChanged, [this](const QString& text) { statuses << text; });
+    }
+
+    QStringList statuses;
+};
+
+TEST_F(ConvertAgainTest, IntoEachFormat)
+{
+    const struct {
+        QString selected;
+        QString file;
+        QString format; // the Format setting afterwards
+        QByteArray magic;
+    } cases[] = {
+        { "TIF", "letter.TIF", "TIF", "II*" },
+        { "PDF", "letter.PDF", "PDF", "%PDF" },
+        { "PDFimg", "letter.PDF", "TIF", "%PDF" },
+        { "BMP", "letter.BMP", "BMP", "BM" },
+        { "JPG", "letter.JPG", "JPG", "\xff\xd8\xff" },
+        { "PNG", "letter.PNG", "PNG", "\x89PNG" },
+        { "GIF", "letter.GIF", "GIF", "GIF8" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        statuses.clear();
+        QFile::remove(output(c.file));
+        actions.selectFormat(c.selected);
+        actions.convert();
+
+        const QString produced = output(c.file);
+        EXPECT_EQ(actions.fileName(), c.file);
+        EXPECT_EQ(context.job.Job_Target, produced);
+        EXPECT_EQ(context.settings.Format, c.format);
+        EXPECT_TRUE(readFile(produced).startsWith(c.magic));
+        EXPECT_EQ(statuses,
+            (QStringList { QStringLiteral("変換開始"),
+                QStringLiteral("変換終了 ") + Num_Text(double(QFileInfo(produced).size())) }));
+    }
+    EXPECT_EQ(actions.format(), QStringLiteral("GIF"));
+}
+
+TEST_F(ConvertAgainTest, PdfImgLeavesNoTiffAndKeepsTheSetting)
+{
+    actions.selectFormat(QStringLiteral("PDFimg"));
+    actions.convert();
+    EXPECT_EQ(pdfPageWidths(output(QStringLiteral("letter.PDF"))).size(), 1);
+    EXPECT_FALSE(QFile::exists(output(QStringLiteral("letter.TIF"))));
+    EXPECT_EQ(context.settings.Format, QStringLiteral("TIF"));
+    EXPECT_EQ(context.settings.Pdf_Img, 0);
+}
+
+TEST_F(ConvertAgainTest, EarlierResultStaysAndTheRenamedNameIsNotUsed)
+{
+    ui.promptAnswers = { QStringLiteral("renamed") };
+    actions.File_Name_Change();
+    actions.selectFormat(QStringLiteral("PNG"));
+    actions.convert();
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter.PNG"));
+    EXPECT_EQ(outputFiles(),
+        (QStringList { QStringLiteral("letter.PNG"), QStringLiteral("letter.PS"), QStringLiteral("renamed.PDF") }));
+}
+
+TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappens)
+{
+    QFile::remove(context.job.Job_Ps_Path);
+    actions.selectFormat(QStringLiteral("PNG"));
+    actions.convert();
+    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter.PDF"));
+    EXPECT_EQ(context.settings.Format, QStringLiteral("PDF"));
+}
+
+TEST_F(ConvertAgainTest, FailedConversionStillShowsTheNewName)
+{
+    result(QStringLiteral("letter.PS"), sampleBytes("broken.ps"));
+    actions.selectFormat(QStringLiteral("JPG"));
+    actions.convert();
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter.JPG"));
+    EXPECT_EQ(actions.status(), QStringLiteral("変換終了 0"));
+    EXPECT_FALSE(QFile::exists(output(QStringLiteral("letter.JPG"))));
+}
+
+} // namespace

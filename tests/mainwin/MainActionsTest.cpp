@@ -1,0 +1,351 @@
+#include "mainwin/MainActions.h"
+
+#include "MainWindowFixture.h"
+#include "common/Wait.h"
+#include "platform/Ui.h"
+#include "settings/SettingsFile.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+class MainActionsTest : public MainWindowFixture {
+protected:
+    // A viewer program that writes its arguments, one a line, to viewed.txt.
+    QString viewer()
+    {
+        const QString script = writeFile(
+            QStringLiteral("bin/viewer"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/viewed.txt\"\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+        return script;
+    }
+    QString viewed() const { return QString::fromUtf8(readFile(path(QStringLiteral("bin/viewed.txt")))); }
+    void configureViewer(const QString& word, const QString& command)
+    {
+        writeFile(QStringLiteral("R3817_") + word + QStringLiteral(".VEW"), command.toUtf8());
+    }
+};
+
+TEST_F(MainActionsTest, MainSelectsTheFormatAndShowsNameAndSize)
+{
+    const struct {
+        int pdfImg;
+        QString format;
+        QString selected;
+    } cases[] = { { 1, "TIF", "PDFimg" }, { 0, "JPG", "JPG" }, { 0, "PDF", "PDF" }, { 0, "pdf", "TIF" } };
+    for (const auto& c : cases) {
+        context.settings.Pdf_Img = c.pdfImg;
+        context.settings.Format = c.format;
+        MainActions opened(context);
+        opened.Main(QStringLiteral("x.PDF"));
+        EXPECT_EQ(opened.format(), c.selected) << c.format.toStdString();
+    }
+
+    result(QStringLiteral("report.PDF"), QByteArray(12345, 'x'));
+    actions.Main(QStringLiteral("report.PDF"));
+    EXPECT_EQ(actions.fileName(), QStringLiteral("report.PDF"));
+    EXPECT_EQ(actions.openedBaseName(), QStringLiteral("report"));
+    EXPECT_EQ(actions.currentPath(), output(QStringLiteral("report.PDF")));
+    EXPECT_EQ(actions.status(), QStringLiteral("report.PDF = 12,345"));
+}
+
+TEST_F(MainActionsTest, WithoutResult)
+{
+    actions.Main(QString());
+    EXPECT_EQ(actions.fileName(), QString());
+    EXPECT_EQ(actions.status(), QString());
+
+    actions.show();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("ファイルがありません"));
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[0].buttons, int(Ui::YesNo));
+
+    actions.save();
+    EXPECT_EQ(actions.status(), QStringLiteral("not exist file ") + context.settings.Output_Folder);
+    actions.mail();
+    actions.quit();
+    EXPECT_TRUE(actions.deleteFile());
+    EXPECT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(MainActionsTest, EveryButtonFirstMatchesTheFormatToTheFile)
+{
+    using Button = std::function<void(MainActions&)>;
+    const Button buttons[] = {
+        [](MainActions& a) { a.show(); },
+        [](MainActions& a) { a.mail(); },
+        [](MainActions& a) { a.save(); },
+        [](MainActions& a) { a.deleteFile(); },
+        [](MainActions& a) { a.quit(); },
+    };
+    const struct {
+        QString file;
+        QString selected;
+        QString expected;
+    } cases[] = {
+        { "a.TIF", "PDF", "TIF" },
+        { "a.pdf", "PDF", "TIF" }, // no entry is "pdf"
+        { "a.PDF", "PDFimg", "PDFimg" },
+        { "a.PNG", "TIF", "PNG" },
+        { "a", "JPG", "TIF" },
+    };
+    for (const auto& c : cases) {
+        for (const Button& press : buttons) {
+            MainActions pressed(context);
+            pressed.Main(c.file);
+            pressed.selectFormat(c.selected);
+            press(pressed);
+            EXPECT_EQ(pressed.format(), c.expected) << c.file.toStdString();
+        }
+    }
+}
+
+TEST_F(MainActionsTest, ShowOpensTheFileWithTheDesktop)
+{
+    result(QStringLiteral("report.PDF"));
+    actions.Main(QStringLiteral("report.PDF"));
+    actions.show();
+    EXPECT_EQ(desktop.opened, QStringList { output(QStringLiteral("report.PDF")) });
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(MainActionsTest, ShowRunsTheConfiguredViewerWithTheFileAsOneArgument)
+{
+    context.settings.Img_View = 1;
+    configureViewer(QStringLiteral("PDF"), viewer() + QStringLiteral(" --page 1"));
+    result(QStringLiteral("my report.PDF"));
+    actions.Main(QStringLiteral("my report.PDF"));
+    actions.selectFormat(QStringLiteral("PDF"));
+    actions.show();
+    EXPECT_EQ(viewed(), QStringLiteral("--page\n1\n") + output(QStringLiteral("my report.PDF")) + u'\n');
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(MainActionsTest, ShowWithImageViewerOnButNoneConfiguredOpensNothing)
+{
+    context.settings.Img_View = 1;
+    result(QStringLiteral("report.PDF"));
+    actions.Main(QStringLiteral("report.PDF"));
+    actions.show();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(MainActionsTest, ViewerIILooksUpPdfForPdfImg)
+{
+    configureViewer(QStringLiteral("PDF"), viewer());
+    actions.Main(QStringLiteral("my report.PDF"));
+    actions.selectFormat(QStringLiteral("PDFimg"));
+    actions.viewerII();
+    EXPECT_EQ(viewed(), QString()); // the file is missing
+
+    result(QStringLiteral("my report.PDF"));
+    actions.viewerII();
+    EXPECT_EQ(viewed(), output(QStringLiteral("my report.PDF")) + u'\n');
+}
+
+TEST_F(MainActionsTest, MailHandsTheFileToTheMailProgram)
+{
+    const QString program = writeFile(QStringLiteral("M5090"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    actions.Main(QStringLiteral("report.PDF"));
+    actions.mail();
+    result(QStringLiteral("report.PDF"));
+    actions.mail();
+
+    // The mail program is not waited for.
+    const QString argument = program + QStringLiteral(".arg");
+    QDeadlineTimer deadline(30000);
+    while (readFile(argument).isEmpty() && !deadline.hasExpired())
+        Wait_Ms(10);
+    EXPECT_EQ(readFile(argument), (output(QStringLiteral("report.PDF")) + "//report.PDF/report.PDF/TRUE//").toUtf8());
+}
+
+TEST_F(MainActionsTest, MailOpensTheBoardEntryOnTheGroupwareRoad)
+{
+    context.settings.Bq_Main = 1;
+    context.settings.Bq_Url = QStringLiteral("http://bq/cgi-bin/bq_main.cgi");
+    context.settings.Bbs_Type = QStringLiteral("BBS");
+    context.settings.Bbs_Id = QStringLiteral("01");
+    actions.Main(QStringLiteral("report.PDF"));
+    actions.mail();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+
+    result(QStringLiteral("report.PDF"));
+    actions.mail();
+    EXPECT_EQ(desktop.opened,
+        QStringList {
+            QStringLiteral("http://bq/cgi-bin/bq_main.cgi/BBS_EDIT?0+01+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=0&yyyy=") });
+}
+
+class SaveTest : public MainActionsTest {
+protected:
+    SaveTest()
+    {
+        result(QStringLiteral("report.PDF"), "report");
+        actions.Main(QStringLiteral("report.PDF"));
+    }
+    bool settingsWritten() const { return QFile::exists(context.Settings_Path); }
+};
+
+TEST_F(SaveTest, CopyKeepsTheFilesExtensionAndRemembersTheFolder)
+{
+    ui.pickedPaths = { path(QStringLiteral("saved/copy.txt")) };
+    QDir().mkpath(path(QStringLiteral("saved")));
+    actions.save();
+
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].kind, QStringLiteral("file"));
+    EXPECT_EQ(ui.shown[0].text, path(QStringLiteral("out|report.PDF")));
+    EXPECT_EQ(
+        ui.shown[0].title, QStringLiteral("(*.PDF)|*.PDF|(*.TIF)|*.TIF|(*.JPG)|*.JPG|(*.BMP)|*.BMP|すべて(*.*)|*.*"));
+    EXPECT_EQ(readFile(path(QStringLiteral("saved/copy.PDF"))), QByteArray("report"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("saved/copy.txt"))));
+    EXPECT_EQ(actions.fileName(), QStringLiteral("report.PDF"));
+
+    EXPECT_EQ(context.settings.Save_Folder, path(QStringLiteral("saved")));
+    ConversionSettings stored;
+    Load_Settings(stored, context.Settings_Path);
+    EXPECT_EQ(stored.Save_Folder, path(QStringLiteral("saved")));
+}
+
+TEST_F(SaveTest, IntoTheKnownFolderTheSettingsStayUnwritten)
+{
+    context.settings.Save_Folder = path(QStringLiteral("saved"));
+    QDir().mkpath(path(QStringLiteral("saved")));
+    ui.pickedPaths = { path(QStringLiteral("saved/report.PDF")) };
+    actions.save();
+    EXPECT_EQ(ui.shown[0].text, path(QStringLiteral("saved|report.PDF")));
+    EXPECT_EQ(readFile(path(QStringLiteral("saved/report.PDF"))), QByteArray("report"));
+    EXPECT_FALSE(settingsWritten());
+}
+
+TEST_F(SaveTest, OverAnExistingFileOnlyWhenAnsweredYes)
+{
+    const QString target = writeFile(QStringLiteral("saved/copy.PDF"), "older");
+    for (const int answer : { int(Ui::No), int(Ui::Yes) }) {
+        ui.shown.clear();
+        ui.answers = { answer };
+        ui.pickedPaths = { target };
+        actions.save();
+        ASSERT_EQ(ui.shown.size(), 2);
+        EXPECT_EQ(ui.shown[1].text, QStringLiteral("同じファイルが存在します．上書きしますか"));
+        EXPECT_EQ(ui.shown[1].buttons, int(Ui::YesNo));
+        EXPECT_EQ(readFile(target), answer == Ui::Yes ? QByteArray("report") : QByteArray("older"));
+    }
+}
+
+TEST_F(SaveTest, CancelledOrOntoItselfCopiesNothing)
+{
+    actions.save();
+    ui.pickedPaths = { output(QStringLiteral("report.txt")) };
+    ui.defaultAnswer = Ui::Yes;
+    actions.save();
+    EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("report.PDF") });
+    EXPECT_EQ(readFile(output(QStringLiteral("report.PDF"))), QByteArray("report"));
+    EXPECT_FALSE(settingsWritten());
+}
+
+class DeleteTest : public MainActionsTest {
+protected:
+    // report.PDF, opened and renamed to new.PDF, with the job's PostScript
+    // and other files of both base names.
+    DeleteTest()
+    {
+        context.job.Job_Target = result(QStringLiteral("report.PDF"), "report");
+        context.job.Job_Ps_Path = result(QStringLiteral("report.PS"));
+        actions.Main(QStringLiteral("report.PDF"));
+        ui.promptAnswers = { QStringLiteral("new") };
+        actions.File_Name_Change();
+        ui.shown.clear();
+        result(QStringLiteral("report.TIF"));
+        result(QStringLiteral("new.TIF"));
+        result(QStringLiteral("other.PDF"));
+    }
+};
+
+TEST_F(DeleteTest, YesTrashesTheFileAndLeavesNothingOfEitherBaseName)
+{
+    ui.answers = { Ui::Yes };
+    EXPECT_TRUE(actions.deleteFile());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("削除します"));
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("other.PDF") });
+    EXPECT_EQ(readFile(trashed(QStringLiteral("new.PDF"))), QByteArray("report"));
+    EXPECT_EQ(actions.fileName(), QString());
+}
+
+TEST_F(DeleteTest, NoKeepsTheWindowAndTheFiles)
+{
+    ui.answers = { Ui::No };
+    const QStringList before = outputFiles();
+    EXPECT_FALSE(actions.deleteFile());
+    EXPECT_EQ(outputFiles(), before);
+    EXPECT_EQ(actions.fileName(), QStringLiteral("new.PDF"));
+}
+
+TEST_F(DeleteTest, QuitOnYesTrashesTheFileButKeepsTheOpenedBaseName)
+{
+    ui.answers = { Ui::Yes };
+    actions.quit();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("ファイルを削除します"));
+    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("other.PDF"), QStringLiteral("report.TIF") }));
+    EXPECT_EQ(readFile(trashed(QStringLiteral("new.PDF"))), QByteArray("report"));
+}
+
+TEST_F(DeleteTest, QuitOnNoKeepsEverything)
+{
+    ui.answers = { Ui::No };
+    const QStringList before = outputFiles();
+    actions.quit();
+    EXPECT_EQ(outputFiles(), before);
+    EXPECT_FALSE(QFile::exists(trashed(QStringLiteral("new.PDF"))));
+}
+
+TEST_F(MainActionsTest, ClipPutsThePathOnTheClipboardWithoutCheckingIt)
+{
+    result(QStringLiteral("report.PDF"), QByteArray(1234, 'x'));
+    actions.Main(QStringLiteral("report.PDF"));
+    actions.clip();
+    const QString current = output(QStringLiteral("report.PDF"));
+    EXPECT_EQ(desktop.clipboard, current);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].kind, QStringLiteral("notice"));
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("clip ") + current);
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(actions.status(), QStringLiteral("Clip-ed = ") + current + QStringLiteral(" 1,234"));
+
+    actions.Main(QStringLiteral("gone.PDF"));
+    actions.clip();
+    EXPECT_EQ(desktop.clipboard, output(QStringLiteral("gone.PDF")));
+    EXPECT_EQ(
+        actions.status(), QStringLiteral("Clip-ed = ") + output(QStringLiteral("gone.PDF")) + QStringLiteral(" 0"));
+}
+
+TEST_F(MainActionsTest, DoubleClickOpensTheOutputFolder)
+{
+    actions.openFolder();
+    EXPECT_EQ(desktop.opened, QStringList { context.settings.Output_Folder });
+}
+
+TEST_F(MainActionsTest, DragCarriesTheFileAsItsOneUri)
+{
+    actions.Main(QStringLiteral("report.PDF"));
+    EXPECT_EQ(actions.dragData(), nullptr);
+
+    result(QStringLiteral("report.PDF"));
+    const std::unique_ptr<QMimeData> data = actions.dragData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList { QStringLiteral("text/uri-list") });
+    EXPECT_EQ(data->urls(), QList<QUrl> { QUrl::fromLocalFile(output(QStringLiteral("report.PDF"))) });
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "mainwin/MainActions.h"
+#include "startup/Context.h"
+#include "support/ScopedEnv.h"
+#include "support/TestRuntime.h"
+
+#include <QDir>
+#include <QFile>
+
+// A main window's logic on an output folder inside the test's temporary
+// folder, with a trash of its own ($XDG_DATA_HOME/Trash) and no
+// Ghostscript remembered under the root.
+class MainWindowFixture : public TestRuntime {
+protected:
+    MainWindowFixture()
+    {
+        env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        env.set("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+        context.settings.Output_Folder = path(QStringLiteral("out")) + u'/';
+        context.Settings_Path = path(QStringLiteral("R3817.ini"));
+        QDir().mkpath(context.settings.Output_Folder);
+        rt.outputFolder = context.settings.Output_Folder;
+        rt.userFolder = dir.path() + u'/';
+    }
+
+    QString output(const QString& name) const { return context.settings.Output_Folder + name; }
+    // A file in the output folder.
+    QString result(const QString& name, const QByteArray& bytes = "result") const
+    {
+        return writeFile(QStringLiteral("out/") + name, bytes);
+    }
+    QStringList outputFiles() const { return QDir(context.settings.Output_Folder).entryList(QDir::Files, QDir::Name); }
+    QString trashed(const QString& name) const { return path(QStringLiteral("data/Trash/files/")) + name; }
+
+    ScopedEnv env;
+    Context context;
+    MainActions actions { context };
+};

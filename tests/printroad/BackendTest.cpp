@@ -1,0 +1,173 @@
+// The backend run directly, as CUPS runs it, with a stand-in for R3817.
+
+#include "printroad/RoadSupport.h"
+#include "printroad/StandIn.h"
+#include "printroad/TestAccount.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <cups/backend.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class Backend : public ::testing::Test {
+protected:
+    Backend()
+    {
+        writeBytes(job, pagesPs(595, 842, 1, "Backend Job"));
+        QFile::setPermissions(job, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    // Runs the backend as CUPS does: the device URI in the environment, and
+    // its back and side channels open as descriptors 3 and 4. The rest of the
+    // environment must not reach R3817.
+    Ran backend(const QStringList& arguments, const QString& deviceUri) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        environment.insert(QStringLiteral("KRV_ROOT"), standIn.folder());
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        if (deviceUri.isNull())
+            environment.remove(QStringLiteral("DEVICE_URI"));
+        else
+            environment.insert(QStringLiteral("DEVICE_URI"), deviceUri);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(job);
+        process.setChildProcessModifier([] {
+            const int channel = open("/dev/null", O_RDWR);
+            dup2(channel, 3);
+            dup2(channel, 4);
+        });
+        process.start(QStringLiteral(R3817_BIN "/r3817-backend"), arguments);
+        Ran ran;
+        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+            ran.exitCode = process.exitCode();
+        ran.standardOutput = process.readAllStandardOutput();
+        ran.standardError = process.readAllStandardError();
+        return ran;
+    }
+
+    Ran jobFor(const QString& user, const QString& deviceUri, bool fromFile = false) const
+    {
+        QStringList arguments
+            = { QStringLiteral("42"), user, QStringLiteral("Backend Job"), QStringLiteral("1"), QString() };
+        if (fromFile)
+            arguments << job;
+        return backend(arguments, deviceUri);
+    }
+
+    StandIn standIn;
+    const QString job = standIn.folder() + QStringLiteral("/job.ps");
+};
+
+// The backend becomes the test account; only root can do that.
+class BackendAsRoot : public Backend {
+protected:
+    void SetUp() override
+    {
+        if (!runningAsRoot())
+            GTEST_SKIP() << "the backend changes to the job's user only when run as root";
+        ASSERT_TRUE(account.ensure());
+        standIn.giveTo(account.uid, account.gid);
+    }
+
+    TestAccount account;
+};
+
+TEST_F(Backend, WithoutArgumentsItNamesItsDevice)
+{
+    const Ran ran = backend({}, standIn.deviceUri());
+    EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK);
+    EXPECT_EQ(ran.standardOutput, "direct r3817 \"Unknown\" \"R3817 output printer\"\n");
+}
+
+TEST_F(Backend, OtherArgumentCountsAreAUsageError)
+{
+    for (int count : { 1, 4, 7 }) {
+        const Ran ran = backend(QStringList(count, QStringLiteral("1")), standIn.deviceUri());
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_FAILED) << count;
+        EXPECT_TRUE(ran.standardError.startsWith("Usage: ")) << ran.standardError.toStdString();
+    }
+    EXPECT_FALSE(standIn.ran());
+}
+
+TEST_F(Backend, JobsOfRootSystemAccountsAndStrangersAreCancelled)
+{
+    for (const char* user : { "root", "daemon", "nobody", "no-such-user-r3817", "", "x\nPPD: *Fake: True" }) {
+        const Ran ran = jobFor(QString::fromUtf8(user), standIn.deviceUri());
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_CANCEL) << user;
+        EXPECT_TRUE(ran.standardError.startsWith("ERROR: ")) << ran.standardError.toStdString();
+        // A line of the scheduler's own (PPD:, ATTR:...) never comes from the job.
+        EXPECT_FALSE(ran.standardError.contains("\nPPD:")) << ran.standardError.toStdString();
+    }
+    EXPECT_FALSE(standIn.ran());
+}
+
+TEST_F(Backend, DeviceUriMustNameTheProgramByItsAbsolutePath)
+{
+    for (const QString& uri : { QString(), QStringLiteral("r3817:"), QStringLiteral("r3817:R3817"),
+             QStringLiteral("r3817:bin/R3817"), QStringLiteral("socket:") + standIn.program(),
+             QStringLiteral("r3817:/no/such/R3817"), QStringLiteral("r3817:") + standIn.folder() }) {
+        const Ran ran = jobFor(QStringLiteral("r3817test"), uri);
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_FAILED) << uri.toStdString();
+        EXPECT_TRUE(ran.standardError.startsWith("ERROR: ")) << ran.standardError.toStdString();
+    }
+    EXPECT_FALSE(standIn.ran());
+}
+
+TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
+{
+    const QByteArray user = account.name.toUtf8();
+    const QByteArray gid = QByteArray::number(account.gid);
+    const QByteArrayList expectedEnvironment = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user,
+        "PATH=/usr/local/bin:/usr/bin:/bin", "USER=" + user };
+    for (bool fromFile : { false, true }) {
+        SCOPED_TRACE(fromFile ? "job file" : "standard input");
+        standIn.forget();
+
+        const Ran ran = jobFor(account.name, standIn.deviceUri(), fromFile);
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
+        EXPECT_EQ(standIn.recorded("identity"),
+            QByteArray::number(account.uid) + '\n' + gid + '\n' + gid + '\n' + account.home.toUtf8() + '\n');
+        QByteArrayList environment = standIn.recorded("environment").split('\n');
+        environment.removeAll(QByteArray());
+        std::sort(environment.begin(), environment.end());
+        EXPECT_EQ(environment, expectedEnvironment);
+        EXPECT_EQ(standIn.recorded("job"), readBytes(job));
+        // The scheduler's back and side channels stay the backend's.
+        const QByteArrayList descriptors = standIn.recorded("fds").split('\n');
+        EXPECT_FALSE(descriptors.contains("3") || descriptors.contains("4")) << standIn.recorded("fds").toStdString();
+        // The program's output reaches the error log as DEBUG: lines only.
+        EXPECT_TRUE(ran.standardError.contains("DEBUG: R3817: converted\n")) << ran.standardError.toStdString();
+        EXPECT_TRUE(ran.standardError.contains("DEBUG: R3817: PPD: *DefaultPageSize: Letter\n"));
+        EXPECT_FALSE(ran.standardError.startsWith("PPD:") || ran.standardError.contains("\nPPD:"));
+    }
+}
+
+TEST_F(BackendAsRoot, ProgramThatFailsHasTheJobCancelled)
+{
+    const struct {
+        QByteArray end;
+        const char* error;
+    } cases[] = {
+        { "3", "ERROR: R3817 ended with status 3" },
+        { "kill", "ERROR: R3817 did not end normally" },
+    };
+    for (const auto& c : cases) {
+        standIn.endWith(c.end);
+        const Ran ran = jobFor(account.name, standIn.deviceUri());
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_CANCEL) << c.end.constData();
+        EXPECT_TRUE(ran.standardError.contains(c.error)) << ran.standardError.toStdString();
+    }
+}
+
+} // namespace

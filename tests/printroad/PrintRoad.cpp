@@ -1,0 +1,110 @@
+#include "printroad/PrintRoad.h"
+
+#include "printroad/RoadSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+QProcessEnvironment plainEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    return environment;
+}
+
+// Active jobs of the queue, or the state of one job (`jobId`).
+int countOrState(const QString& queue, int jobId)
+{
+    cups_job_t* jobs = nullptr;
+    const int which = jobId > 0 ? CUPS_WHICHJOBS_ALL : CUPS_WHICHJOBS_ACTIVE;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, which);
+    int answer = jobId > 0 ? -1 : count;
+    for (int i = 0; jobId > 0 && i < count; ++i) {
+        if (jobs[i].id == jobId)
+            answer = jobs[i].state;
+    }
+    cupsFreeJobs(count, jobs);
+    return answer;
+}
+
+} // namespace
+
+void PrintRoad::SetUp()
+{
+    if (!runningAsRoot() || !schedulerRunning())
+        GTEST_SKIP() << "the print road needs root and a running CUPS scheduler";
+    ASSERT_TRUE(account.ensure()) << "no test account " << account.name.toStdString();
+    ASSERT_TRUE(work.isValid());
+    QFile::setPermissions(work.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther);
+
+    static int made = 0;
+    queue = QStringLiteral("r3817-road-%1-%2").arg(getpid()).arg(++made);
+    const Ran installed = runProgram(QStringLiteral(R3817_SOURCE "/scripts/install-printer"),
+        { queue, QStringLiteral(R3817_BIN "/R3817") }, plainEnvironment());
+    ASSERT_EQ(installed.exitCode, 0) << installed.standardError.toStdString();
+    ASSERT_TRUE(account.prepare(queue));
+}
+
+void PrintRoad::TearDown()
+{
+    if (!queue.isEmpty())
+        runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), queue });
+}
+
+QString PrintRoad::workFile(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = work.filePath(name);
+    EXPECT_TRUE(writeBytes(path, bytes));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return path;
+}
+
+int PrintRoad::lp(const QString& file, const QString& title) const
+{
+    const Ran lp = runProgram(QStringLiteral("lp"),
+        { QStringLiteral("-U"), account.name, QStringLiteral("-d"), queue, QStringLiteral("-t"), title, file },
+        plainEnvironment());
+    const QRegularExpressionMatch id
+        = QRegularExpression(QStringLiteral("request id is \\S+-(\\d+)")).match(QString::fromUtf8(lp.standardOutput));
+    EXPECT_TRUE(id.hasMatch()) << lp.standardError.toStdString();
+    return id.hasMatch() ? id.captured(1).toInt() : -1;
+}
+
+bool PrintRoad::waitUntilIdle() const
+{
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + minutes(5);
+    while (countOrState(queue, 0) > 0) {
+        if (steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    return true;
+}
+
+int PrintRoad::jobState(int jobId) const
+{
+    return countOrState(queue, jobId);
+}
+
+void PrintRoad::onQueue(const QString& command) const
+{
+    EXPECT_EQ(runProgram(command, { queue }).exitCode, 0) << command.toStdString();
+}
+
+QStringList PrintRoad::outputFiles() const
+{
+    return QDir(account.outputFolder).entryList(QDir::Files, QDir::Name);
+}

@@ -1,0 +1,74 @@
+#include "printroad/RoadSupport.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <cups/cups.h>
+
+#include <unistd.h>
+
+Ran runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+    const QString& standardInputFile, int seconds)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(standardInputFile.isEmpty() ? QProcess::nullDevice() : standardInputFile);
+    process.start(program, arguments);
+    Ran ran;
+    if (!process.waitForStarted() || !process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        return ran;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        ran.exitCode = process.exitCode();
+    ran.standardOutput = process.readAllStandardOutput();
+    ran.standardError = process.readAllStandardError();
+    return ran;
+}
+
+bool runningAsRoot()
+{
+    return geteuid() == 0;
+}
+
+bool schedulerRunning()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
+QByteArray pagesPs(int width, int height, int pages, const QByteArray& title)
+{
+    QByteArray ps = "%!PS\n";
+    if (!title.isEmpty())
+        ps += "%%Title: (" + title + ")\n";
+    ps += "<< /PageSize [" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "] >> setpagedevice\n";
+    for (int page = 1; page <= pages; ++page)
+        ps += "/Helvetica findfont 20 scalefont setfont 36 36 moveto (Page " + QByteArray::number(page)
+            + ") show showpage\n";
+    return ps;
+}
+
+bool renderPs(const QString& ps, const QString& output, const QString& device)
+{
+    const Ran gs = runProgram(QStringLiteral("gs"),
+        { QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+            QStringLiteral("-sDEVICE=") + device, QStringLiteral("-sOutputFile=") + output, ps });
+    return gs.exitCode == 0 && QFile::exists(output);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

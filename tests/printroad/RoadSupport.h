@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Programs run by the print-road tests, and the documents they print.
+
+struct Ran {
+    int exitCode = -1; // -1: did not start, did not end in time, or crashed
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Runs a program (never a shell) and waits for it, at most `seconds`.
+Ran runProgram(const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    const QString& standardInputFile = {}, int seconds = 300);
+
+bool runningAsRoot();
+// A CUPS scheduler answers on this machine.
+bool schedulerRunning();
+
+// PostScript of `pages` pages of width x height points, each showing its
+// number; `title` becomes the %%Title: comment unless it is empty.
+QByteArray pagesPs(int width, int height, int pages, const QByteArray& title = {});
+// Renders PostScript with Ghostscript's `device` (pdfwrite, png16m...).
+bool renderPs(const QString& ps, const QString& output, const QString& device);
+bool writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);

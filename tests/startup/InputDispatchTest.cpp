@@ -1,0 +1,204 @@
+#include "startup/InputDispatch.h"
+
+#include "platform/CodePage932.h"
+#include "startup/ViewSoft.h"
+#include "support/Samples.h"
+#include "support/TestRuntime.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <tiffio.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const QString kOutput = QStringLiteral("R3817-PDF");
+const QString kOffice = QStringLiteral("Office-Laser");
+
+// A TIFF of blank one-bit pages, one per width, so that the page order shows
+// in the widths.
+void writeTiffPages(const QString& path, const std::vector<uint32_t>& widths)
+{
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(tiff, nullptr);
+    for (const uint32_t width : widths) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 8u);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8u);
+        std::vector<unsigned char> row((width + 7) / 8, 0);
+        for (uint32_t y = 0; y < 8; ++y)
+            ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
+        ASSERT_TRUE(TIFFWriteDirectory(tiff));
+    }
+    TIFFClose(tiff);
+}
+
+std::vector<uint32_t> tiffPageWidths(const QString& path)
+{
+    std::vector<uint32_t> widths;
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff)
+        return widths;
+    do {
+        uint32_t width = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        widths.push_back(width);
+    } while (TIFFReadDirectory(tiff));
+    TIFFClose(tiff);
+    return widths;
+}
+
+// A PDF of empty pages, one per width.
+void writePdfPages(const QString& path, const std::vector<int>& widths)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper pages(pdf);
+    for (const int width : widths) {
+        const std::string page = "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 400] >>";
+        pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse(page))), false);
+    }
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+class InputDispatch : public TestRuntime {
+protected:
+    InputDispatch()
+    {
+        QDir().mkpath(out(QString()));
+        context.settings.Output_Folder = out(QString());
+        context.settings.Printer = kOutput;
+        printers.queues = { { kOffice, QStringLiteral("Generic Laser"), QStringLiteral("ipp://office/queue") },
+            { kOutput, QStringLiteral("R3817"), QStringLiteral("r3817:/usr/bin/R3817") } };
+        printers.defaultName = kOffice;
+        // Empty before the print; the job appears, then drains.
+        printers.counts = { 0, 1, 0 };
+    }
+
+    QString out(const QString& name) const { return path(QStringLiteral("out/")) + name; }
+
+    QStringList captureLines() const
+    {
+        return Cp932::decode(readFile(out(QStringLiteral("PRINT.WTR")))).split(QStringLiteral("\r\n"));
+    }
+
+    bool jobFilesGone() const
+    {
+        return !QFile::exists(out(QStringLiteral("PRINT.WTR"))) && !QFile::exists(out(QStringLiteral("MULTI.CNT")));
+    }
+
+    Context context;
+};
+
+TEST_F(InputDispatch, PrintedDocumentIsWrittenByTheJobsProcess)
+{
+    const QString document = writeFile(QStringLiteral("docs/a.doc"), "x");
+    const QString target = out(QStringLiteral("a.PDF"));
+    QStringList linesWhilePrinting;
+    QByteArray counterWhilePrinting;
+    QString defaultWhilePrinting;
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        linesWhilePrinting = captureLines();
+        counterWhilePrinting = readFile(out(QStringLiteral("MULTI.CNT")));
+        defaultWhilePrinting = printers.defaultName;
+        writeFile(QStringLiteral("out/a.PDF"), "%PDF-1.4 the job's result");
+    };
+
+    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(context.job.Job_Target, target);
+    EXPECT_EQ(linesWhilePrinting, QStringList({ target, "BAT", "PDF", "G3", "200", "mono" }));
+    EXPECT_EQ(counterWhilePrinting, "0");
+    EXPECT_EQ(defaultWhilePrinting, kOutput);
+    EXPECT_EQ(printers.printed, QStringList({ kOutput + QStringLiteral(": ") + document }));
+    EXPECT_EQ(context.job.Capture_File_Path, out(QStringLiteral("PRINT.WTR")));
+    EXPECT_TRUE(jobFilesGone());
+    EXPECT_EQ(printers.defaultName, kOffice);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(InputDispatch, FailedPrintCleansUpAndRestoresTheDefault)
+{
+    const QString document = writeFile(QStringLiteral("docs/a.odt"), "x");
+    printers.printResult = Printers::NoPrintCommand;
+    EXPECT_EQ(Input_Dispatch(context, document), 31);
+    EXPECT_TRUE(jobFilesGone());
+    EXPECT_EQ(printers.defaultsSet, QStringList({ kOutput, kOffice }));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).text, document + QStringLiteral(" : 関連づけが設定されていません"));
+}
+
+TEST_F(InputDispatch, PrintWithoutAResultConvertsNothing)
+{
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/plan.xls"), "x")), -1);
+    EXPECT_EQ(printers.printed.size(), 1);
+    EXPECT_TRUE(jobFilesGone());
+}
+
+TEST_F(InputDispatch, DispatchEndedByAnErrorStillCleansUp)
+{
+    printers.whilePrinting = [](const QString&, const QString&) { throw std::runtime_error("print failed"); };
+    EXPECT_THROW(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), std::runtime_error);
+    EXPECT_TRUE(jobFilesGone());
+    EXPECT_EQ(printers.defaultName, kOffice);
+}
+
+TEST_F(InputDispatch, NumberedTiffPartsRebuildTheTarget)
+{
+    context.job.Job_Target = out(QStringLiteral("fax.TIF"));
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        writeFile(QStringLiteral("out/MULTI.CNT"), "2");
+        writeTiffPages(out(QStringLiteral("1.TIF")), { 64 });
+        writeTiffPages(out(QStringLiteral("2.TIF")), { 128, 192 });
+        writeTiffPages(out(QStringLiteral("fax.TIF")), { 512 });
+    };
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), 0);
+    EXPECT_EQ(context.settings.Format, QStringLiteral("TIF"));
+    EXPECT_EQ(tiffPageWidths(out(QStringLiteral("fax.TIF"))), std::vector<uint32_t>({ 64, 128, 192 }));
+    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "fax.TIF" }));
+}
+
+TEST_F(InputDispatch, NumberedPdfPartsRebuildTheTarget)
+{
+    context.job.Job_Target = out(QStringLiteral("joined.pdf"));
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        writeFile(QStringLiteral("out/MULTI.CNT"), "2");
+        writePdfPages(out(QStringLiteral("1.PDF")), { 300 });
+        writePdfPages(out(QStringLiteral("2.PDF")), { 350, 400 });
+    };
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), 0);
+    EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 400 }));
+    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "joined.pdf" }));
+}
+
+TEST_F(InputDispatch, OtherFormatsAreNotJoined)
+{
+    context.job.Job_Target = out(QStringLiteral("scan.png"));
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        writeFile(QStringLiteral("out/MULTI.CNT"), "1");
+        writeFile(QStringLiteral("out/1.PNG"), "part");
+    };
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), -1);
+    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "1.PNG" }));
+}
+
+class ViewSoftGet : public TestRuntime { };
+
+TEST_F(ViewSoftGet, ReadsTheViewerFileOfTheFormat)
+{
+    writeFile(QStringLiteral("R3817_PDF.VEW"), Cp932::encode(QStringLiteral("/opt/表示/viewer --page 1")));
+    EXPECT_EQ(View_Soft_Get(QStringLiteral("PDF")), QStringLiteral("/opt/表示/viewer --page 1"));
+    EXPECT_EQ(View_Soft_Get(QStringLiteral("TIF")), QString());
+}
+
+} // namespace

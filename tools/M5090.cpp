@@ -1,0 +1,24 @@
+// M5090: the mail program. Takes the one slash-separated argument
+// FILE/RECIPIENT/NAME/NAME/FLAG// and opens the user's mail composer with the
+// file attached and the recipient filled in.
+
+#include "delivery/MailCompose.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "usage: M5090 FILE/RECIPIENT/NAME/NAME/TRUE//\n");
+        return 2;
+    }
+    QString failure;
+    const int status = Mail_Compose(arguments.first(), failure);
+    if (status != 0)
+        std::fprintf(stderr, "M5090: %s\n", failure.toLocal8Bit().constData());
+    return status;
+}

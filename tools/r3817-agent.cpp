@@ -1,0 +1,208 @@
+// r3817-agent: the session side of the R3817 output printer.
+//
+// Runs in the user's graphical session (started by its autostart entry) and
+// listens on $XDG_RUNTIME_DIR/r3817-agent.socket. The printer backend,
+// become the job's user, hands each job to it; the agent runs R3817 here, in
+// the session, so that the program's window appears to the user.
+//
+// The protocol, version 1, one job per connection:
+//   backend -> agent   "R3817-AGENT 1 <absolute path of R3817>\n" (an empty
+//                      path: the R3817 beside the agent), then the job's
+//                      PostScript until the backend shuts down its side
+//   agent -> backend   "<exit status of R3817>\n" once R3817 has ended; -1
+//                      when it could not be started or did not end by itself
+// A connection from another user is closed unanswered. Jobs are run one
+// after another; a connection made meanwhile waits in the backlog.
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kSocketName[] = "r3817-agent.socket";
+constexpr char kHello[] = "R3817-AGENT 1 ";
+constexpr size_t kHelloLimit = 4096;
+// How long a connection may take to say what it wants.
+constexpr time_t kHelloSeconds = 30;
+
+// The socket's path, for the termination handler to remove.
+sockaddr_un listenAddress {};
+
+void removeSocketAndEnd(int)
+{
+    unlink(listenAddress.sun_path);
+    _exit(0);
+}
+
+void setReceiveTimeout(int socket, time_t seconds)
+{
+    const timeval timeout { seconds, 0 };
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+}
+
+bool someoneListens(const sockaddr_un& address)
+{
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answered
+        = probe >= 0 && connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (probe >= 0)
+        close(probe);
+    return answered;
+}
+
+// The runtime folder must be this user's own: nobody else may reach into it.
+bool privateFolder(const char* folder)
+{
+    struct stat info { };
+    return folder && folder[0] == '/' && stat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
+        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The listening socket, readable and writable by this user only; -1 when
+// it cannot be made. Sets `alreadyServed` when another agent listens there.
+int listenInRuntimeFolder(bool& alreadyServed)
+{
+    alreadyServed = false;
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!privateFolder(folder)) {
+        std::fputs("r3817-agent: XDG_RUNTIME_DIR is not a folder of this user's only.\n", stderr);
+        return -1;
+    }
+    const std::string path = std::string(folder) + '/' + kSocketName;
+    if (path.size() >= sizeof listenAddress.sun_path) {
+        std::fprintf(stderr, "r3817-agent: %s is too long a socket path.\n", path.c_str());
+        return -1;
+    }
+    listenAddress.sun_family = AF_UNIX;
+    std::memcpy(listenAddress.sun_path, path.c_str(), path.size() + 1);
+
+    struct stat existing { };
+    if (lstat(path.c_str(), &existing) == 0) {
+        if (someoneListens(listenAddress)) {
+            alreadyServed = true;
+            return -1;
+        }
+        // What a former agent left behind is replaced; anything else stays.
+        if (!S_ISSOCK(existing.st_mode) || existing.st_uid != getuid() || unlink(path.c_str()) != 0) {
+            std::fprintf(stderr, "r3817-agent: %s is in the way.\n", path.c_str());
+            return -1;
+        }
+    }
+
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const mode_t oldMask = umask(0177);
+    const bool bound
+        = listener >= 0 && bind(listener, reinterpret_cast<const sockaddr*>(&listenAddress), sizeof listenAddress) == 0;
+    umask(oldMask);
+    if (!bound || chmod(path.c_str(), 0600) != 0 || listen(listener, 16) != 0) {
+        std::fprintf(stderr, "r3817-agent: Unable to listen on %s: %s\n", path.c_str(), std::strerror(errno));
+        if (listener >= 0)
+            close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+// The program the connection asks for, read up to the end of its first
+// line and no further (the job follows); "" when the line is not ours.
+QString readHello(int connection)
+{
+    setReceiveTimeout(connection, kHelloSeconds);
+    std::string line;
+    char c = 0;
+    while (line.size() < kHelloLimit) {
+        const ssize_t got = read(connection, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || c == '\n')
+            break;
+        line += c;
+    }
+    // R3817 reads the job at its own pace.
+    setReceiveTimeout(connection, 0);
+    const size_t helloLength = sizeof kHello - 1;
+    if (c != '\n' || line.compare(0, helloLength, kHello) != 0)
+        return {};
+    const QString program = QString::fromStdString(line.substr(helloLength));
+    if (program.isEmpty())
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/R3817");
+    return program.startsWith(u'/') ? program : QString();
+}
+
+// Runs the program in this session with the connection as its standard
+// input, and answers its exit status.
+int runWithJob(const QString& program, int connection)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.setChildProcessModifier([connection] { dup2(connection, STDIN_FILENO); });
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        std::fprintf(stderr, "r3817-agent: %s: %s\n", qUtf8Printable(program), qUtf8Printable(process.errorString()));
+        return -1;
+    }
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void serveOne(int listener)
+{
+    const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0)
+        return;
+    ucred peer {};
+    socklen_t peerSize = sizeof peer;
+    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != getuid()) {
+        std::fprintf(stderr, "r3817-agent: Refused a connection of uid %ld.\n", static_cast<long>(peer.uid));
+        close(connection);
+        return;
+    }
+    const QString program = readHello(connection);
+    if (program.isEmpty()) {
+        std::fputs("r3817-agent: Refused a connection that is no print job.\n", stderr);
+        close(connection);
+        return;
+    }
+    const std::string reply = std::to_string(runWithJob(program, connection)) + '\n';
+    send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+    close(connection);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+
+    bool alreadyServed = false;
+    const int listener = listenInRuntimeFolder(alreadyServed);
+    if (alreadyServed)
+        return 0;
+    if (listener < 0)
+        return 1;
+
+    struct sigaction termination { };
+    termination.sa_handler = removeSocketAndEnd;
+    sigemptyset(&termination.sa_mask);
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
+        sigaction(signal, &termination, nullptr);
+
+    QSocketNotifier incoming(listener, QSocketNotifier::Read);
+    QObject::connect(&incoming, &QSocketNotifier::activated, [listener] { serveOne(listener); });
+    return app.exec();
+}

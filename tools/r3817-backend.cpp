@@ -1,0 +1,430 @@
+// r3817: the CUPS backend of the R3817 output printer.
+//
+// The queue's device URI is "r3817:" followed by the absolute path of the
+// R3817 program, e.g. r3817:/usr/local/bin/R3817. For each job the backend
+// becomes the job's user and runs that program with the job's PostScript on
+// standard input: through the user's session agent when one listens, so that
+// the program's window appears in the user's session, else directly and
+// without a display. It returns only when the program has ended, so that the
+// queue's count of active jobs tells R3817 how many jobs of one document are
+// still to come.
+//
+// Installed as /usr/lib/cups/backend/r3817, owner root, mode 0700: CUPS runs
+// such a backend as root, which it needs to become the job's user. The user
+// is named by the job, so it is checked before anything runs for it.
+//
+// The job passes straight through (standard input or the job file); the
+// backend writes no temporary files.
+
+#include <cups/backend.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kScheme[] = "r3817:";
+constexpr char kSafePath[] = "PATH=/usr/local/bin:/usr/bin:/bin";
+// The session agent's socket in the user's runtime folder, and the first
+// line the agent expects (see r3817-agent.cpp for the whole protocol).
+constexpr char kAgentSocketName[] = "r3817-agent.socket";
+constexpr char kAgentHello[] = "R3817-AGENT 1 ";
+// The exit status of a program that did not end by itself.
+constexpr int kNoExitStatus = -1;
+
+struct JobUser {
+    std::string name;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string home;
+};
+
+// The program run without a display. A cancelled job (SIGTERM) ends it, and
+// the backend ends once it has; otherwise the backend ends at once.
+volatile sig_atomic_t runningChild = 0;
+
+void endOnTermination(int)
+{
+    if (runningChild > 0)
+        kill(static_cast<pid_t>(runningChild), SIGTERM);
+    else
+        _exit(CUPS_BACKEND_CANCEL);
+}
+
+// Text from the job or from the program, made safe for the scheduler: it
+// reads our standard error line by line, and a line of its own (PPD:, ATTR:,
+// STATE:) must never come from there.
+std::string printable(const std::string& text)
+{
+    std::string safe = text;
+    for (char& c : safe) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            c = '?';
+    }
+    return safe;
+}
+
+// A number of /etc/login.defs, `fallback` when the file or the key is missing.
+long loginDefsNumber(const char* key, long fallback)
+{
+    FILE* file = std::fopen("/etc/login.defs", "re");
+    if (!file)
+        return fallback;
+    long value = fallback;
+    char line[512];
+    while (std::fgets(line, sizeof line, file)) {
+        char name[64];
+        long number = 0;
+        if (std::sscanf(line, " %63s %ld", name, &number) == 2 && std::strcmp(name, key) == 0)
+            value = number;
+    }
+    std::fclose(file);
+    return value;
+}
+
+// The program named by the device URI: an absolute path to a regular file.
+bool programFromDeviceUri(const char* uri, std::string& program)
+{
+    const size_t schemeLength = sizeof kScheme - 1;
+    if (uri && std::strncmp(uri, kScheme, schemeLength) == 0)
+        program = uri + schemeLength;
+    struct stat info { };
+    if (program.empty() || program.front() != '/' || stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "ERROR: The device URI \"%s\" does not name the R3817 program (r3817:/absolute/path).\n",
+            printable(uri ? uri : "").c_str());
+        return false;
+    }
+    return true;
+}
+
+// The job's user: an existing local account with a home folder, neither root
+// nor a system account.
+bool lookUpJobUser(const std::string& name, JobUser& user)
+{
+    const passwd* entry = name.empty() ? nullptr : getpwnam(name.c_str());
+    if (!entry) {
+        std::fprintf(stderr, "ERROR: The job's user \"%s\" is no local account.\n", printable(name).c_str());
+        return false;
+    }
+    const long firstUid = loginDefsNumber("UID_MIN", 1000);
+    const long lastUid = loginDefsNumber("UID_MAX", 60000);
+    if (entry->pw_uid == 0 || entry->pw_uid < firstUid || entry->pw_uid > lastUid) {
+        std::fprintf(stderr, "ERROR: The job's user \"%s\" is root or a system account.\n", printable(name).c_str());
+        return false;
+    }
+    struct stat home { };
+    if (!entry->pw_dir || entry->pw_dir[0] != '/' || stat(entry->pw_dir, &home) != 0 || !S_ISDIR(home.st_mode)) {
+        std::fprintf(stderr, "ERROR: The job's user \"%s\" has no home folder.\n", printable(name).c_str());
+        return false;
+    }
+    user = { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
+    return true;
+}
+
+// Makes the job file (the seventh argument) standard input; it is opened
+// while the backend may still read the spool.
+bool takeJobFile(const char* path)
+{
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0 || dup2(file, STDIN_FILENO) < 0) {
+        std::fprintf(stderr, "ERROR: Unable to open the job file: %s\n", std::strerror(errno));
+        if (file >= 0)
+            close(file);
+        return false;
+    }
+    close(file);
+    return true;
+}
+
+// Gives up root for good: supplementary groups, group, then user. Run by
+// the job's user itself (not by CUPS), there is nothing to give up.
+bool becomeUser(const JobUser& user)
+{
+    if (geteuid() != 0) {
+        if (getuid() == user.uid && geteuid() == user.uid)
+            return true;
+        std::fputs("ERROR: The backend does not run as root; install it with mode 0700, owner root.\n", stderr);
+        return false;
+    }
+    if (initgroups(user.name.c_str(), user.gid) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) {
+        std::fprintf(stderr, "ERROR: Unable to become the job's user: %s\n", std::strerror(errno));
+        return false;
+    }
+    if (setuid(0) == 0 || getuid() != user.uid || geteuid() != user.uid || getgid() != user.gid
+        || getegid() != user.gid) {
+        std::fputs("ERROR: Root privileges were not given up.\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+bool sendAll(int socket, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = send(socket, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// The user's session agent, connected; -1 when none listens. Called as the
+// user, so a socket planted in the user's runtime folder gains nothing that
+// the user does not have.
+int connectToAgent(const JobUser& user)
+{
+    const std::string path = "/run/user/" + std::to_string(user.uid) + "/" + kAgentSocketName;
+    struct stat info { };
+    if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != user.uid)
+        return -1;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+
+    const int agent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (agent < 0)
+        return -1;
+    ucred peer {};
+    socklen_t peerSize = sizeof peer;
+    if (connect(agent, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || getsockopt(agent, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != user.uid) {
+        std::fprintf(stderr, "DEBUG: No session agent answers at %s.\n", path.c_str());
+        close(agent);
+        return -1;
+    }
+    return agent;
+}
+
+enum class Handoff { NotTaken, Ended, Lost };
+
+// Streams the job to the agent and reads back the program's exit status.
+// NotTaken: the agent went away before any of the job was read; Lost: it
+// went away later.
+Handoff runInSession(int agent, const std::string& program, int& status)
+{
+    const std::string hello = kAgentHello + program + "\n";
+    if (!sendAll(agent, hello.data(), hello.size()))
+        return Handoff::NotTaken;
+    std::fputs("INFO: Handing the job to the session agent\n", stderr);
+
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            std::fprintf(stderr, "ERROR: Unable to read the job: %s\n", std::strerror(errno));
+            return Handoff::Lost;
+        }
+        if (got == 0)
+            break;
+        if (!sendAll(agent, buffer.data(), static_cast<size_t>(got))) {
+            std::fputs("ERROR: The session agent stopped taking the job.\n", stderr);
+            return Handoff::Lost;
+        }
+    }
+    shutdown(agent, SHUT_WR);
+
+    std::string reply;
+    char c = 0;
+    while (reply.size() < 32) {
+        const ssize_t got = read(agent, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || c == '\n')
+            break;
+        reply += c;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(reply.c_str(), &end, 10);
+    if (c != '\n' || reply.empty() || *end != '\0') {
+        std::fputs("ERROR: The session agent ended without telling how R3817 ended.\n", stderr);
+        return Handoff::Lost;
+    }
+    status = number >= 0 && number <= 255 ? static_cast<int>(number) : kNoExitStatus;
+    return Handoff::Ended;
+}
+
+// Each line of the program's output as a DEBUG: line for the error log.
+void relayAsDebug(int output)
+{
+    constexpr size_t kLineLimit = 1000;
+    const auto emit
+        = [](const std::string& line) { std::fprintf(stderr, "DEBUG: R3817: %s\n", printable(line).c_str()); };
+    std::string line;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(output, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n' || line.size() == kLineLimit) {
+                emit(line);
+                line.clear();
+            }
+            if (buffer[i] != '\n')
+                line += buffer[i];
+        }
+    }
+    if (!line.empty())
+        emit(line);
+}
+
+// Runs the program without a display, in a clean environment of the user's,
+// with the job on its standard input, and waits for it. Answers false when
+// it could not be started.
+bool runWithoutDisplay(const std::string& program, const JobUser& user, int& status)
+{
+    const char* lang = std::getenv("LANG");
+    std::vector<std::string> environment = { "HOME=" + user.home, "USER=" + user.name, "LOGNAME=" + user.name,
+        kSafePath, std::string("LANG=") + (lang && *lang ? lang : "C.UTF-8") };
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string programArgument = program;
+    char* argv[] = { programArgument.data(), nullptr };
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        std::fprintf(stderr, "ERROR: Unable to create a pipe: %s\n", std::strerror(errno));
+        return false;
+    }
+    // A cancellation that comes while the child is being started waits until
+    // there is a child to pass it on to.
+    sigset_t termination;
+    sigset_t previousMask;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigprocmask(SIG_BLOCK, &termination, &previousMask);
+    const pid_t child = fork();
+    if (child < 0) {
+        sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+        std::fprintf(stderr, "ERROR: Unable to start R3817: %s\n", std::strerror(errno));
+        close(output[0]);
+        close(output[1]);
+        return false;
+    }
+    if (child == 0) {
+        sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+        // The scheduler's back and side channels (3, 4) are not the program's.
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        close_range(3, ~0U, 0);
+        execve(program.c_str(), argv, envp.data());
+        static const char failed[] = "cannot be started\n";
+        [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, failed, sizeof failed - 1);
+        _exit(127);
+    }
+    runningChild = child;
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    close(output[1]);
+    relayAsDebug(output[0]);
+    close(output[0]);
+
+    int waitStatus = 0;
+    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) { }
+    runningChild = 0;
+    status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : kNoExitStatus;
+    return true;
+}
+
+int runJob(const std::string& program, const JobUser& user)
+{
+    int status = kNoExitStatus;
+    const int agent = connectToAgent(user);
+    Handoff handoff = Handoff::NotTaken;
+    if (agent >= 0) {
+        handoff = runInSession(agent, program, status);
+        close(agent);
+    }
+    if (handoff == Handoff::Lost)
+        return CUPS_BACKEND_CANCEL;
+    if (handoff == Handoff::NotTaken) {
+        std::fputs("INFO: Converting the job without a display\n", stderr);
+        if (!runWithoutDisplay(program, user, status))
+            return CUPS_BACKEND_FAILED;
+    }
+    if (status == 0) {
+        std::fputs("INFO: Converted\n", stderr);
+        return CUPS_BACKEND_OK;
+    }
+    // A failed conversion is this job's failure (a broken document, a full
+    // disk, an unregistered user), not the printer's: the job is dropped and
+    // the queue goes on. CUPS_BACKEND_FAILED would, under the default error
+    // policy, stop the queue for every later job of every user. R3817's
+    // error log in the user's output folder holds the details.
+    if (status == kNoExitStatus)
+        std::fputs("ERROR: R3817 did not end normally; the job is cancelled.\n", stderr);
+    else
+        std::fprintf(stderr, "ERROR: R3817 ended with status %d; the job is cancelled.\n", status);
+    return CUPS_BACKEND_CANCEL;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    setbuf(stderr, nullptr);
+
+    if (argc == 1) {
+        std::puts("direct r3817 \"Unknown\" \"R3817 output printer\"");
+        return CUPS_BACKEND_OK;
+    }
+    // The title and the options stay unused: R3817 names its result from the
+    // job's %%Title: comment, which CUPS's filters write from the job title.
+    // Copies are not the converter's business: one job gives one result.
+    if (argc < 6 || argc > 7) {
+        std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+        return CUPS_BACKEND_FAILED;
+    }
+
+    struct sigaction termination { };
+    termination.sa_handler = endOnTermination;
+    sigemptyset(&termination.sa_mask);
+    sigaction(SIGTERM, &termination, nullptr);
+
+    std::string program;
+    if (!programFromDeviceUri(std::getenv("DEVICE_URI"), program))
+        return CUPS_BACKEND_FAILED;
+    JobUser user;
+    if (!lookUpJobUser(argv[2], user))
+        return CUPS_BACKEND_CANCEL;
+    if (argc == 7 && !takeJobFile(argv[6]))
+        return CUPS_BACKEND_FAILED;
+    if (!becomeUser(user))
+        return CUPS_BACKEND_FAILED;
+    if (chdir(user.home.c_str()) != 0) {
+        std::fprintf(
+            stderr, "ERROR: Unable to enter the home folder of \"%s\": %s\n", user.name.c_str(), std::strerror(errno));
+        return CUPS_BACKEND_CANCEL;
+    }
+    if (access(program.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "ERROR: The job's user cannot run %s.\n", program.c_str());
+        return CUPS_BACKEND_FAILED;
+    }
+    return runJob(program, user);
+}
