@@ -14,7 +14,7 @@
 #include "delivery/Delivery.h"
 #include "mainwin/FileNameChange.h"
 #include "mainwin/TrashFile.h"
-#include "mainwin/ViewerFile.h"
+#include "settings/ViewerFile.h"
 #include "platform/Ui.h"
 #include "settings/SettingsFile.h"
 

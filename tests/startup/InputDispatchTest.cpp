@@ -1,7 +1,7 @@
 #include "startup/InputDispatch.h"
 
 #include "platform/CodePage932.h"
-#include "startup/ViewSoft.h"
+#include "settings/ViewerFile.h"
 #include "support/Samples.h"
 #include "support/TestRuntime.h"
 

@@ -1,4 +1,4 @@
-#include "startup/ViewSoft.h"
+#include "settings/ViewerFile.h"
 
 #include "common/Paths.h"
 #include "common/Runtime.h"
