@@ -34,19 +34,9 @@ int openOnDesktop(const QString& target)
 int openAndTell(const QString& target)
 {
     const int result = openOnDesktop(target);
-    switch (result) {
-    case Desktop::FileNotFound:
-        showBox(target + QStringLiteral(" : ファイルが見つかりません"));
-        break;
-    case Desktop::PathNotFound:
-        showBox(target + QStringLiteral(" : パスが見つかりません"));
-        break;
-    case Desktop::NoAssociation:
-        showBox(target + QStringLiteral(" : 関連づけが設定されていません"));
-        break;
-    default:
-        break;
-    }
+    const QString text = Shell_Result_Text(result);
+    if (!text.isEmpty())
+        showBox(target + text);
     return result;
 }
 
@@ -75,6 +65,20 @@ QString desktopEntryPath(const QString& entryName)
 }
 
 } // namespace
+
+QString Shell_Result_Text(int result)
+{
+    switch (result) {
+    case Desktop::FileNotFound:
+        return QStringLiteral(" : ファイルが見つかりません");
+    case Desktop::PathNotFound:
+        return QStringLiteral(" : パスが見つかりません");
+    case Desktop::NoAssociation:
+        return QStringLiteral(" : 関連づけが設定されていません");
+    default:
+        return {};
+    }
+}
 
 bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity)
 {

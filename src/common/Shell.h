@@ -6,6 +6,11 @@
 // applications, and the program registered for a file type.
 
 // Whether the text starts with "http://", "https://", "file://" or "ftp://".
+// What the user is told of a failed shell open or print: " : ファイルが見つかりません"
+// for 2, " : パスが見つかりません" for 3, " : 関連づけが設定されていません" for 31,
+// "" for any other result.
+QString Shell_Result_Text(int result);
+
 bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity);
 
 // Opens an existing document with the program registered for its type (the

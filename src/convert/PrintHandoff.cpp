@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/MsgBox.h"
 #include "common/Runtime.h"
+#include "common/Shell.h"
 #include "common/Wait.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PrinterSwitch.h"
@@ -75,21 +76,11 @@ int Print_Document(const QString& document, const QString& printer)
     // A printer that does not exist leaves the print to the default printer,
     // as the desktop's print command does.
     const int result = printers->printDocument(document, isQueue(*printers, printer) ? printer : QString());
-    switch (result) {
-    case Printers::FileNotFound:
-        notice(document + QStringLiteral(" : ファイルが見つかりません"));
-        break;
-    case Printers::PathNotFound:
-        notice(document + QStringLiteral(" : パスが見つかりません"));
-        break;
-    case Printers::NoPrintCommand: {
-        const QString text = document + QStringLiteral(" : 関連づけが設定されていません");
-        notice(text);
-        Err_Log(text);
-        break;
-    }
-    default:
-        break;
+    const QString text = Shell_Result_Text(result);
+    if (!text.isEmpty()) {
+        notice(document + text);
+        if (result == Printers::NoPrintCommand)
+            Err_Log(document + text);
     }
     return result;
 }

@@ -5,8 +5,8 @@
 
 #include "common/Strings.h"
 #include "settings/Identity.h"
-#include "settings/SettingsFile.h"
 #include "startup/Startup.h"
+#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -29,13 +29,7 @@ protected:
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
         env.set("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
-        UserIdentity identity;
-        identity.User_Id = QStringLiteral("T01");
-        EXPECT_EQ(Identity_Save(identity, userFolder), 0);
-        // A queue that does not exist: no multi-job rule from the machine's printers.
-        ConversionSettings settings;
-        settings.Printer = QStringLiteral("r3817-test-no-such-queue");
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
     }
 
     ScopedEnv env;

@@ -5,6 +5,7 @@
 #include "printroad/RoadSupport.h"
 #include "printroad/StandIn.h"
 #include "printroad/TestAccount.h"
+#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ protected:
         if (!runningAsRoot())
             GTEST_SKIP() << "the agent test starts programs as another user";
         ASSERT_TRUE(account.ensure());
-        ASSERT_TRUE(account.prepare(QStringLiteral("r3817-test-no-such-queue")));
+        ASSERT_TRUE(account.prepare(kNoSuchQueue));
         standIn.giveTo(account.uid, account.gid);
         // The backend looks for the agent in the user's runtime folder, which
         // a login would have made.

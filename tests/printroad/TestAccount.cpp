@@ -1,9 +1,7 @@
 #include "printroad/TestAccount.h"
 
 #include "printroad/RoadSupport.h"
-#include "settings/ConversionSettings.h"
-#include "settings/Identity.h"
-#include "settings/SettingsFile.h"
+#include "support/RegisteredUser.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,13 +27,8 @@ bool TestAccount::ensure()
 
 bool TestAccount::prepare(const QString& printer)
 {
-    UserIdentity identity;
-    identity.User_Id = QStringLiteral("T01");
-    if (Identity_Save(identity, userFolder) != 0)
+    if (!Register_Test_User(userFolder, printer))
         return false;
-    ConversionSettings settings;
-    settings.Printer = printer;
-    Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
     QDir(outputFolder).removeRecursively();
     if (!QDir().mkpath(outputFolder))
         return false;

@@ -3,7 +3,7 @@
 
 #include "platform/CodePage932.h"
 #include "settings/Identity.h"
-#include "settings/SettingsFile.h"
+#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 
 #include <QDir>
@@ -37,13 +37,7 @@ protected:
         : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
         , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
     {
-        UserIdentity identity;
-        identity.User_Id = QStringLiteral("T01");
-        EXPECT_EQ(Identity_Save(identity, userFolder), 0);
-        // A queue that does not exist: no multi-job rule from the machine's printers.
-        ConversionSettings settings;
-        settings.Printer = QStringLiteral("r3817-test-no-such-queue");
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
     }
 
     std::unique_ptr<QProcess> launch(const QStringList& arguments, const QString& standardInput = {}) const

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "settings/Identity.h"
+#include "settings/SettingsFile.h"
+
+#include <QFile>
+#include <QString>
+
+// An output printer that does not exist: the multi-job rule then never
+// counts the machine's own queues.
+inline const QString kNoSuchQueue = QStringLiteral("r3817-test-no-such-queue");
+
+// Registers a user in `userFolder` (an identity with an ID) and gives it a
+// settings file whose output printer is `printer`. Answers whether both
+// files were written.
+inline bool Register_Test_User(const QString& userFolder, const QString& printer)
+{
+    UserIdentity identity;
+    identity.User_Id = QStringLiteral("T01");
+    if (Identity_Save(identity, userFolder) != 0)
+        return false;
+    ConversionSettings settings;
+    settings.Printer = printer;
+    const QString settingsPath = userFolder + QStringLiteral("R3817.ini");
+    Save_Settings(settings, settingsPath);
+    return QFile::exists(settingsPath);
+}
