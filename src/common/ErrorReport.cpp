@@ -18,6 +18,8 @@ namespace {
 
 const QString kReadOnlyNote = QStringLiteral("読込み専用（書込み禁止）");
 const QString kLockNote = QStringLiteral("FILE LOCK（書込み禁止）");
+const QString kErrorTitle = QStringLiteral("ＱＸｴﾗｰ ");
+constexpr int kNoticeSeconds = 10;
 
 QString noteFor(int number)
 {
@@ -49,8 +51,12 @@ int report(int number, const QString& description, const QString& given, bool as
     int answer = 0;
     if (number != Err::PermissionDenied) {
         answer = 1;
+        // A failure that is not asked about is still shown: the log may be
+        // out of reach (a full disk, a read-only folder).
         if (ask)
-            answer = rt.ui ? rt.ui->errorBox(box, QStringLiteral("ＱＸｴﾗｰ ")) : 0;
+            answer = rt.ui ? rt.ui->errorBox(box, kErrorTitle) : 0;
+        else if (rt.ui)
+            rt.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
     }
     const QString message = Err_Message(number, description, procedure);
     if (sink == Sink::ErrorLog)
@@ -84,9 +90,21 @@ QString Err_Message(int number, const QString& description, const QString& proce
 
 QString Err_LogPath()
 {
+    return Err_LogPaths().constFirst();
+}
+
+QStringList Err_LogPaths()
+{
     const Runtime& rt = runtime();
-    const QString folder = rt.outputFolder.isEmpty() ? rt.programFolder : rt.outputFolder;
-    return Path_AddSep(folder) + rt.exeBaseName + QStringLiteral(".ERR");
+    QStringList paths;
+    for (const QString& folder : { rt.outputFolder, rt.userFolder, rt.programFolder }) {
+        const QString path = Path_AddSep(folder) + rt.exeBaseName + QStringLiteral(".ERR");
+        if (!folder.isEmpty() && !paths.contains(path))
+            paths << path;
+    }
+    if (paths.isEmpty())
+        paths << rt.exeBaseName + QStringLiteral(".ERR");
+    return paths;
 }
 
 QString Err_LastLogPath()
@@ -99,9 +117,16 @@ QString Err_Log(const QString& message, const QString& logPath)
 {
     const QString line = Date_Text(QStringLiteral("yyyy/mm/dd")) + u'-' + Time_Text(QStringLiteral("HH:MM:SS"))
         + QStringLiteral(" - ") + message;
-    const QString path = logPath.isEmpty() ? Err_LogPath() : logPath;
-    Log_Line_Add(path, line);
-    return path;
+    if (!logPath.isEmpty()) {
+        Log_Line_Add(logPath, line);
+        return logPath;
+    }
+    const QStringList paths = Err_LogPaths();
+    for (const QString& path : paths) {
+        if (Log_Line_Add(path, line))
+            return path;
+    }
+    return paths.constFirst();
 }
 
 void Err_LastLog(const QString& message, const QString& filePath)
@@ -109,19 +134,18 @@ void Err_LastLog(const QString& message, const QString& filePath)
     FileSave_BUF(message, filePath.isEmpty() ? Err_LastLogPath() : filePath);
 }
 
-void Log_Line_Add(const QString& path, const QString& line)
+bool Log_Line_Add(const QString& path, const QString& line)
 {
     const QByteArray bytes = Cp932::encode(line) + "\r\n";
     // Another process appending to the same log may hold it for a moment.
     for (int tries = Wait_MsSlices(5000); tries > 0; --tries) {
         QFile file(path);
         errno = 0;
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            file.write(bytes);
-            return;
-        }
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return file.write(bytes) == bytes.size() && file.flush();
         if (Err_FromErrno(errno) != Err::PermissionDenied)
-            return;
+            return false;
         Wait_Slice();
     }
+    return false;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Reporting of failures: a beep, the box that asks whether the failed step is
 // tried again, skipped or abandoned, the last-error record, and a time-stamped
 // line in the error log (<output folder or program folder>/<base name>.ERR).
 
 // Answers: 0 nothing reported (number 0) or a locked file (70, no box);
-// 1 reported without asking; 3 abort; 4 retry; 5 ignore.
+// 1 reported without asking (shown as a passing notice); 3 abort; 4 retry;
+// 5 ignore.
 int ErrorReport(int number, const QString& description, const QString& procedure, bool ask = true);
 // The same, but the report replaces the last-report file (<base name>.LOG)
 // instead of adding to the error log.
@@ -16,15 +18,19 @@ int ErrorReport2(int number, const QString& description, const QString& procedur
 // The report's log text: "R3817.EXE , procedure , ERR_No = n , description".
 QString Err_Message(int number, const QString& description, const QString& procedure);
 // Appends "yyyy/mm/dd-HH:MM:SS - message" to a log; an empty path is the
-// error log. Answers the path used. Failures lose the line.
+// error log, or the first of its fallbacks that takes the line. Answers the
+// path used.
 QString Err_Log(const QString& message, const QString& logPath = {});
 // Writes the message as the whole last-report file; an empty path is the
 // default one.
 void Err_LastLog(const QString& message, const QString& filePath = {});
 // Appends the line and CR LF in code page 932, creating the file; a locked
-// file is tried again for a few seconds.
-void Log_Line_Add(const QString& path, const QString& line);
+// file is tried again for a few seconds. False when the line was not written.
+bool Log_Line_Add(const QString& path, const QString& line);
 
 // Where the error log and the last-report file are.
 QString Err_LogPath();
+// The error log and its fallbacks when it cannot be written: the output
+// folder's, the user folder's, the program folder's.
+QStringList Err_LogPaths();
 QString Err_LastLogPath();

@@ -26,7 +26,8 @@ bool isBatchWord(const QString& key)
     return key == QStringLiteral("BAT") || key == QStringLiteral("END");
 }
 
-// The words both the command line and the print-capture file know.
+// The words both the command line and the print-capture file know; `asWritten`
+// keeps its letter case, not its surrounding blanks.
 void applySharedWord(ConversionSettings& settings, const QString& key, const QString& asWritten)
 {
     if (key == QStringLiteral("PDFIMG")) {
@@ -36,9 +37,9 @@ void applySharedWord(ConversionSettings& settings, const QString& key, const QSt
         settings.Format = QStringLiteral("TIF");
         settings.Compression = QStringLiteral("G3");
     } else if (key == QStringLiteral("COLOR") || key == QStringLiteral("MONO")) {
-        settings.Color = asWritten;
+        settings.Color = asWritten.trimmed();
     } else if (kResolutions.contains(key)) {
-        settings.Resolution = asWritten;
+        settings.Resolution = asWritten.trimmed();
     }
 }
 
@@ -47,7 +48,7 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
     ConversionJob& job = context.job;
     job.Job_Target = parts.value(1);
     for (qsizetype i = 2; i < parts.size(); ++i) {
-        if (isBatchWord(parts.at(i).toUpper()))
+        if (isBatchWord(parts.at(i).trimmed().toUpper()))
             job.Batch = true;
     }
     const int answer = Input_Dispatch(context, parts.at(0));
@@ -141,7 +142,9 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     if (!result.fileName.isEmpty())
         result.path = job.Job_Target;
 
-    if (settings.Pdf_Img == 1 && !result.path.isEmpty()) {
+    // A word after PDFIMG may have chosen another format (PDF, JPG): only a
+    // TIFF goes through the image-to-PDF step.
+    if (settings.Pdf_Img == 1 && settings.Format.toUpper() == QStringLiteral("TIF") && !result.path.isEmpty()) {
         result.path = pdfFromImage(job.Job_Target, settings.Output_Folder);
         result.fileName = Path_FileName(result.path);
     }
@@ -160,10 +163,15 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
 
 IntakeResult Job_Intake(Context& context, const QStringList& arguments, QIODevice& input)
 {
-    const QString first = arguments.value(0);
-    if (!first.isEmpty() && QFileInfo(first).isFile())
+    if (Names_Document(arguments))
         return fileRoad(context, arguments);
     return printJobRoad(context, arguments, input);
+}
+
+bool Names_Document(const QStringList& arguments)
+{
+    const QString first = arguments.value(0);
+    return !first.isEmpty() && QFileInfo(first).isFile();
 }
 
 void Apply_Command_Word(ConversionSettings& settings, const QString& part)
@@ -212,7 +220,7 @@ void Read_Capture_File(Context& context)
     if (target.isEmpty())
         return;
     job.Job_Ps_Path = folder + Path_BaseName(target) + QStringLiteral(".PS");
-    job.Job_Target = target.contains(kPathSep) ? target : folder + target;
+    job.Job_Target = QFileInfo(target).isAbsolute() ? target : folder + target;
     Clip_Text(kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
 }
 

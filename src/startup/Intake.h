@@ -24,10 +24,14 @@ struct IntakeResult {
 
 IntakeResult Job_Intake(Context& context, const QStringList& arguments, QIODevice& input);
 
+// True when the first argument names an existing file: the file road.
+bool Names_Document(const QStringList& arguments);
+
 // One option word of the command line (trimmed, any letter case): PDF, TIF,
 // JPG, PNG, BMP set the Format; PDFIMG the Format "TIF" and Pdf_Img; FAX the
 // Format "TIF" and Compression "G3"; COLOR and MONO the Color, and the
-// resolutions the Resolution, both as written. Other words are ignored.
+// resolutions the Resolution, both as written but trimmed. Other words are
+// ignored.
 void Apply_Command_Word(ConversionSettings& settings, const QString& part);
 // One option word of the print-capture file: the command-line words but
 // PDF, TIF, JPG, PNG, BMP and PS for the Format, G3, PB and G4 for the
@@ -35,7 +39,8 @@ void Apply_Command_Word(ConversionSettings& settings, const QString& part);
 void Apply_Capture_Word(ConversionSettings& settings, bool& Batch, const QString& field);
 
 // Reads the print-capture file (one field a line: the target, then option
-// words): sets Job_Target (a bare name is placed in the output folder),
+// words): sets Job_Target (a relative path is taken inside the output
+// folder, not the current one),
 // Job_Ps_Path and the options, and hands "J6420|" + the target's file name
 // to the clipboard.
 void Read_Capture_File(Context& context);

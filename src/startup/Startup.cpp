@@ -1,5 +1,8 @@
 #include "startup/Startup.h"
 
+#include "common/DateText.h"
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
@@ -9,9 +12,56 @@
 #include "settings/SettingsFile.h"
 #include "startup/Intake.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
 
 namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+
+bool writableFolder(const QString& folder)
+{
+    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// Stores the print job waiting on `input` as a file of its own in `folder`.
+// Answers its path, "" when there was no job or it could not be stored.
+QString keepPrintJob(QIODevice& input, const QString& folder)
+{
+    const QString path = Path_AddSep(folder) + runtime().exeBaseName + u'-'
+        + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".PS");
+    QSaveFile file(path);
+    if (!writableFolder(folder) || !file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray block(65536, Qt::Uninitialized);
+    qint64 stored = 0;
+    for (qint64 got; (got = input.read(block.data(), block.size())) > 0; stored += got) {
+        if (file.write(block.constData(), got) != got)
+            return {};
+    }
+    return stored > 0 && file.commit() ? path : QString();
+}
+
+// The output folder cannot take the job: the user is told where the job
+// went, the error log (in a folder that can be written) has it too.
+void refuseUnwritableOutput(const Context& context, const QStringList& arguments, QIODevice& input)
+{
+    const QString folder = context.settings.Output_Folder;
+    QString message = QStringLiteral("出力フォルダに書き込めません : ") + folder;
+    if (!Names_Document(arguments)) {
+        const QString kept = keepPrintJob(input, context.User_Folder);
+        if (!kept.isEmpty())
+            message += QStringLiteral("\nジョブを保存しました : ") + kept;
+        else if (input.isReadable())
+            message += QStringLiteral("\nジョブを保存できませんでした : ") + context.User_Folder;
+    }
+    Err_Log(Err_Message(Err::PathFileAccess, message, QStringLiteral("Main : ") + folder));
+    Msg_Box(message, Ui::OkOnly, kConfirm);
+}
 
 void resolveSettings(Context& context)
 {
@@ -41,7 +91,7 @@ bool registeredUser(Context& context)
     while (!Krv_uid_get(context.identity, context.User_Folder)) {
         const QString identityPath = Identity_Path(context.User_Folder);
         Msg_Box(runtime().exeBaseName + QStringLiteral(" : ユーザーＩＤを登録してください。") + identityPath,
-            Ui::OkOnly, QStringLiteral("確認"));
+            Ui::OkOnly, kConfirm);
         if (!context.Register_User)
             return false;
         context.Register_User();
@@ -69,6 +119,11 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     resolveSettings(context);
     // A missing Ghostscript is to open the settings window here; until that
     // window exists, each conversion reports it.
+    if (!writableFolder(context.settings.Output_Folder)) {
+        refuseUnwritableOutput(context, arguments, input);
+        result.end = StartupResult::End::Quit;
+        return result;
+    }
 
     const IntakeResult intake = Job_Intake(context, arguments, input);
     result.fileName = intake.fileName;

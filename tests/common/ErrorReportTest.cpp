@@ -61,7 +61,8 @@ TEST_F(ErrorReportTest, SpecialNumbersAndTheAskFlag)
         { 70, true, 0, false, {}, QStringLiteral(" , d FILE LOCK（書込み禁止）\r\n") },
         { 75, true, Ui::Abort, true, QStringLiteral("p読込み専用（書込み禁止）"),
             QStringLiteral(" , d 読込み専用（書込み禁止）\r\n") },
-        { 53, false, 1, false, {}, QStringLiteral(" , d\r\n") },
+        // Not asked about, but still shown: the log may be out of reach.
+        { 53, false, 1, true, QStringLiteral("p"), QStringLiteral(" , d\r\n") },
         { 70, false, 0, false, {}, QStringLiteral(" FILE LOCK（書込み禁止）\r\n") },
     };
     for (const Case& c : cases) {
@@ -72,6 +73,7 @@ TEST_F(ErrorReportTest, SpecialNumbersAndTheAskFlag)
         EXPECT_EQ(ui.shown.size(), c.box ? 1 : 0) << c.number;
         if (c.box) {
             EXPECT_TRUE(ui.shown[0].text.endsWith(c.boxEnd));
+            EXPECT_EQ(ui.shown[0].kind, c.ask ? QStringLiteral("error") : QStringLiteral("notice"));
         }
         EXPECT_TRUE(errorLog().endsWith(c.logEnd)) << errorLog().toStdString();
     }
@@ -161,4 +163,19 @@ TEST(Wait, PendingEventsRunDuringAWait)
     QTimer::singleShot(0, [&] { ran = true; });
     Wait_Ms(20);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(ErrorReportTest, LogFallsBackToAFolderThatTakesTheLine)
+{
+    // The output folder's path is taken by a file; the user folder takes the line.
+    rt.outputFolder = writeFile("blocked", "x") + u'/';
+    rt.userFolder = path("user/");
+    QDir().mkpath(rt.userFolder);
+    EXPECT_EQ(Err_Log(QStringLiteral("line one")), rt.userFolder + QStringLiteral("R3817.ERR"));
+    EXPECT_TRUE(Cp932::decode(readFile(rt.userFolder + "R3817.ERR")).contains(QStringLiteral("line one")));
+
+    // Neither: the program folder's log.
+    rt.userFolder = path("blocked/user/");
+    EXPECT_EQ(Err_Log(QStringLiteral("line two")), path("R3817.ERR"));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("line two")));
 }

@@ -12,11 +12,9 @@ TEST(FileNamesTest, FitNameKeepsTailAndWholeCharacters)
     const QString kanji(100, QChar(0x6587)); // 3 bytes each
     const QString emoji = QString::fromUtf8("\xF0\x9F\x93\x84").repeated(70); // 4 bytes, surrogate pairs
     const Case cases[] = {
-        { QStringLiteral("report"), QStringLiteral(".PDF"), 6 },
-        { QString(300, u'a'), QStringLiteral(".PDF"), 251 },
+        { QStringLiteral("report"), QStringLiteral(".PDF"), 6 }, { QString(300, u'a'), QStringLiteral(".PDF"), 251 },
         { kanji, QStringLiteral(".PDF"), 83 }, // 83 * 3 = 249 bytes, +4 = 253
-        { kanji, QStringLiteral(" (12).PDF"), 82 },
-        { emoji, QStringLiteral(".PS"), 2 * 63 }, // 63 * 4 = 252, +3 = 255
+        { kanji, QStringLiteral(" (12).PDF"), 82 }, { emoji, QStringLiteral(".PS"), 2 * 63 }, // 63 * 4 = 252, +3 = 255
     };
     for (const Case& c : cases) {
         const QString name = Fit_Name(c.stem, c.tail);
@@ -29,7 +27,10 @@ TEST(FileNamesTest, FitNameKeepsTailAndWholeCharacters)
 
 TEST(FileNamesTest, CleanNameCharsDropsControlsAndLeadingDots)
 {
-    EXPECT_EQ(Clean_Name_Chars(QString::fromUtf8("a\0b\x01\x1f\x7f" "c", 7)), QStringLiteral("abc"));
+    EXPECT_EQ(Clean_Name_Chars(QString::fromUtf8("a\0b\x01\x1f\x7f"
+                                                 "c",
+                  7)),
+        QStringLiteral("abc"));
     EXPECT_EQ(Clean_Name_Chars(QStringLiteral("..secret.txt")), QStringLiteral("．．secret.txt"));
     EXPECT_EQ(Clean_Name_Chars(QStringLiteral("a.b")), QStringLiteral("a.b"));
 }

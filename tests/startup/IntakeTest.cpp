@@ -64,6 +64,8 @@ TEST(CommandWords, TableA)
         { { " tif ", "Color", "1200" }, "TIF", 0, "G4", "Color", "1200", false },
         { { "PDFimg", "PDF" }, "PDF", 1, "G4", "mono", "200", false },
         { { "JPG", "PNG", "BMP" }, "BMP", 0, "G4", "mono", "200", false },
+        // Blanks around a word never reach the settings.
+        { { " 300", "mono ", "\tCOLOR\t" }, "PDF", 0, "G4", "COLOR", "300", false },
         // Not words of the command line.
         { { "BAT", "END", "PS", "G3", "PB", "1201", "A4" }, "PDF", 0, "G4", "mono", "200", false },
     };
@@ -85,6 +87,7 @@ TEST(CaptureWords, TableB)
         { { "PDFIMG", "JPG" }, "JPG", 1, "G4", "mono", "200", false },
         { { "FAX", "G4" }, "TIF", 0, "G4", "mono", "200", false },
         { { "72", "MONO" }, "PDF", 0, "G4", "MONO", "72", false },
+        { { " 300 ", "color ", " g4", "bat " }, "PDF", 0, "G4", "color", "300", true },
         { { "XYZ", "LZW", "55" }, "PDF", 0, "G4", "mono", "200", false },
     };
     for (const WordsCase& c : cases) {
@@ -182,6 +185,18 @@ TEST_F(Intake, CaptureFileTargetWithFoldersIsKept)
     EXPECT_EQ(desktop.clipboard, QStringLiteral("J6420|plan v2.pdf"));
 }
 
+TEST_F(Intake, RelativeCaptureTargetLiesInTheOutputFolder)
+{
+    // Whatever the current folder of the process that runs the job.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(path(QString()));
+    writeCapture({ "sub/plan.PDF", " 300 " });
+    Read_Capture_File(context);
+    QDir::setCurrent(before);
+    EXPECT_EQ(context.job.Job_Target, out(QStringLiteral("sub/plan.PDF")));
+    EXPECT_EQ(context.settings.Resolution, QStringLiteral("300"));
+}
+
 TEST_F(Intake, EmptyCaptureFileLeavesTheTitleToNameTheJob)
 {
     writeFile(QStringLiteral("out/PRINT.WTR"), "\r\nBAT");
@@ -242,6 +257,15 @@ TEST_F(Intake, PdfImgTurnsTheTiffIntoAPdf)
     EXPECT_EQ(result.path, out(QStringLiteral("Quarterly_Report.PDF")));
     EXPECT_EQ(pdfPageWidths(result.path).size(), 3);
     EXPECT_EQ(outputFiles(), QStringList({ "Quarterly_Report.PDF", "Quarterly_Report.PS" }));
+}
+
+TEST_F(Intake, PdfImgLeavesAResultOfAnotherFormatAlone)
+{
+    // A later word chose PDF: the result is no TIFF and stays the result.
+    const IntakeResult result = run({ "PDFIMG", "PDF" }, sampleBytes("report.ps"));
+    EXPECT_EQ(result.path, out(QStringLiteral("Quarterly_Report.PDF")));
+    EXPECT_EQ(pdfPageWidths(result.path).size(), 3);
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(Intake, FailedJobHasNoResult)

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage932.h"
 #include "settings/Identity.h"
+#include "settings/SettingsFile.h"
 #include "support/RegisteredUser.h"
 #include "support/Samples.h"
 
@@ -40,7 +41,10 @@ protected:
         EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
     }
 
-    std::unique_ptr<QProcess> launch(const QStringList& arguments, const QString& standardInput = {}) const
+    // `shellSetup`: shell commands run first in the process that becomes R3817
+    // (limits, signal dispositions).
+    std::unique_ptr<QProcess> launch(
+        const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -49,7 +53,13 @@ protected:
         environment.insert(QStringLiteral("KRV_ROOT"), root.path());
         process->setProcessEnvironment(environment);
         process->setStandardInputFile(standardInput.isEmpty() ? QProcess::nullDevice() : standardInput);
-        process->start(QStringLiteral(R3817_BIN "/R3817"), arguments);
+        const QString program = QStringLiteral(R3817_BIN "/R3817");
+        if (shellSetup.isEmpty())
+            process->start(program, arguments);
+        else
+            process->start(QStringLiteral("/bin/bash"),
+                QStringList { QStringLiteral("-c"), shellSetup + QStringLiteral("; exec \"$0\" \"$@\""), program }
+                    + arguments);
         return process;
     }
 
@@ -60,9 +70,22 @@ protected:
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
     }
 
-    Ended run(const QStringList& arguments, const QString& standardInput = {}) const
+    Ended run(const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const
     {
-        return ended(*launch(arguments, standardInput));
+        return ended(*launch(arguments, standardInput, shellSetup));
+    }
+
+    QString writeJob(const QString& name, const QByteArray& ps) const
+    {
+        const QString path = root.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(ps) == ps.size());
+        return path;
+    }
+
+    QString errorLog(const QString& folder) const
+    {
+        return Cp932::decode(readAll(folder + QStringLiteral("R3817.ERR")));
     }
 
     QTemporaryDir root;
@@ -147,6 +170,44 @@ TEST_F(R3817Process, JobsConvertedAtTheSameTimeComeOutWhole)
         const QString result = outputFolder + QString(titles.at(i)).replace(u' ', u'_') + QStringLiteral(".PDF");
         EXPECT_EQ(pdfPageWidths(result).size(), i + 1) << result.toStdString();
     }
+}
+
+TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
+{
+    // A file holds the output folder's path (a read-only folder would not
+    // stop a test run as root).
+    const QString blocked = writeJob(QStringLiteral("blocked"), "the user's own file");
+    ConversionSettings settings;
+    Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    settings.Output_Folder = blocked;
+    Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+
+    const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
+    EXPECT_NE(end.exitCode, 0);
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("出力フォルダに書き込めません")))
+        << end.standardError.toStdString();
+    EXPECT_EQ(readAll(blocked), QByteArray("the user's own file"));
+    const QStringList kept = QDir(userFolder).entryList({ QStringLiteral("R3817-*.PS") }, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readAll(userFolder + kept.at(0)), readAll(samplePath(QStringLiteral("report.ps"))));
+    EXPECT_TRUE(end.standardError.contains(userFolder + kept.at(0)));
+    EXPECT_TRUE(errorLog(userFolder).contains(blocked)) << errorLog(userFolder).toStdString();
+}
+
+TEST_F(R3817Process, WriteFailureIsShownAndLogged)
+{
+    // A file-size limit makes the job's storage fail part-way, as a full
+    // disk does; the small log still fits.
+    QByteArray ps = "%!PS\n%%Title: (Big Job)\n";
+    while (ps.size() < 512 * 1024)
+        ps += "% padding padding padding padding padding padding padding padding\n";
+    ps += "showpage\n";
+    const Ended end = run({}, writeJob(QStringLiteral("big.ps"), ps), QStringLiteral("trap '' XFSZ; ulimit -f 64"));
+    EXPECT_NE(end.exitCode, 0);
+    EXPECT_EQ(end.standardOutput, QString());
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("Ps_Job_Convert"))) << end.standardError.toStdString();
+    EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("Big_Job.PS"))) << errorLog(outputFolder).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outputFolder + QStringLiteral("Big_Job.PDF")));
 }
 
 } // namespace
