@@ -17,8 +17,9 @@ inline constexpr qint64 kPsJobBlock = 65535;
 
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
 // named after the job's title (Output_Folder + name + "." + Format and
-// + ".PS"), the name cut to fit the file system. When `input` delivers nothing, the document named by
-// `argumentText` (the arguments joined by blanks) is taken instead: a
+// + ".PS"), the name cut to fit the file system. When `input` delivers
+// nothing, the document named by `argumentText` (the arguments joined by
+// blanks) is taken instead: a
 // PostScript file is converted beside itself; an executable is refused, and
 // so is any other document when no output printer is set. Any other
 // document is handed to the output printer: the print-capture file

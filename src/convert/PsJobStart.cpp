@@ -14,8 +14,8 @@ public:
     // The header's size once its end is among the complete lines of `bytes`.
     std::optional<qsizetype> end(const QByteArray& bytes)
     {
-        for (qsizetype lineEnd = bytes.indexOf('\n', lineStart_); lineEnd >= 0;
-             lineEnd = bytes.indexOf('\n', lineStart_)) {
+        qsizetype lineEnd = 0;
+        while ((lineEnd = bytes.indexOf('\n', lineStart_)) >= 0) {
             const QByteArrayView line = QByteArrayView(bytes).sliced(lineStart_, lineEnd - lineStart_);
             const qsizetype start = lineStart_;
             lineStart_ = lineEnd + 1;
