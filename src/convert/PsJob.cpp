@@ -4,6 +4,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
 #include "common/FileCopy.h"
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
@@ -12,6 +13,7 @@
 #include "common/WholeFile.h"
 #include "convert/Ghostscript.h"
 #include "convert/PrintHandoff.h"
+#include "convert/PsJobStart.h"
 #include "convert/Refusal.h"
 #include "platform/CodePage932.h"
 
@@ -31,6 +33,7 @@ constexpr int kTypeMismatch = 13; // a digit 8 or 9, or digits missing at the en
 constexpr int kOverflow = 6; // a value above 255
 
 constexpr qsizetype kJobNameLength = 220;
+constexpr qsizetype kReconvertExtensionBytes = 3;
 constexpr int kTitleByteLimit = 128;
 constexpr qsizetype kTitleNameLength = 210;
 
@@ -99,15 +102,20 @@ QString fullWidthForms(const QString& text)
 }
 
 // The name a print job is stored and converted under: its title, dated when
-// asked for, else the program's name.
-QString jobName(const QByteArray& firstBlock, int fileDate)
+// asked for, else the program's name. It is cut to fit the file system with
+// the widest extension it may be given (the stored ".PS", the format, the
+// three letters of a re-conversion), so that the stored job, the result and
+// its re-converted siblings share one base name.
+QString jobName(const QByteArray& header, int fileDate, const QString& format)
 {
-    QString name = Title_To_Name(Ps_Title_Bytes(firstBlock));
+    QString name = Title_To_Name(Ps_Title_Bytes(header));
     if (fileDate > 0)
         name = Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' + name;
     if (name.isEmpty())
         name = runtime().exeBaseName;
-    return name.left(kJobNameLength);
+    const qsizetype extensionBytes = std::max(kReconvertExtensionBytes, format.toUtf8().size());
+    const QString room(1 + extensionBytes, u'.');
+    return Fit_Name(name.left(kJobNameLength), room).chopped(room.size());
 }
 
 int writeFailure()
@@ -151,7 +159,7 @@ void handToPrinter(const QString& document, const QString& baseName, const Conve
 {
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString captureFile = folder + QStringLiteral("PRINT.WTR");
-    FileSave_BUF(folder + baseName + u'.' + settings.Format, captureFile);
+    FileSave_BUF(folder + Fit_Name(baseName, u'.' + settings.Format), captureFile);
     if (settings.Auto_Conv != 1) {
         Shell_file(document, 0);
         return;
@@ -172,7 +180,7 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
         return {};
     const PathParts parts = Path_Split(document.absoluteFilePath());
     Job_Ps_Path = document.absoluteFilePath();
-    Job_Target = Path_Join(parts.drive, parts.folder, parts.baseName + u'.' + settings.Format);
+    Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));
 
     const QString extension = parts.ext.toUpper();
     if (extension == QStringLiteral("PS"))
@@ -194,20 +202,18 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
 QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
     const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag, bool* handedOff)
 {
-    QByteArray firstBlock(kPsJobBlock, Qt::Uninitialized);
-    const qint64 got = input.read(firstBlock.data(), kPsJobBlock);
-    if (got <= 0)
+    const PsJobStart start = Ps_Job_Start(input);
+    if (start.bytes.isEmpty())
         return documentJob(argumentText, Job_Target, settings, Job_Ps_Path, handedOff);
-    firstBlock.truncate(got);
 
-    const QString name = jobName(firstBlock, settings.File_Date);
+    const QString name = jobName(start.header(), settings.File_Date, settings.Format);
     const QString folder = Path_AddSep(settings.Output_Folder);
     if (Job_Ps_Path.isEmpty())
         Job_Ps_Path = folder + name + QStringLiteral(".PS");
     if (Job_Target.isEmpty())
         Job_Target = folder + name + u'.' + settings.Format;
 
-    if (storeJob(input, firstBlock, Job_Ps_Path) != 0)
+    if (storeJob(input, start.bytes, Job_Ps_Path) != 0)
         return {};
     // Naming by a save dialog ("手動") comes with the main window; until then
     // the name above stands in every mode.
@@ -236,17 +242,17 @@ int Ps_File_Convert(const QString& psPath, const QString& target, const Conversi
         QStringLiteral("a4"));
 }
 
-QByteArray Ps_Title_Bytes(const QByteArray& firstBlock)
+QByteArray Ps_Title_Bytes(const QByteArray& header)
 {
     static const QByteArray marker("%%title:");
-    const qsizetype at = firstBlock.toLower().indexOf(marker);
+    const qsizetype at = header.toLower().indexOf(marker);
     if (at < 0)
         return {};
     const qsizetype start = at + marker.size();
-    const qsizetype end = firstBlock.indexOf('\n', start);
+    const qsizetype end = header.indexOf('\n', start);
     if (end < 0)
         return {};
-    QByteArray title = firstBlock.mid(start, end - start);
+    QByteArray title = header.mid(start, end - start);
     title.replace("\r", "");
     return trimBlanks(title);
 }
@@ -366,7 +372,7 @@ QString Title_File_Name(const QString& text, int caseMode)
 {
     QString name = text;
     name.remove(u'\r').remove(u'\n').remove(u'"');
-    name = fullWidthForms(lastComponent(name));
+    name = Clean_Name_Chars(fullWidthForms(lastComponent(name)));
     if (Str_ByteLen(name) > kTitleByteLimit) {
         name.remove(u'％');
         name.truncate(kTitleNameLength);

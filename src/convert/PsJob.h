@@ -11,14 +11,15 @@
 // converted with Ghostscript.
 
 // The job is read and stored in blocks of this size, so that a job of any
-// size passes without being held in memory; only the first block is searched
-// for the title.
+// size passes without being held in memory; the title is searched in the
+// job's header (Ps_Job_Start), at most one block.
 inline constexpr qint64 kPsJobBlock = 65535;
 
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
 // named after the job's title (Output_Folder + name + "." + Format and
-// + ".PS"). When `input` delivers nothing, the document named by
-// `argumentText` (the arguments joined by blanks) is taken instead: a
+// + ".PS"), the name cut to fit the file system. When `input` delivers
+// nothing, the document named by `argumentText` (the arguments joined by
+// blanks) is taken instead: a
 // PostScript file is converted beside itself; an executable is refused, and
 // so is any other document when no output printer is set. Any other
 // document is handed to the output printer: the print-capture file
@@ -42,7 +43,7 @@ int Ps_File_Convert(const QString& psPath, const QString& target, const Conversi
 
 // The bytes of the "%%Title:" comment (found in any letter case) up to the
 // line end, without the line end and surrounding blanks; "" when there is none.
-QByteArray Ps_Title_Bytes(const QByteArray& firstBlock);
+QByteArray Ps_Title_Bytes(const QByteArray& header);
 
 // A file name from a title's bytes: a hexadecimal string <...> or a literal
 // string (...) is decoded, the bytes are read as text (Title_Decode) and
@@ -62,7 +63,8 @@ QByteArray StrConv_FromHex(const QByteArray& text);
 // multi-byte sequence (as CUPS writes titles), else code page 932.
 QString Title_Decode(const QByteArray& bytes);
 // A file name from a title: the last "\" component, characters a file name
-// cannot hold replaced by their full-width forms, blanks by "_", cut to 210
+// cannot hold replaced by their full-width forms, blanks by "_", control
+// characters removed and leading dots replaced (Clean_Name_Chars), cut to 210
 // characters when longer than 128 bytes. Case mode 1 upper-cases the
 // extension, 0 lower-cases it, any other value keeps it.
 QString Title_File_Name(const QString& text, int caseMode);

@@ -1,5 +1,6 @@
 #include "mainwin/FileNameChange.h"
 
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
@@ -25,6 +26,16 @@ QString trimBlanks(const QString& text)
     while (end > first && text.at(end - 1) == u' ')
         --end;
     return text.mid(first, end - first);
+}
+
+// A name the file system can hold: cut before its extension `extension`
+// (compared ignoring letter case) when it ends with one, else as a whole.
+QString fitName(const QString& name, const QString& extension)
+{
+    if (extension.isEmpty() || Path_Ext(name, 1) != extension)
+        return Fit_Name(name, QString());
+    const qsizetype stemLength = name.size() - extension.size() - 1;
+    return Fit_Name(name.left(stemLength), name.mid(stemLength));
 }
 
 } // namespace
@@ -81,7 +92,7 @@ QString File_Name_Change(const QString& currentName, const QString& outputFolder
     name.replace(u' ', u'_');
     if (Path_Ext(name, 1) != extension)
         name += u'.' + extension;
-    name = File_Name_Clean(name, -1);
+    name = fitName(Clean_Name_Chars(File_Name_Clean(name, -1)), extension);
     if (name == currentName)
         return currentName;
 

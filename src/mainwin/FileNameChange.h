@@ -15,8 +15,9 @@ QString File_Name_Clean(QString& text, int caseMode);
 
 // Asks for a new name for the file `currentName` in `outputFolder`, keeps
 // its extension unless the answer gives the same one in other letter case,
-// cleans the name and renames the file. Answers the name the path field is
-// to show: the current one when nothing changes, else the new one (also
-// when the rename itself failed). `nameFep` "日本語" opens the prompt with
-// the Japanese input method on.
+// cleans the name (no control characters, no leading dots), cuts it before
+// its extension to fit the file system, and renames the file. Answers the
+// name the path field is to show: the current one when nothing changes, else
+// the new one (also when the rename itself failed). `nameFep` "日本語" opens
+// the prompt with the Japanese input method on.
 QString File_Name_Change(const QString& currentName, const QString& outputFolder, const QString& nameFep);

@@ -2,6 +2,7 @@
 
 #include "common/ClipText.h"
 #include "common/FileCopy.h"
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
@@ -14,9 +15,9 @@
 #include "delivery/Delivery.h"
 #include "mainwin/FileNameChange.h"
 #include "mainwin/TrashFile.h"
-#include "settings/ViewerFile.h"
 #include "platform/Ui.h"
 #include "settings/SettingsFile.h"
+#include "settings/ViewerFile.h"
 
 #include <QMimeData>
 #include <QProcess>
@@ -183,12 +184,13 @@ void MainActions::convert()
 
     const QString folder = outputFolder();
     const QString baseName = Path_BaseName(job.Job_Target);
+    const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
     settings.Format = format_;
-    job.Job_Target = folder + baseName + u'.' + settings.Format;
+    job.Job_Target = sibling(settings.Format);
     if (settings.Format == kPdfImg) {
         settings.Format = kTif;
-        job.Job_Target = folder + baseName + QStringLiteral(".TIF");
-        const QString pdf = folder + baseName + QStringLiteral(".PDF");
+        job.Job_Target = sibling(kTif);
+        const QString pdf = sibling(kPdf);
         Gs_Convert(
             job.Job_Ps_Path, job.Job_Target, kTif, settings.Compression, settings.Resolution, settings.Color, kPaper);
         Tif_To_Pdf(job.Job_Target, pdf);

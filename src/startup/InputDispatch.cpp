@@ -1,5 +1,6 @@
 #include "startup/InputDispatch.h"
 
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
@@ -89,7 +90,7 @@ int Input_Dispatch(Context& context, const QString& input)
     if (!target.isEmpty())
         settings.Format = Path_Ext(target);
     else
-        target = Path_AddSep(settings.Output_Folder) + Path_BaseName(input) + u'.' + settings.Format;
+        target = Path_AddSep(settings.Output_Folder) + Fit_Name(Path_BaseName(input), u'.' + settings.Format);
 
     int answer = kNothingConverted;
     const QString extension = Path_Ext(input, 1);

@@ -1,6 +1,7 @@
 #include "startup/Intake.h"
 
 #include "common/ClipText.h"
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
@@ -232,5 +233,5 @@ QString Clip_Handoff_Target(const QString& clipText, const QString& outputFolder
     const QString baseName = Path_BaseName(clipText.mid(bar + 1));
     if (baseName.isEmpty())
         return {};
-    return Path_AddSep(outputFolder) + baseName + u'.' + format;
+    return Path_AddSep(outputFolder) + Fit_Name(baseName, u'.' + format);
 }

@@ -6,6 +6,7 @@
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
+#include "support/TrickleDevice.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -48,6 +49,12 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleToName,
         TitleCase { "no string delimiters", "plan: draft?", QStringLiteral("plan：_draft？") },
         TitleCase { "characters a name cannot hold", "(a&b;c*d<e>f|g%h)", QStringLiteral("a＆b；c＊d＜e＞f｜g％h") },
         TitleCase { "line ends are dropped", "(memo)\r", QStringLiteral("memo") },
+        TitleCase { "a NUL byte is dropped", QByteArray("(ab\0cd)", 7), QStringLiteral("abcd") },
+        TitleCase { "control characters are dropped", "(a\tb\x7f\x1b)", QStringLiteral("ab") },
+        TitleCase { "an octal-escaped control character is dropped", "(a\\033b\\177c)", QStringLiteral("abc") },
+        TitleCase { "a leading dot is replaced", "(.hidden)", QStringLiteral("．hidden") },
+        TitleCase { "inner dots stay", "(a.b.c)", QStringLiteral("a.b.c") },
+        TitleCase { "leading dots of the last component", "(C:\\\\dir\\\\..profile)", QStringLiteral("．．profile") },
         TitleCase { "empty", "", QString() }));
 
 TEST(TitleToNameLength, LongTitlesAreCutTo210Characters)
@@ -225,6 +232,56 @@ TEST_F(PsJobConvert, UntitledJobsAreNamedAfterTheProgramOrTheDate)
     EXPECT_EQ(name, Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' + QString(209, u'a') + QStringLiteral(".PS"));
 }
 
+// A title as CUPS writes it: UTF-8, every byte octal-escaped.
+QByteArray octalTitle(const QString& text)
+{
+    QByteArray title = "(";
+    for (const char byte : text.toUtf8())
+        title += '\\' + QByteArray::number(uchar(byte), 8);
+    return title + ')';
+}
+
+// A name the file system holds: at most 255 bytes of UTF-8, no character
+// split.
+void expectFits(const QString& name)
+{
+    EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+    EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    EXPECT_FALSE(name.contains(QChar::ReplacementCharacter)) << name.toStdString();
+}
+
+TEST_F(PsJobConvert, LongTitlesAreCutToFitTheFileSystem)
+{
+    const QString title(100, u'あ');
+    for (const int fileDate : { 0, 1 }) {
+        SCOPED_TRACE(fileDate);
+        settings.File_Date = fileDate;
+        target.clear();
+        psPath.clear();
+        const QString name = convert(QByteArray(kTwoPagePs).insert(5, "%%Title: " + octalTitle(title) + '\n'));
+        ASSERT_TRUE(name.endsWith(QStringLiteral(".PDF"))) << name.toStdString();
+        expectFits(name);
+        const QString base = name.chopped(4);
+        const QString prefix = fileDate == 1 ? Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' : QString();
+        EXPECT_TRUE((prefix + title).startsWith(base)) << base.toStdString();
+        // Cut no further than needed: one more character would not fit
+        // with a three-letter extension.
+        EXPECT_GT(base.toUtf8().size() + 3 + 4, 255);
+        EXPECT_EQ(pdfPageWidths(out(name)).size(), 2);
+        EXPECT_EQ(psPath, out(base + QStringLiteral(".PS")));
+        EXPECT_TRUE(QFile::exists(psPath));
+    }
+}
+
+TEST_F(PsJobConvert, AJobArrivingAFewBytesAtATimeIsNamedAfterItsTitle)
+{
+    settings.Format = QStringLiteral("PS");
+    const QByteArray job = sampleBytes("report.ps");
+    TrickleDevice input(job, 5);
+    EXPECT_EQ(Ps_Job_Convert(input, {}, target, settings, psPath), QStringLiteral("Quarterly_Report.PS"));
+    EXPECT_EQ(readFile(out(QStringLiteral("Quarterly_Report.PS"))), job);
+}
+
 TEST_F(PsJobConvert, ReplacesALongerStoredJob)
 {
     settings.Format = QStringLiteral("PS");
@@ -269,6 +326,14 @@ TEST_F(PsJobConvert, WithoutAJobTheNamedDocumentIsTaken)
 
     EXPECT_EQ(convert({}, path(QStringLiteral("docs/missing.ps"))), QString());
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(PsJobConvert, WithoutAJobADocumentWithALongNameGivesAResultThatFits)
+{
+    const QString base(84, u'あ'); // 252 bytes, 255 with ".ps"
+    const QString document = writeFile(QStringLiteral("docs/") + base + QStringLiteral(".ps"), kTwoPagePs);
+    EXPECT_EQ(convert({}, document), base.chopped(1) + QStringLiteral(".PDF"));
+    EXPECT_EQ(pdfPageWidths(target).size(), 2);
 }
 
 TEST_F(PsJobConvert, WithoutAJobOtherDocumentsAreRefused)

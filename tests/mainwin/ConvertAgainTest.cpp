@@ -80,6 +80,25 @@ TEST_F(ConvertAgainTest, EarlierResultStaysAndTheRenamedNameIsNotUsed)
         (QStringList { QStringLiteral("letter.PNG"), QStringLiteral("letter.PS"), QStringLiteral("renamed.PDF") }));
 }
 
+// A base name that fits with ".PS" is one character too long with ".PDF".
+TEST_F(ConvertAgainTest, SiblingsOfALongBaseNameAreCutToFit)
+{
+    const QString base(84, u'あ');
+    const struct {
+        QString selected;
+        QString extension;
+    } cases[] = { { "PDF", ".PDF" }, { "PDFimg", ".PDF" }, { "PNG", ".PNG" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        context.job.Job_Target = output(base + QStringLiteral(".PS"));
+        actions.selectFormat(c.selected);
+        actions.convert();
+        const QString expected = base.chopped(1) + c.extension;
+        EXPECT_EQ(actions.fileName(), expected);
+        EXPECT_TRUE(QFile::exists(output(expected)));
+    }
+}
+
 TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappens)
 {
     QFile::remove(context.job.Job_Ps_Path);

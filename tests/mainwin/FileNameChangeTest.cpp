@@ -71,6 +71,14 @@ TEST_F(FileNameChangeTest, AnswersBecomeCleanNamesWithTheExtension)
         { "report.PDF", QString(68, u'あ') + "％%", QString(68, u'あ') + ".PDF" },
         { "ab", "cd", "cd" },
         { "ab", "cd.txt", "cd.txt." },
+        // Past 255 bytes the name is cut before its extension.
+        { "report.PDF", QString(100, u'あ'), QString(83, u'あ') + ".PDF" },
+        { "report.PDF", QString(100, u'あ') + ".pdf", QString(83, u'あ') + ".pdf" },
+        { "ab", QString(100, u'あ'), QString(85, u'あ') },
+        // Cut to 210 characters first, the name has lost its extension.
+        { "report.PDF", QString(250, u'あ'), QString(85, u'あ') },
+        { "report.PDF", ".hidden", "．hidden.PDF" },
+        { "report.PDF", "a\tb", "ab.PDF" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());

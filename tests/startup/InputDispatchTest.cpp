@@ -127,6 +127,17 @@ TEST_F(InputDispatch, PrintedDocumentIsWrittenByTheJobsProcess)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+// A PostScript file whose name fills the file system's 255 bytes: the longer
+// extension of the result costs a character of the base name.
+TEST_F(InputDispatch, ResultOfADocumentWithALongNameFits)
+{
+    const QString base(252, u'x');
+    const QString document = writeFile(QStringLiteral("docs/") + base + QStringLiteral(".ps"), kTwoPagePs);
+    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(context.job.Job_Target, out(base.chopped(1) + QStringLiteral(".PDF")));
+    EXPECT_EQ(pdfPageWidths(context.job.Job_Target).size(), 2);
+}
+
 TEST_F(InputDispatch, FailedPrintCleansUpAndRestoresTheDefault)
 {
     const QString document = writeFile(QStringLiteral("docs/a.odt"), "x");

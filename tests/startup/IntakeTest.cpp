@@ -107,6 +107,9 @@ TEST(ClipHandoffTarget, OnlyTheExactTagNamesATarget)
         folder + QStringLiteral("plan.PDF"));
     EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|plan"), QStringLiteral("/out"), QStringLiteral("TIF")),
         QStringLiteral("/out/plan.TIF"));
+    const QString longName = QString(84, u'あ') + QStringLiteral(".xls"); // 252 bytes before the extension
+    EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|") + longName, folder, QStringLiteral("PDF")),
+        folder + QString(83, u'あ') + QStringLiteral(".PDF"));
     for (const char* other : { "j6420|/home/u/docs/plan.xls", "J6420 |plan.xls", "J6420|", "plan.xls", "" })
         EXPECT_EQ(Clip_Handoff_Target(QString::fromUtf8(other), folder, QStringLiteral("PDF")), QString()) << other;
 }
