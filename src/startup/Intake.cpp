@@ -54,7 +54,7 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
     }
     const int answer = Input_Dispatch(context, parts.at(0));
     job.Job_Ps_Path
-        = Path_AddSep(context.settings.Output_Folder) + Path_BaseName(job.Job_Target) + QStringLiteral(".PS");
+        = Path_AddSep(context.settings.Output_Folder) + Fit_Name(Path_BaseName(job.Job_Target), QStringLiteral(".PS"));
 
     IntakeResult result;
     result.fileName = Path_FileName(job.Job_Target);
@@ -220,7 +220,7 @@ void Read_Capture_File(Context& context)
     const QString target = fields.at(0).trimmed();
     if (target.isEmpty())
         return;
-    job.Job_Ps_Path = folder + Path_BaseName(target) + QStringLiteral(".PS");
+    job.Job_Ps_Path = folder + Fit_Name(Path_BaseName(target), QStringLiteral(".PS"));
     job.Job_Target = QFileInfo(target).isAbsolute() ? target : folder + target;
     Clip_Text(kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
 }
