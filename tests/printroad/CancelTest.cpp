@@ -69,7 +69,8 @@ protected:
         EXPECT_EQ(jobState(endless), IPP_JSTATE_CANCELED);
         EXPECT_EQ(jobState(next), IPP_JSTATE_COMPLETED);
         EXPECT_EQ(pdfPageWidths(target), QList<int>({ 300, 300 }));
-        EXPECT_EQ(processesOf(account.uid, kJobPrograms), QList<pid_t>());
+        for (const QString& program : kJobPrograms)
+            EXPECT_EQ(processesOf(account.uid, { program }), QList<pid_t>()) << program.toStdString() << " runs on";
     }
 
     std::unique_ptr<SessionAgent> session;

@@ -86,9 +86,10 @@ QList<pid_t> processesOf(uid_t uid, const QStringList& names)
             continue;
         const QString folder = QStringLiteral("/proc/") + entry;
         const QString name = QString::fromUtf8(readBytes(folder + QStringLiteral("/comm"))).trimmed();
-        const QRegularExpressionMatch owner
-            = realUid.match(QString::fromUtf8(readBytes(folder + QStringLiteral("/status"))));
-        if (names.contains(name) && owner.hasMatch() && owner.captured(1).toUInt() == uid)
+        const QString status = QString::fromUtf8(readBytes(folder + QStringLiteral("/status")));
+        const QRegularExpressionMatch owner = realUid.match(status);
+        const bool ended = status.contains(QStringLiteral("\nState:\tZ"));
+        if (names.contains(name) && owner.hasMatch() && owner.captured(1).toUInt() == uid && !ended)
             found << pid;
     }
     return found;

@@ -33,6 +33,6 @@ bool renderPs(const QString& ps, const QString& output, const QString& device);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 
-// The processes of the user whose program name (as /proc shows it) is one
-// of `names`.
+// The running processes (not ended ones left to be reaped) of the user
+// whose program name (as /proc shows it) is one of `names`.
 QList<pid_t> processesOf(uid_t uid, const QStringList& names);

@@ -392,7 +392,8 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
         SCOPED_TRACE(c.why);
         QDir(out(QString())).removeRecursively();
         QDir().mkpath(out(QString()));
-        writeFile(QStringLiteral("out/mp.cnt"), "2\r\nR3817\r\n20\r\nPDF\r\nReport.PDF\r\n見積.PDF");
+        writeFile(QStringLiteral("out/mp.cnt"),
+            Cp932::encode(QStringLiteral("2\r\nR3817\r\n20\r\nPDF\r\nReport.PDF\r\n見積.PDF")));
         writeFile(QStringLiteral("out/1.PDF"), "part one");
         writeFile(QStringLiteral("out/2.PDF"), "part two");
         writeFile(QStringLiteral("out/Report.PDF"), "the user's own file");
