@@ -111,7 +111,7 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
         parked.nextJob = toCome.first();
         parked.partNames << Path_FileName(resultPath);
         Parked_Print_Save(parked, counter);
-        File_Rename(resultPath, Parked_Part_Path(folder, k, extension));
+        File_Rename(resultPath, Parked_Part_Path(folder, k, parked.extension));
         return true;
     }
     if (k > 1) {
