@@ -5,14 +5,21 @@
 // become the job's user, hands each job to it; the agent runs R3817 here, in
 // the session, so that the program's window appears to the user.
 //
-// The protocol, version 1, one job per connection:
-//   backend -> agent   "R3817-AGENT 1 <absolute path of R3817>\n" (an empty
-//                      path: the R3817 beside the agent), then the job's
-//                      PostScript until the backend shuts down its side
+// The protocol, version 2, one job per connection:
+//   backend -> agent   "R3817-AGENT 2 <job id> <queue> <absolute path of
+//                      R3817>\n" (job id and queue "-" when unknown; an
+//                      empty path: the R3817 beside the agent), then the
+//                      job's PostScript until the backend shuts down its side
 //   agent -> backend   "<exit status of R3817>\n" once R3817 has ended; -1
 //                      when it could not be started or did not end by itself
-// A connection from another user is closed unanswered. Jobs are run one
-// after another; a connection made meanwhile waits in the backlog.
+// Version 1, from an older backend, is "R3817-AGENT 1 <path>\n": the job is
+// then run without a job id and queue. R3817 gets those two in R3817_JOB_ID
+// and R3817_QUEUE.
+// The backend hanging up before the answer (the job was cancelled) stops
+// R3817. A connection from another user is closed unanswered. Jobs are run
+// one after another; a connection made meanwhile waits in the backlog.
+
+#include "platform/PrintJobIdentity.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -25,6 +32,7 @@
 #include <cstring>
 #include <string>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -33,10 +41,22 @@
 namespace {
 
 constexpr char kSocketName[] = "r3817-agent.socket";
-constexpr char kHello[] = "R3817-AGENT 1 ";
+constexpr char kHello[] = "R3817-AGENT ";
 constexpr size_t kHelloLimit = 4096;
 // How long a connection may take to say what it wants.
 constexpr time_t kHelloSeconds = 30;
+// How often a running job looks whether its backend is still there, and how
+// long R3817 may take to stop once asked.
+constexpr int kWatchMs = 200;
+constexpr int kStopMs = 10000;
+
+// What a connection asks for: the program, and the job it converts (no
+// queue and id from a version 1 backend).
+struct JobRequest {
+    QString program;
+    QString queue;
+    QString jobId;
+};
 
 // The socket's path, for the termination handler to remove.
 sockaddr_un listenAddress {};
@@ -116,9 +136,9 @@ int listenInRuntimeFolder(bool& alreadyServed)
     return listener;
 }
 
-// The program the connection asks for, read up to the end of its first
-// line and no further (the job follows); "" when the line is not ours.
-QString readHello(int connection)
+// The job's first line, read up to its end and no further (the job
+// follows); "" when there is none within the limits.
+std::string readHelloLine(int connection)
 {
     setReceiveTimeout(connection, kHelloSeconds);
     std::string line;
@@ -133,30 +153,92 @@ QString readHello(int connection)
     }
     // R3817 reads the job at its own pace.
     setReceiveTimeout(connection, 0);
+    return c == '\n' ? line : std::string();
+}
+
+// The next blank-ended word of the line from `at` on, `at` moved past it.
+std::string nextWord(const std::string& line, size_t& at)
+{
+    const size_t blank = line.find(' ', at);
+    const std::string word = line.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+    at = blank == std::string::npos ? line.size() : blank + 1;
+    return word;
+}
+
+// What the connection asks for; no program when the line is not ours.
+JobRequest readRequest(int connection)
+{
+    const std::string line = readHelloLine(connection);
     const size_t helloLength = sizeof kHello - 1;
-    if (c != '\n' || line.compare(0, helloLength, kHello) != 0)
+    if (line.compare(0, helloLength, kHello) != 0)
         return {};
-    const QString program = QString::fromStdString(line.substr(helloLength));
+    size_t at = helloLength;
+    const std::string version = nextWord(line, at);
+    JobRequest request;
+    if (version == "2") {
+        const std::string jobId = nextWord(line, at);
+        const std::string queue = nextWord(line, at);
+        const bool unknown = jobId == "-" && queue == "-";
+        if (!unknown && (!Valid_Job_Id(jobId) || !Valid_Queue_Name(queue)))
+            return {};
+        if (!unknown) {
+            request.jobId = QString::fromStdString(jobId);
+            request.queue = QString::fromStdString(queue);
+        }
+    } else if (version != "1") {
+        return {};
+    }
+    const QString program = QString::fromStdString(line.substr(at));
     if (program.isEmpty())
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/R3817");
-    return program.startsWith(u'/') ? program : QString();
+        request.program = QCoreApplication::applicationDirPath() + QStringLiteral("/R3817");
+    else if (program.startsWith(u'/'))
+        request.program = program;
+    return request;
+}
+
+// The backend has closed its end: the job was cancelled.
+bool backendHungUp(int connection)
+{
+    pollfd watched { connection, 0, 0 };
+    return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 // Runs the program in this session with the connection as its standard
-// input, and answers its exit status.
-int runWithJob(const QString& program, int connection)
+// input, and answers its exit status. Stops it (SIGTERM, then SIGKILL) when
+// the backend hangs up.
+int runWithJob(const JobRequest& request, int connection)
 {
     QProcess process;
-    process.setProgram(program);
+    process.setProgram(request.program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(kQueueVariable));
+    environment.remove(QString::fromLatin1(kJobIdVariable));
+    if (!request.queue.isEmpty()) {
+        environment.insert(QString::fromLatin1(kQueueVariable), request.queue);
+        environment.insert(QString::fromLatin1(kJobIdVariable), request.jobId);
+    }
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.setChildProcessModifier([connection] { dup2(connection, STDIN_FILENO); });
     process.start();
     if (!process.waitForStarted(-1)) {
-        std::fprintf(stderr, "r3817-agent: %s: %s\n", qUtf8Printable(program), qUtf8Printable(process.errorString()));
+        std::fprintf(
+            stderr, "r3817-agent: %s: %s\n", qUtf8Printable(request.program), qUtf8Printable(process.errorString()));
         return -1;
     }
-    process.waitForFinished(-1);
+    while (!process.waitForFinished(kWatchMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (backendHungUp(connection)) {
+            std::fputs("r3817-agent: The job was cancelled; stopping R3817.\n", stderr);
+            process.terminate();
+            if (!process.waitForFinished(kStopMs))
+                process.kill();
+            process.waitForFinished(-1);
+            break;
+        }
+    }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -172,13 +254,13 @@ void serveOne(int listener)
         close(connection);
         return;
     }
-    const QString program = readHello(connection);
-    if (program.isEmpty()) {
+    const JobRequest request = readRequest(connection);
+    if (request.program.isEmpty()) {
         std::fputs("r3817-agent: Refused a connection that is no print job.\n", stderr);
         close(connection);
         return;
     }
-    const std::string reply = std::to_string(runWithJob(program, connection)) + '\n';
+    const std::string reply = std::to_string(runWithJob(request, connection)) + '\n';
     send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
     close(connection);
 }

@@ -7,7 +7,14 @@
 // the program's window appears in the user's session, else directly and
 // without a display. It returns only when the program has ended, so that the
 // queue's count of active jobs tells R3817 how many jobs of one document are
-// still to come.
+// still to come. R3817 learns which job of which queue it converts from the
+// environment variables R3817_QUEUE and R3817_JOB_ID (the scheduler names
+// the queue in PRINTER, which a user's shell may set too, so it is not
+// passed on as such).
+//
+// A cancelled job (SIGTERM from the scheduler) stops R3817 on both roads:
+// without a display the backend passes the signal on; through the agent it
+// ends, and the agent, seeing the connection hang up, stops R3817.
 //
 // Installed as /usr/lib/cups/backend/r3817, owner root, mode 0700: CUPS runs
 // such a backend as root, which it needs to become the job's user. The user
@@ -15,6 +22,8 @@
 //
 // The job passes straight through (standard input or the job file); the
 // backend writes no temporary files.
+
+#include "platform/PrintJobIdentity.h"
 
 #include <cups/backend.h>
 
@@ -42,7 +51,7 @@ constexpr char kSafePath[] = "PATH=/usr/local/bin:/usr/bin:/bin";
 // The session agent's socket in the user's runtime folder, and the first
 // line the agent expects (see r3817-agent.cpp for the whole protocol).
 constexpr char kAgentSocketName[] = "r3817-agent.socket";
-constexpr char kAgentHello[] = "R3817-AGENT 1 ";
+constexpr char kAgentHello[] = "R3817-AGENT 2 ";
 // The exit status of a program that did not end by itself.
 constexpr int kNoExitStatus = -1;
 
@@ -53,8 +62,16 @@ struct JobUser {
     std::string home;
 };
 
+// The job being converted: its id and the queue it came through; both
+// empty when the scheduler did not name them properly.
+struct QueuedJob {
+    std::string id;
+    std::string queue;
+};
+
 // The program run without a display. A cancelled job (SIGTERM) ends it, and
-// the backend ends once it has; otherwise the backend ends at once.
+// the backend ends once it has; otherwise the backend ends at once, which
+// closes the connection to the session agent (its sign to stop R3817).
 volatile sig_atomic_t runningChild = 0;
 
 void endOnTermination(int)
@@ -134,6 +151,16 @@ bool lookUpJobUser(const std::string& name, JobUser& user)
     }
     user = { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
     return true;
+}
+
+QueuedJob queuedJob(const char* id)
+{
+    const char* queue = std::getenv("PRINTER");
+    if (!Valid_Job_Id(id) || !queue || !Valid_Queue_Name(queue)) {
+        std::fputs("DEBUG: The scheduler named no valid job id and queue; R3817 joins no jobs.\n", stderr);
+        return {};
+    }
+    return { id, queue };
 }
 
 // Makes the job file (the seventh argument) standard input; it is opened
@@ -221,9 +248,11 @@ enum class Handoff { NotTaken, Ended, Lost };
 // Streams the job to the agent and reads back the program's exit status.
 // NotTaken: the agent went away before any of the job was read; Lost: it
 // went away later.
-Handoff runInSession(int agent, const std::string& program, int& status)
+Handoff runInSession(int agent, const std::string& program, const QueuedJob& job, int& status)
 {
-    const std::string hello = kAgentHello + program + "\n";
+    // Without a valid job the fields are "-".
+    const auto field = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
+    const std::string hello = kAgentHello + field(job.id) + ' ' + field(job.queue) + ' ' + program + "\n";
     if (!sendAll(agent, hello.data(), hello.size()))
         return Handoff::NotTaken;
     std::fputs("INFO: Handing the job to the session agent\n", stderr);
@@ -296,11 +325,15 @@ void relayAsDebug(int output)
 // Runs the program without a display, in a clean environment of the user's,
 // with the job on its standard input, and waits for it. Answers false when
 // it could not be started.
-bool runWithoutDisplay(const std::string& program, const JobUser& user, int& status)
+bool runWithoutDisplay(const std::string& program, const JobUser& user, const QueuedJob& job, int& status)
 {
     const char* lang = std::getenv("LANG");
     std::vector<std::string> environment = { "HOME=" + user.home, "USER=" + user.name, "LOGNAME=" + user.name,
         kSafePath, std::string("LANG=") + (lang && *lang ? lang : "C.UTF-8") };
+    if (!job.id.empty()) {
+        environment.push_back(std::string(kQueueVariable) + '=' + job.queue);
+        environment.push_back(std::string(kJobIdVariable) + '=' + job.id);
+    }
     std::vector<char*> envp;
     for (std::string& variable : environment)
         envp.push_back(variable.data());
@@ -352,20 +385,20 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, int& sta
     return true;
 }
 
-int runJob(const std::string& program, const JobUser& user)
+int runJob(const std::string& program, const JobUser& user, const QueuedJob& job)
 {
     int status = kNoExitStatus;
     const int agent = connectToAgent(user);
     Handoff handoff = Handoff::NotTaken;
     if (agent >= 0) {
-        handoff = runInSession(agent, program, status);
+        handoff = runInSession(agent, program, job, status);
         close(agent);
     }
     if (handoff == Handoff::Lost)
         return CUPS_BACKEND_CANCEL;
     if (handoff == Handoff::NotTaken) {
         std::fputs("INFO: Converting the job without a display\n", stderr);
-        if (!runWithoutDisplay(program, user, status))
+        if (!runWithoutDisplay(program, user, job, status))
             return CUPS_BACKEND_FAILED;
     }
     if (status == 0) {
@@ -426,5 +459,5 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "ERROR: The job's user cannot run %s.\n", program.c_str());
         return CUPS_BACKEND_FAILED;
     }
-    return runJob(program, user);
+    return runJob(program, user, queuedJob(argv[1]));
 }

@@ -2,6 +2,7 @@
 
 #include "common/Runtime.h"
 #include "common/Wait.h"
+#include "platform/PrintJobIdentity.h"
 #include "platform/Printers.h"
 
 #include <functional>
@@ -40,4 +41,23 @@ void Wait_Queue_Empty(QString& printer)
 void Wait_Queue_Job(QString& printer)
 {
     waitForCount(printer, [](int count) { return count > 0; });
+}
+
+PrintJobOrigin Print_Job_Origin()
+{
+    const QByteArray queue = qgetenv(kQueueVariable);
+    const QByteArray jobId = qgetenv(kJobIdVariable);
+    if (!Valid_Queue_Name(queue.toStdString()) || !Valid_Job_Id(jobId.toStdString()))
+        return {};
+    return { QString::fromUtf8(queue), jobId.toInt() };
+}
+
+QList<int> Jobs_To_Come(const PrintJobOrigin& origin)
+{
+    Printers* printers = runtime().printers;
+    if (!printers || origin.queue.isEmpty())
+        return {};
+    QList<int> ids = printers->ownActiveJobs(origin.queue);
+    ids.removeAll(origin.jobId);
+    return ids;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Jobs in the printer's queue not yet finished, the current one included;
@@ -15,3 +16,15 @@ int Printer_Job_Count(QString& name);
 void Wait_Queue_Empty(QString& printer);
 // Until the printer's queue holds a job.
 void Wait_Queue_Job(QString& printer);
+
+// The job of the output printer this process converts, as its backend names
+// it (queue and job id); no queue when the job did not come through it.
+struct PrintJobOrigin {
+    QString queue;
+    int jobId = 0;
+};
+PrintJobOrigin Print_Job_Origin();
+
+// Ids of this user's jobs in the origin's queue not yet finished, the
+// origin's own job left out, lowest first; none without a queue.
+QList<int> Jobs_To_Come(const PrintJobOrigin& origin);

@@ -4,6 +4,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 namespace {
 
 // The destinations as the user sees them: the server's queues with the
@@ -80,6 +82,21 @@ int CupsPrinters::activeJobs(const QString& name)
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(count, jobs);
     return count > 0 ? count : 0;
+}
+
+QList<int> CupsPrinters::ownActiveJobs(const QString& name)
+{
+    QList<int> ids;
+    if (name.isEmpty())
+        return ids;
+    // "my jobs": those whose user is the one this process runs as.
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < count; ++i)
+        ids << jobs[i].id;
+    cupsFreeJobs(count, jobs);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 int CupsPrinters::printDocument(const QString& path, const QString& printer)

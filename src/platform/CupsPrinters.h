@@ -11,5 +11,6 @@ public:
     QString defaultPrinter() override;
     bool setDefaultPrinter(const QString& name) override;
     int activeJobs(const QString& name) override;
+    QList<int> ownActiveJobs(const QString& name) override;
     int printDocument(const QString& path, const QString& printer) override;
 };

@@ -29,6 +29,10 @@ public:
     // Jobs of the queue not yet finished (pending, held or printing); 0 when
     // the queue cannot be read.
     virtual int activeJobs(const QString& name) = 0;
+    // Ids of the calling user's own jobs in the queue not yet finished
+    // (pending, held or printing), lowest first; none when the queue cannot
+    // be read.
+    virtual QList<int> ownActiveJobs(const QString& name) = 0;
     // Submits the document to the printer ("" the default) by its type: PDF,
     // PostScript, images and text as they are; office documents and
     // spreadsheets rendered to PDF first. The job's title is the document's

@@ -73,40 +73,59 @@ QString pdfFromImage(const QString& tiff, const QString& outputFolder)
     return answer == 0 ? pdf : QString();
 }
 
-// One printed document may arrive as several print jobs, one process each,
-// one after another. While more are queued a job parks its result as the
-// numbered file k (k counted in "mp.cnt"); the last job joins the numbered
-// files and its own result, in order, under its result's name. Answers true
-// when this job's result was parked. A join that fails leaves no result.
+// One printed document may arrive as several print jobs of the output
+// printer, one process each, one after another. While more jobs of this
+// user wait in the job's queue, a job parks its result as the numbered file
+// k and records in "mp.cnt" the print it belongs to and the job expected
+// next; the last job joins the numbered files and its own result, in order,
+// under its result's name. Parts of a print that did not go on (the expected
+// job never came, or failed) are kept under their own names, never joined
+// into another print. A job that did not come through the output printer
+// has no queue to look at: it neither parks nor joins. Answers true when
+// this job's result was parked. A join that fails leaves no result.
 bool multiJob(ConversionSettings& settings, QString& resultPath)
 {
-    const int queued = Printer_Job_Count(settings.Printer);
-    if (queued <= 0 || resultPath.isEmpty())
+    const PrintJobOrigin origin = Print_Job_Origin();
+    if (origin.queue.isEmpty())
         return false;
 
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString counter = folder + QStringLiteral("mp.cnt");
-    const int parked = Counter_Value(counter);
-    const int k = parked + 1;
     // Results of "PDFimg" are PDFs while the Format says TIF.
     const bool pdf = settings.Pdf_Img == 1 || settings.Format.toUpper() == QStringLiteral("PDF");
     const QString extension = settings.Pdf_Img == 1 ? QStringLiteral("PDF") : settings.Format;
-    const auto numbered = [&](int j) { return folder + QString::number(j) + u'.' + extension; };
+    ParkedPrint parked = Parked_Print_Load(counter);
+    if (parked.extension.isEmpty())
+        parked.extension = extension;
+    const bool goesOn = parked.queue == origin.queue && parked.nextJob == origin.jobId && !resultPath.isEmpty();
+    if (parked.parts > 0 && !goesOn) {
+        Keep_Orphaned_Parts(parked, folder, counter);
+        parked = { .extension = extension };
+    }
+    if (resultPath.isEmpty())
+        return false;
 
-    if (queued > 1) {
-        FileSave_BUF(QString::number(k), counter);
-        File_Rename(resultPath, numbered(k));
+    const int k = parked.parts + 1;
+    const QList<int> toCome = Jobs_To_Come(origin);
+    if (!toCome.isEmpty()) {
+        parked.parts = k;
+        parked.queue = origin.queue;
+        parked.nextJob = toCome.first();
+        parked.partNames << Path_FileName(resultPath);
+        Parked_Print_Save(parked, counter);
+        File_Rename(resultPath, Parked_Part_Path(folder, k, parked.extension));
         return true;
     }
-    if (parked > 0) {
-        File_Rename(resultPath, numbered(k));
-        File_Rename(numbered(1), resultPath);
+    if (k > 1) {
+        File_Rename(resultPath, Parked_Part_Path(folder, k, extension));
+        File_Rename(Parked_Part_Path(folder, 1, parked.extension), resultPath);
         for (int j = 2; j <= k; ++j) {
-            if (Append_Part(resultPath, numbered(j), pdf) != 0) {
+            const QString part = Parked_Part_Path(folder, j, j < k ? parked.extension : extension);
+            if (Append_Part(resultPath, part, pdf) != 0) {
                 resultPath.clear();
                 break;
             }
-            File_del(numbered(j));
+            File_del(part);
         }
     }
     File_del(counter);

@@ -1,11 +1,35 @@
 #include "startup/PartialResults.h"
 
+#include "common/ErrorReport.h"
 #include "common/FaxPages.h"
 #include "common/FileCopy.h"
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/Paths.h"
 #include "common/Steps.h"
 #include "common/WholeFile.h"
 #include "convert/TiffPdf.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The lines of "mp.cnt" after the number.
+enum CounterLine { kQueueLine = 1, kNextJobLine, kExtensionLine, kFirstNameLine };
+
+// The name in the folder, numbered " (2)", " (3)" … while it is taken.
+QString freeName(const QString& folder, const QString& fileName)
+{
+    const QString stem = Path_BaseName(fileName);
+    const QString extension = Path_Ext(fileName);
+    const QString dotExtension = extension.isEmpty() ? QString() : u'.' + extension;
+    QString path = folder + fileName;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + Fit_Name(stem, QStringLiteral(" (%1)").arg(n) + dotExtension);
+    return path;
+}
+
+} // namespace
 
 int Counter_Value(const QString& path)
 {
@@ -25,4 +49,55 @@ int Append_Part(const QString& target, const QString& part, bool pdf)
     Steps steps(QStringLiteral("_fax_add_vb : ") + part);
     steps.run([&] { return Fax_Add(target, part); });
     return steps.error();
+}
+
+ParkedPrint Parked_Print_Load(const QString& counter)
+{
+    ParkedPrint print;
+    print.parts = Counter_Value(counter);
+    QStringList lines;
+    int count = 0;
+    if (print.parts <= 0 || FileLoad_Line(counter, lines, count) != 0)
+        return print;
+    print.queue = lines.value(kQueueLine);
+    print.nextJob = lines.value(kNextJobLine).toInt();
+    print.extension = lines.value(kExtensionLine);
+    print.partNames = lines.mid(kFirstNameLine);
+    return print;
+}
+
+int Parked_Print_Save(const ParkedPrint& print, const QString& counter)
+{
+    const QStringList lines
+        = QStringList { QString::number(print.parts), print.queue, QString::number(print.nextJob), print.extension }
+        + print.partNames;
+    return FileSave_BUF(lines.join(QStringLiteral("\r\n")), counter);
+}
+
+QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
+{
+    return folder + QString::number(k) + u'.' + extension;
+}
+
+void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter)
+{
+    const QString unfinished = print.queue.isEmpty()
+        ? QStringLiteral("最後まで届かなかった印刷の一部です")
+        : QStringLiteral("最後まで届かなかった印刷 (%1-%2 が来ませんでした) の一部です")
+              .arg(print.queue)
+              .arg(print.nextJob);
+    for (int k = 1; k <= print.parts; ++k) {
+        const QString part = Parked_Part_Path(folder, k, print.extension);
+        if (!QFileInfo::exists(part))
+            continue;
+        const QString name = Clean_Name_Chars(Path_FileName(print.partNames.value(k - 1)));
+        QString kept = part;
+        if (!name.isEmpty()) {
+            const QString named = freeName(folder, name);
+            if (File_Rename(part, named) == 1)
+                kept = named;
+        }
+        Err_Log(QStringLiteral("Multi_Job : ") + kept + QStringLiteral(" : ") + unfinished);
+    }
+    File_del(counter);
 }

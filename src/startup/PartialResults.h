@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The numbered partial results of one printed document and the counter
 // files that count them ("mp.cnt" of the print-job processes, "MULTI.CNT"
@@ -15,3 +16,28 @@ int Counter_Value(const QString& path);
 // _fax_add_vb (which creates the target). Answers 0, or the number of the
 // failure (reported).
 int Append_Part(const QString& target, const QString& part, bool pdf);
+
+// The print whose results are parked as the numbered files k.<extension>
+// (k from 1), as "mp.cnt" records it: the number of parts first (the
+// counter's number), then one a line the queue the print came through, the
+// id of the job expected next, the extension and each part's own name (the
+// file name its result had).
+struct ParkedPrint {
+    int parts = 0;
+    QString queue;
+    int nextJob = 0;
+    QString extension;
+    QStringList partNames;
+};
+
+// A missing counter is a print with no parts.
+ParkedPrint Parked_Print_Load(const QString& counter);
+int Parked_Print_Save(const ParkedPrint& print, const QString& counter);
+// The numbered file k in the folder (which ends with the separator).
+QString Parked_Part_Path(const QString& folder, int k, const QString& extension);
+
+// Parts of a print that did not go on, which must never be joined into
+// another: each is renamed to its own name in the folder (" (2)", " (3)" …
+// added when that is taken), reported in the error log, and the counter
+// removed. A part whose name the counter lacks keeps its numbered name.
+void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter);

@@ -157,6 +157,26 @@ TEST_F(LiveCups, PrintsByTypeAndCountsTheActiveJobs)
     EXPECT_EQ(activeJobTitles(queue), QStringList({ "dot.png", "letter.odt", "plan.pdf", "メモ.txt" }));
 }
 
+// Only the jobs of the user this process runs as, whichever queue is the default.
+TEST_F(LiveCups, OwnActiveJobsAreTheCallingUsersOnly)
+{
+    const QString pdf = writeFile(QStringLiteral("plan.pdf"), kPdf);
+    const auto submit = [&](const QStringList& user) {
+        const Ran lp = run(QStringLiteral("lp"), user + QStringList { QStringLiteral("-d"), queue, pdf });
+        EXPECT_TRUE(lp.succeeded) << lp.output.toStdString();
+        return lp.output.section(u'-', -1).section(u' ', 0, 0).toInt();
+    };
+    const int first = submit({});
+    const int others = submit({ QStringLiteral("-U"), QStringLiteral("daemon") });
+    const int second = submit({});
+    ASSERT_TRUE(first > 0 && others > first && second > others);
+
+    EXPECT_EQ(cups.activeJobs(queue), 3);
+    EXPECT_EQ(cups.ownActiveJobs(queue), QList<int>({ first, second }));
+    EXPECT_EQ(cups.ownActiveJobs(queue + QStringLiteral("-missing")), QList<int>());
+    EXPECT_EQ(cups.ownActiveJobs(QString()), QList<int>());
+}
+
 TEST_F(LiveCups, DocumentsThatAreNotPrinted)
 {
     const QString pdf = writeFile(QStringLiteral("plan.pdf"), kPdf);

@@ -3,6 +3,7 @@
 // itself would wait for its window to be closed).
 
 #include "printroad/RoadSupport.h"
+#include "printroad/SessionAgent.h"
 #include "printroad/StandIn.h"
 #include "printroad/TestAccount.h"
 #include "support/RegisteredUser.h"
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -38,70 +40,18 @@ protected:
         ASSERT_TRUE(account.ensure());
         ASSERT_TRUE(account.prepare(kNoSuchQueue));
         standIn.giveTo(account.uid, account.gid);
-        // The backend looks for the agent in the user's runtime folder, which
-        // a login would have made.
-        runtimeFolder = QStringLiteral("/run/user/%1").arg(account.uid);
-        madeRuntimeFolder = !QDir(runtimeFolder).exists();
-        ASSERT_TRUE(QDir().mkpath(runtimeFolder));
-        account.giveToUser(runtimeFolder);
-        QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        socketPath = runtimeFolder + QStringLiteral("/r3817-agent.socket");
-        agent = startAgent();
-        ASSERT_TRUE(waitForSocket());
+        session = std::make_unique<SessionAgent>(account);
+        ASSERT_TRUE(session->prepare());
+        socketPath = session->socketPath;
+        agent = session->start();
+        ASSERT_TRUE(session->waitForSocket());
     }
 
     void TearDown() override
     {
-        for (QProcess* running : { agent.get(), secondAgent.get() }) {
-            if (running && running->state() != QProcess::NotRunning) {
-                running->terminate();
-                running->waitForFinished();
-            }
-        }
-        if (madeRuntimeFolder)
-            QDir(runtimeFolder).removeRecursively();
-    }
-
-    // The agent as the test account in its session: the runtime folder, and
-    // a display (offscreen), so that R3817 believes it can show its window.
-    std::unique_ptr<QProcess> startAgent() const
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : { "KRV_ROOT", "DISPLAY", "WAYLAND_DISPLAY" })
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("HOME"), account.home);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(account.home);
-        const uid_t uid = account.uid;
-        const gid_t gid = account.gid;
-        process->setChildProcessModifier([uid, gid] {
-            if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-                _exit(127);
-        });
-        process->start(QStringLiteral(R3817_BIN "/r3817-agent"), {});
-        return process;
-    }
-
-    // Waits until the agent's socket is there: a new one when `left` is the
-    // one a former agent left behind (a new file may reuse its inode).
-    bool waitForSocket(const struct stat* left = nullptr) const
-    {
-        using namespace std::chrono;
-        const auto giveUp = steady_clock::now() + seconds(20);
-        struct stat info { };
-        const auto same = [&] {
-            return left && info.st_ino == left->st_ino && info.st_ctim.tv_sec == left->st_ctim.tv_sec
-                && info.st_ctim.tv_nsec == left->st_ctim.tv_nsec;
-        };
-        while (lstat(QFile::encodeName(socketPath).constData(), &info) != 0 || same()) {
-            if (steady_clock::now() > giveUp)
-                return false;
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        return true;
+        SessionAgent::stop(agent.get());
+        SessionAgent::stop(secondAgent.get());
+        session.reset();
     }
 
     // The backend as CUPS runs it, for a job of the test account.
@@ -109,9 +59,49 @@ protected:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DEVICE_URI"), deviceUri);
+        environment.insert(QStringLiteral("PRINTER"), QStringLiteral("R3817-road"));
         return runProgram(QStringLiteral(R3817_BIN "/r3817-backend"),
             { QStringLiteral("7"), account.name, QStringLiteral("t"), QStringLiteral("1"), QString() }, environment,
             job);
+    }
+
+    // Sends a request to the agent as the account itself (an older backend,
+    // or a stray program of the user's) and answers the agent's reply; ""
+    // when it closed the connection unanswered.
+    QByteArray requestAsAccount(const QByteArray& request) const
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, path.constData(), path.size() + 1);
+        int answer[2];
+        if (pipe(answer) != 0)
+            return {};
+        const uid_t uid = account.uid;
+        const gid_t gid = account.gid;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(answer[0]);
+            const int peer = socket(AF_UNIX, SOCK_STREAM, 0);
+            if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0
+                || connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                _exit(1);
+            send(peer, request.constData(), request.size(), MSG_NOSIGNAL);
+            shutdown(peer, SHUT_WR);
+            char reply[32];
+            const ssize_t got = read(peer, reply, sizeof reply);
+            if (got > 0) [[maybe_unused]]
+                const ssize_t ignored = write(answer[1], reply, got);
+            _exit(0);
+        }
+        close(answer[1]);
+        QByteArray reply;
+        char buffer[32];
+        for (ssize_t got; (got = read(answer[0], buffer, sizeof buffer)) > 0;)
+            reply.append(buffer, got);
+        close(answer[0]);
+        waitpid(child, nullptr, 0);
+        return reply;
     }
 
     // What the agent has written so far, once it holds `text` (or 10 s passed).
@@ -128,8 +118,7 @@ protected:
 
     TestAccount account;
     StandIn standIn;
-    QString runtimeFolder;
-    bool madeRuntimeFolder = false;
+    std::unique_ptr<SessionAgent> session;
     QString socketPath;
     std::unique_ptr<QProcess> agent;
     std::unique_ptr<QProcess> secondAgent;
@@ -145,7 +134,10 @@ TEST_F(Agent, RunsTheJobInTheSessionAndAnswersHowItEnded)
     // Started by the agent, the program has the session's environment.
     const QByteArrayList environment = standIn.recorded("environment").split('\n');
     EXPECT_TRUE(environment.contains("QT_QPA_PLATFORM=offscreen"));
-    EXPECT_TRUE(environment.contains("XDG_RUNTIME_DIR=" + runtimeFolder.toUtf8()));
+    EXPECT_TRUE(environment.contains("XDG_RUNTIME_DIR=" + session->runtimeFolder.toUtf8()));
+    // The job's queue and id, as the scheduler named them to the backend.
+    EXPECT_TRUE(environment.contains("R3817_QUEUE=R3817-road"));
+    EXPECT_TRUE(environment.contains("R3817_JOB_ID=7"));
 
     standIn.endWith("3");
     const Ran failed = backend(job, standIn.deviceUri());
@@ -166,6 +158,38 @@ TEST_F(Agent, ConvertsTheJobWithR3817InTheSession)
     const Ran ran = backend(samplePath(QStringLiteral("report.ps")), QStringLiteral("r3817:" R3817_BIN "/R3817"));
     EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
     EXPECT_EQ(pdfPageWidths(target).size(), 3);
+}
+
+TEST_F(Agent, TakesTheFormerProtocolAndRefusesBadJobFields)
+{
+    const QByteArray job = '\n' + sampleBytes("letter.ps");
+    const QByteArray program = standIn.program().toUtf8();
+    const struct {
+        QByteArray hello;
+        QByteArray queueVariable; // "" when R3817 gets no queue
+    } taken[] = {
+        { "R3817-AGENT 1 ", "" },
+        { "R3817-AGENT 2 - - ", "" },
+        { "R3817-AGENT 2 9 R3817-road ", "R3817_QUEUE=R3817-road" },
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.hello.constData());
+        standIn.forget();
+        EXPECT_EQ(requestAsAccount(c.hello + program + job), "0\n");
+        const QByteArrayList environment = standIn.recorded("environment").split('\n');
+        EXPECT_EQ(environment.contains("R3817_JOB_ID=9"), !c.queueVariable.isEmpty());
+        if (!c.queueVariable.isEmpty())
+            EXPECT_TRUE(environment.contains(c.queueVariable));
+        else
+            EXPECT_FALSE(standIn.recorded("environment").contains("R3817_"));
+    }
+    for (const char* hello : { "R3817-AGENT 2 9x R3817-road ", "R3817-AGENT 2 - R3817-road ",
+             "R3817-AGENT 2 9 R3817/road ", "R3817-AGENT 2 9 ", "R3817-AGENT 3 9 R3817-road " }) {
+        SCOPED_TRACE(hello);
+        standIn.forget();
+        EXPECT_EQ(requestAsAccount(hello + program + job), "");
+        EXPECT_FALSE(standIn.ran());
+    }
 }
 
 TEST_F(Agent, RefusesAPeerOfAnotherUser)
@@ -191,7 +215,7 @@ TEST_F(Agent, RefusesAPeerOfAnotherUser)
 
 TEST_F(Agent, OneAgentServesAUserAndALeftSocketIsTakenOver)
 {
-    secondAgent = startAgent();
+    secondAgent = session->start();
     ASSERT_TRUE(secondAgent->waitForFinished(20000));
     EXPECT_EQ(secondAgent->exitCode(), 0);
 
@@ -200,8 +224,8 @@ TEST_F(Agent, OneAgentServesAUserAndALeftSocketIsTakenOver)
     ASSERT_EQ(lstat(QFile::encodeName(socketPath).constData(), &left), 0);
     agent->kill();
     agent->waitForFinished();
-    agent = startAgent();
-    ASSERT_TRUE(waitForSocket(&left));
+    agent = session->start();
+    ASSERT_TRUE(session->waitForSocket(&left));
 
     EXPECT_EQ(backend(samplePath(QStringLiteral("letter.ps")), standIn.deviceUri()).exitCode, CUPS_BACKEND_OK);
     EXPECT_TRUE(standIn.recorded("environment").contains("QT_QPA_PLATFORM=offscreen"));

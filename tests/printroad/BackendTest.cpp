@@ -35,6 +35,11 @@ protected:
         environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
         environment.insert(QStringLiteral("KRV_ROOT"), standIn.folder());
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        // The scheduler names the job's queue; R3817 must not take it from here.
+        if (queue.isNull())
+            environment.remove(QStringLiteral("PRINTER"));
+        else
+            environment.insert(QStringLiteral("PRINTER"), queue);
         if (deviceUri.isNull())
             environment.remove(QStringLiteral("DEVICE_URI"));
         else
@@ -56,10 +61,10 @@ protected:
         return ran;
     }
 
-    Ran jobFor(const QString& user, const QString& deviceUri, bool fromFile = false) const
+    Ran jobFor(const QString& user, const QString& deviceUri, bool fromFile = false,
+        const QString& jobId = QStringLiteral("42")) const
     {
-        QStringList arguments
-            = { QStringLiteral("42"), user, QStringLiteral("Backend Job"), QStringLiteral("1"), QString() };
+        QStringList arguments = { jobId, user, QStringLiteral("Backend Job"), QStringLiteral("1"), QString() };
         if (fromFile)
             arguments << job;
         return backend(arguments, deviceUri);
@@ -67,6 +72,7 @@ protected:
 
     StandIn standIn;
     const QString job = standIn.folder() + QStringLiteral("/job.ps");
+    QString queue = QStringLiteral("R3817-road");
 };
 
 // The backend becomes the test account; only root can do that.
@@ -129,7 +135,7 @@ TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
     const QByteArray user = account.name.toUtf8();
     const QByteArray gid = QByteArray::number(account.gid);
     const QByteArrayList expectedEnvironment = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user,
-        "PATH=/usr/local/bin:/usr/bin:/bin", "USER=" + user };
+        "PATH=/usr/local/bin:/usr/bin:/bin", "R3817_JOB_ID=42", "R3817_QUEUE=R3817-road", "USER=" + user };
     for (bool fromFile : { false, true }) {
         SCOPED_TRACE(fromFile ? "job file" : "standard input");
         standIn.forget();
@@ -150,6 +156,26 @@ TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
         EXPECT_TRUE(ran.standardError.contains("DEBUG: R3817: converted\n")) << ran.standardError.toStdString();
         EXPECT_TRUE(ran.standardError.contains("DEBUG: R3817: PPD: *DefaultPageSize: Letter\n"));
         EXPECT_FALSE(ran.standardError.startsWith("PPD:") || ran.standardError.contains("\nPPD:"));
+    }
+}
+
+// Without a valid queue and job id R3817 gets neither, and joins no jobs.
+TEST_F(BackendAsRoot, PassesTheQueueAndJobIdOnlyWhenBothAreValid)
+{
+    const struct {
+        const char* queue;
+        const char* jobId;
+    } cases[] = { { nullptr, "42" }, { "", "42" }, { "R3817 road", "42" }, { "R3817/road", "42" },
+        { "R3817-road", "4x2" }, { "R3817-road", "" }, { "R3817-road", "-42" }, { "R3817-road", "042" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.queue ? c.queue : "(none)") + " " + c.jobId);
+        standIn.forget();
+        queue = c.queue ? QString::fromUtf8(c.queue) : QString();
+        const Ran ran = jobFor(account.name, standIn.deviceUri(), false, QString::fromUtf8(c.jobId));
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
+        EXPECT_TRUE(standIn.ran());
+        EXPECT_FALSE(standIn.recorded("environment").contains("R3817_"))
+            << standIn.recorded("environment").toStdString();
     }
 }
 

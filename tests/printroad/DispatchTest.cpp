@@ -20,21 +20,7 @@ protected:
         PrintRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        otherQueue = queue + QStringLiteral("-other");
-        ASSERT_EQ(runProgram(QStringLiteral("lpadmin"),
-                      { QStringLiteral("-p"), otherQueue, QStringLiteral("-v"),
-                          QStringLiteral("ipp://localhost:1/none"), QStringLiteral("-m"), QStringLiteral("raw") })
-                      .exitCode,
-            0);
-        ASSERT_EQ(asUser(QStringLiteral("lpoptions"), { QStringLiteral("-d"), otherQueue }).exitCode, 0);
-    }
-
-    void TearDown() override
-    {
-        QFile::remove(account.home + QStringLiteral("/.cups/lpoptions"));
-        if (!otherQueue.isEmpty())
-            runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), otherQueue });
-        PrintRoad::TearDown();
+        setOtherDefault(account);
     }
 
     // An office document made by LibreOffice from a text or CSV source.
@@ -51,22 +37,10 @@ protected:
         return document;
     }
 
-    Ran asUser(const QString& program, const QStringList& arguments) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : { "KRV_ROOT", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        return runProgram(QStringLiteral("runuser"),
-            QStringList { QStringLiteral("-u"), account.name, QStringLiteral("--"), program } + arguments, environment);
-    }
-
     QByteArray defaultPrinter() const
     {
-        return asUser(QStringLiteral("lpstat"), { QStringLiteral("-d") }).standardOutput.trimmed();
+        return asUser(account, QStringLiteral("lpstat"), { QStringLiteral("-d") }).standardOutput.trimmed();
     }
-
-    QString otherQueue;
 };
 
 TEST_F(Dispatch, EachDocumentTypeComesBackAsOnePdfOfItsName)
@@ -91,7 +65,8 @@ TEST_F(Dispatch, EachDocumentTypeComesBackAsOnePdfOfItsName)
     EXPECT_EQ(defaultPrinter(), "system default destination: " + otherQueue.toUtf8());
     for (const auto& [document, pages] : documents) {
         SCOPED_TRACE(document.toStdString());
-        const Ran ran = asUser(QStringLiteral(R3817_BIN "/R3817"), { document, QString(), QStringLiteral("BAT") });
+        const Ran ran
+            = asUser(account, QStringLiteral(R3817_BIN "/R3817"), { document, QString(), QStringLiteral("BAT") });
         EXPECT_EQ(ran.exitCode, 0) << ran.standardError.toStdString();
         EXPECT_TRUE(waitUntilIdle());
         const QString result = account.outputFolder + QFileInfo(document).completeBaseName() + QStringLiteral(".PDF");

@@ -59,8 +59,12 @@ void PrintRoad::SetUp()
 
 void PrintRoad::TearDown()
 {
-    if (!queue.isEmpty())
-        runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), queue });
+    for (const QString& file : lpoptionsFiles_)
+        QFile::remove(file);
+    for (const QString& added : { otherQueue, queue }) {
+        if (!added.isEmpty())
+            runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), added });
+    }
 }
 
 QString PrintRoad::workFile(const QString& name, const QByteArray& bytes) const
@@ -71,15 +75,38 @@ QString PrintRoad::workFile(const QString& name, const QByteArray& bytes) const
     return path;
 }
 
-int PrintRoad::lp(const QString& file, const QString& title) const
+Ran PrintRoad::asUser(const TestAccount& user, const QString& program, const QStringList& arguments) const
 {
-    const Ran lp = runProgram(QStringLiteral("lp"),
-        { QStringLiteral("-U"), account.name, QStringLiteral("-d"), queue, QStringLiteral("-t"), title, file },
-        plainEnvironment());
+    QProcessEnvironment environment = plainEnvironment();
+    for (const char* variable : { "KRV_ROOT", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(variable));
+    return runProgram(QStringLiteral("runuser"),
+        QStringList { QStringLiteral("-u"), user.name, QStringLiteral("--"), program } + arguments, environment);
+}
+
+int PrintRoad::lpAs(
+    const TestAccount& user, const QString& file, const QString& title, const QStringList& options) const
+{
+    const Ran lp = asUser(user, QStringLiteral("lp"),
+        options + QStringList { QStringLiteral("-d"), queue, QStringLiteral("-t"), title, file });
     const QRegularExpressionMatch id
         = QRegularExpression(QStringLiteral("request id is \\S+-(\\d+)")).match(QString::fromUtf8(lp.standardOutput));
     EXPECT_TRUE(id.hasMatch()) << lp.standardError.toStdString();
     return id.hasMatch() ? id.captured(1).toInt() : -1;
+}
+
+void PrintRoad::setOtherDefault(const TestAccount& user)
+{
+    if (otherQueue.isEmpty()) {
+        otherQueue = queue + QStringLiteral("-other");
+        ASSERT_EQ(runProgram(QStringLiteral("lpadmin"),
+                      { QStringLiteral("-p"), otherQueue, QStringLiteral("-v"),
+                          QStringLiteral("ipp://localhost:1/none"), QStringLiteral("-m"), QStringLiteral("raw") })
+                      .exitCode,
+            0);
+    }
+    lpoptionsFiles_ << user.home + QStringLiteral("/.cups/lpoptions");
+    ASSERT_EQ(asUser(user, QStringLiteral("lpoptions"), { QStringLiteral("-d"), otherQueue }).exitCode, 0);
 }
 
 bool PrintRoad::waitUntilIdle() const
@@ -92,6 +119,20 @@ bool PrintRoad::waitUntilIdle() const
         std::this_thread::sleep_for(milliseconds(100));
     }
     return true;
+}
+
+bool PrintRoad::waitForJob(int jobId, int state) const
+{
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + minutes(5);
+    for (;;) {
+        const int now = jobState(jobId);
+        if (state > 0 ? now == state : now >= IPP_JSTATE_CANCELED)
+            return true;
+        if (steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(milliseconds(100));
+    }
 }
 
 int PrintRoad::jobState(int jobId) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printroad/RoadSupport.h"
 #include "printroad/TestAccount.h"
 
 #include <QByteArray>
@@ -20,11 +21,21 @@ protected:
 
     // A file in the work folder.
     QString workFile(const QString& name, const QByteArray& bytes) const;
-    // Prints `file` as the test account with `lp -t title`; the job id, or
-    // -1 when lp refused it.
-    int lp(const QString& file, const QString& title) const;
+    // Runs a program as the user (runuser), without a display.
+    Ran asUser(const TestAccount& user, const QString& program, const QStringList& arguments) const;
+    // Prints `file` to the queue as the user (the test account unless
+    // named) with `lp -t title` and the further options; the job id, or -1
+    // when lp refused it.
+    int lp(const QString& file, const QString& title) const { return lpAs(account, file, title); }
+    int lpAs(const TestAccount& user, const QString& file, const QString& title, const QStringList& options = {}) const;
+    // Makes another queue (one that prints nowhere) the user's default
+    // printer; both are undone afterwards.
+    void setOtherDefault(const TestAccount& user);
     // Waits (generously) until the queue has no active job.
     bool waitUntilIdle() const;
+    // Waits (generously) until the job is in the state (IPP's number), or
+    // for any state from 7 on (finished one way or another) when none given.
+    bool waitForJob(int jobId, int state = 0) const;
     // The job's state: 9 completed, 7 cancelled, 8 aborted (IPP's numbers).
     int jobState(int jobId) const;
     // Runs a CUPS command on the queue (cupsdisable, cupsenable...).
@@ -33,6 +44,10 @@ protected:
     QStringList outputFiles() const;
 
     QString queue;
+    QString otherQueue;
     TestAccount account;
     QTemporaryDir work;
+
+private:
+    QStringList lpoptionsFiles_;
 };

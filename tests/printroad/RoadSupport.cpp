@@ -1,7 +1,9 @@
 #include "printroad/RoadSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cups/cups.h>
 
@@ -71,4 +73,24 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<pid_t> processesOf(uid_t uid, const QStringList& names)
+{
+    QList<pid_t> found;
+    const QRegularExpression realUid(QStringLiteral("^Uid:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        const QString folder = QStringLiteral("/proc/") + entry;
+        const QString name = QString::fromUtf8(readBytes(folder + QStringLiteral("/comm"))).trimmed();
+        const QString status = QString::fromUtf8(readBytes(folder + QStringLiteral("/status")));
+        const QRegularExpressionMatch owner = realUid.match(status);
+        const bool ended = status.contains(QStringLiteral("\nState:\tZ"));
+        if (names.contains(name) && owner.hasMatch() && owner.captured(1).toUInt() == uid && !ended)
+            found << pid;
+    }
+    return found;
 }

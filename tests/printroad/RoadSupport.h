@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 // Programs run by the print-road tests, and the documents they print.
 
@@ -29,3 +32,7 @@ QByteArray pagesPs(int width, int height, int pages, const QByteArray& title = {
 bool renderPs(const QString& ps, const QString& output, const QString& device);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
+
+// The running processes (not ended ones left to be reaped) of the user
+// whose program name (as /proc shows it) is one of `names`.
+QList<pid_t> processesOf(uid_t uid, const QStringList& names);

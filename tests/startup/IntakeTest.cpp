@@ -1,5 +1,7 @@
 #include "startup/Intake.h"
 
+#include "common/ErrorReport.h"
+
 #include "platform/CodePage932.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
@@ -290,20 +292,45 @@ TEST_F(Intake, NoJobAndNoDocument)
 
 // --- several print jobs of one document ---------------------------------------
 
-TEST_F(Intake, ThreeJobsOfOnePrintAreJoinedInOrder)
-{
-    printers.counts = { 3, 2, 1 };
-    writeCapture({ "joined.pdf", "BAT", "PDF" });
-    const int widths[] = { 300, 350, 400 };
-    for (int job = 1; job <= 3; ++job) {
+// A job of the output printer: the backend names its queue and id.
+class MultiJob : public Intake {
+protected:
+    void comeThrough(const QByteArray& queue, int jobId)
+    {
+        env.set("R3817_QUEUE", queue);
+        env.set("R3817_JOB_ID", QByteArray::number(jobId));
+    }
+
+    // One job of queue "R3817" with the user's jobs still active in it,
+    // its own among them, as the scheduler lists them.
+    IntakeResult runJob(int jobId, const QList<int>& active, const QByteArray& ps, const QStringList& words = {})
+    {
+        comeThrough("R3817", jobId);
+        printers.ownJobs = { active };
         Context c;
         prepare(c);
-        const IntakeResult result = run(c, {}, pagesPs("part", job, widths[job - 1]));
+        return run(c, words, ps);
+    }
+
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+};
+
+TEST_F(MultiJob, ThreeJobsOfOnePrintAreJoinedInOrder)
+{
+    writeCapture({ "joined.pdf", "BAT", "PDF" });
+    const int widths[] = { 300, 350, 400 };
+    const QList<int> active[] = { { 11, 12, 13 }, { 12, 13 }, { 13 } };
+    for (int job = 1; job <= 3; ++job) {
+        const IntakeResult result = runJob(10 + job, active[job - 1], pagesPs("part", job, widths[job - 1]));
         if (job < 3) {
             EXPECT_TRUE(result.parked);
             EXPECT_TRUE(result.quit);
             EXPECT_TRUE(QFile::exists(out(QString::number(job) + QStringLiteral(".PDF"))));
-            EXPECT_EQ(readFile(out(QStringLiteral("mp.cnt"))), QByteArray::number(job));
+            // The number of parts first, as before; then whose print they are.
+            QStringList counter = { QString::number(job), "R3817", QString::number(11 + job), "PDF" };
+            for (int part = 1; part <= job; ++part)
+                counter << "joined.pdf";
+            EXPECT_EQ(readFile(out(QStringLiteral("mp.cnt"))), counter.join(QStringLiteral("\r\n")).toUtf8());
             EXPECT_TRUE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
         } else {
             EXPECT_FALSE(result.parked);
@@ -311,17 +338,16 @@ TEST_F(Intake, ThreeJobsOfOnePrintAreJoinedInOrder)
             EXPECT_EQ(result.path, out(QStringLiteral("joined.pdf")));
         }
     }
+    EXPECT_EQ(printers.asked, QStringList({ "R3817", "R3817", "R3817" }));
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 350, 400, 400, 400 }));
     EXPECT_EQ(outputFiles(), QStringList({ "joined.PS", "joined.pdf" }));
 }
 
-TEST_F(Intake, PdfImgJobsOfOnePrintAreJoinedAsPdf)
+TEST_F(MultiJob, PdfImgJobsOfOnePrintAreJoinedAsPdf)
 {
-    printers.counts = { 2, 1 };
     for (int job = 1; job <= 2; ++job) {
-        Context c;
-        prepare(c);
-        const IntakeResult result = run(c, { "PDFIMG" }, pagesPs("scan", job, 300));
+        const IntakeResult result
+            = runJob(job, job == 1 ? QList<int> { 1, 2 } : QList<int> { 2 }, pagesPs("scan", job, 300), { "PDFIMG" });
         EXPECT_EQ(result.parked, job == 1);
         EXPECT_EQ(QFile::exists(out(QStringLiteral("1.PDF"))), job == 1);
     }
@@ -329,20 +355,95 @@ TEST_F(Intake, PdfImgJobsOfOnePrintAreJoinedAsPdf)
     EXPECT_EQ(outputFiles(), QStringList({ "scan.PDF", "scan.PS" }));
 }
 
-TEST_F(Intake, ASingleJobMovesNothing)
+// A job that did not come through the output printer (or whose queue and
+// id are not valid) has nothing to count: it neither parks nor joins, and
+// parts of a print still going on stay parked.
+TEST_F(MultiJob, WithoutAQueueNothingIsCountedOrParked)
 {
-    printers.counts = { 1 };
-    printers.defaultName = QStringLiteral("R3817-PDF");
+    const QByteArray parked = "1\r\nR3817\r\n8\r\nPDF\r\nFirst.PDF";
+    writeFile(QStringLiteral("out/mp.cnt"), parked);
+    writeFile(QStringLiteral("out/1.PDF"), "a part of a print going on");
+    printers.defaultName = QStringLiteral("R3817");
+    const struct {
+        const char* queue;
+        const char* jobId;
+    } cases[] = { { nullptr, nullptr }, { "R3817", nullptr }, { nullptr, "7" }, { "", "7" }, { "R3817", "07" },
+        { "R3817", "7x" }, { "R3 817", "7" }, { "R3817/x", "7" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.queue ? c.queue : "(none)") + " " + (c.jobId ? c.jobId : "(none)"));
+        c.queue ? env.set("R3817_QUEUE", c.queue) : env.unset("R3817_QUEUE");
+        c.jobId ? env.set("R3817_JOB_ID", c.jobId) : env.unset("R3817_JOB_ID");
+        printers.ownJobs = { { 7, 8 } };
+        Context c2;
+        prepare(c2);
+        const IntakeResult result = run(c2, {}, sampleBytes("letter.ps"));
+        EXPECT_FALSE(result.parked);
+        EXPECT_EQ(result.path, out(QStringLiteral("Sample_Letter.PDF")));
+        EXPECT_EQ(pdfPageWidths(result.path).size(), 1);
+        QFile::remove(result.path);
+    }
+    EXPECT_TRUE(printers.asked.isEmpty());
+    EXPECT_EQ(readFile(out(QStringLiteral("mp.cnt"))), parked);
+    EXPECT_EQ(readFile(out(QStringLiteral("1.PDF"))), "a part of a print going on");
+}
+
+TEST_F(MultiJob, ASingleJobMovesNothing)
+{
     const QByteArray stale = "not a part of this print";
     writeFile(QStringLiteral("out/1.PDF"), stale);
-    const IntakeResult result = run({}, sampleBytes("letter.ps"));
+    const IntakeResult result = runJob(5, { 5 }, sampleBytes("letter.ps"));
     EXPECT_FALSE(result.parked);
     EXPECT_EQ(result.path, out(QStringLiteral("Sample_Letter.PDF")));
     EXPECT_EQ(pdfPageWidths(result.path).size(), 1);
     EXPECT_EQ(readFile(out(QStringLiteral("1.PDF"))), stale);
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("mp.cnt"))));
-    EXPECT_EQ(printers.asked, QStringList({ "R3817-PDF" }));
-    EXPECT_EQ(context.settings.Printer, QStringLiteral("R3817-PDF"));
+    EXPECT_EQ(printers.asked, QStringList({ "R3817" }));
+}
+
+// Parts parked by a print whose next job never came (cancelled, or the
+// queue's jobs went elsewhere), or failed, are never joined into another
+// print: each is kept under its own name and logged, and this job stands alone.
+TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
+{
+    const struct {
+        const char* why;
+        QByteArray queue;
+        int jobId;
+        QByteArray ps;
+    } cases[] = {
+        { "another job came", "R3817", 21, pagesPs("Next", 1, 300) },
+        { "another queue", "R3817-B", 20, pagesPs("Next", 1, 300) },
+        { "the expected job failed", "R3817", 20, sampleBytes("broken.ps") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir(out(QString())).removeRecursively();
+        QDir().mkpath(out(QString()));
+        writeFile(QStringLiteral("out/mp.cnt"),
+            Cp932::encode(QStringLiteral("2\r\nR3817\r\n20\r\nPDF\r\nReport.PDF\r\n見積.PDF")));
+        writeFile(QStringLiteral("out/1.PDF"), "part one");
+        writeFile(QStringLiteral("out/2.PDF"), "part two");
+        writeFile(QStringLiteral("out/Report.PDF"), "the user's own file");
+
+        comeThrough(c.queue, c.jobId);
+        printers.ownJobs = { { c.jobId } };
+        Context job;
+        prepare(job);
+        const IntakeResult result = run(job, {}, c.ps);
+
+        EXPECT_FALSE(result.parked);
+        EXPECT_FALSE(QFile::exists(out(QStringLiteral("mp.cnt"))));
+        EXPECT_EQ(readFile(out(QStringLiteral("Report.PDF"))), "the user's own file");
+        EXPECT_EQ(readFile(out(QStringLiteral("Report (2).PDF"))), "part one");
+        EXPECT_EQ(readFile(out(QStringLiteral("見積.PDF"))), "part two");
+        if (!result.path.isEmpty())
+            EXPECT_EQ(pdfPageWidths(result.path), QList<int>({ 300 }));
+        const QString log = errorLog();
+        EXPECT_TRUE(log.contains(out(QStringLiteral("Report (2).PDF")) + QStringLiteral(" : "))) << log.toStdString();
+        EXPECT_TRUE(log.contains(out(QStringLiteral("見積.PDF")) + QStringLiteral(" : "))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("R3817-20"))) << log.toStdString();
+        QFile::remove(Err_LogPath());
+    }
 }
 
 // --- a document named on the command line -------------------------------------

@@ -135,7 +135,10 @@ TEST_F(Startup, BatchEndsWithoutTheWindow)
 TEST_F(Startup, ParkedJobOfAMultiJobPrintSucceeds)
 {
     registerUser();
-    printers.counts = { 2 };
+    // Job 7 of the output printer; the user's job 8 follows it.
+    env.set("R3817_QUEUE", "R3817");
+    env.set("R3817_JOB_ID", "7");
+    printers.ownJobs = { { 7, 8 } };
     QFile letter(samplePath(QStringLiteral("letter.ps")));
     ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
     const StartupResult result = start({}, letter.readAll());

@@ -23,7 +23,7 @@ public:
     QList<int> answers; // consumed front first by messageBox and errorBox
     int defaultAnswer = NoAnswer;
     QStringList promptAnswers; // texts typed into prompts, front first; none left: cancelled
-    QStringList pickedPaths;   // answers of the file and folder pickers, front first; none left: cancelled
+    QStringList pickedPaths; // answers of the file and folder pickers, front first; none left: cancelled
     QList<Shown> shown;
     int beeps = 0;
 
@@ -56,7 +56,7 @@ public:
 };
 
 // Printers for tests: a list of queues, a default, a script of queue
-// counts, and a record of what was printed and which default was set.
+// counts and of the user's own jobs, and a record of what was printed and which default was set.
 // `whilePrinting` runs inside printDocument, where the print job's process
 // would run.
 class ScriptedPrinters : public Printers {
@@ -64,6 +64,7 @@ public:
     QList<Printer> queues;
     QString defaultName;
     QList<int> counts; // answered front first; 0 once empty
+    QList<QList<int>> ownJobs; // the user's job ids, answered front first; none once empty
     QStringList asked; // the names whose queue was counted
     QStringList defaultsSet;
     QStringList printed; // "printer: path"
@@ -82,6 +83,11 @@ public:
     {
         asked << name;
         return counts.isEmpty() ? 0 : counts.takeFirst();
+    }
+    QList<int> ownActiveJobs(const QString& name) override
+    {
+        asked << name;
+        return ownJobs.isEmpty() ? QList<int>() : ownJobs.takeFirst();
     }
     int printDocument(const QString& path, const QString& printer) override
     {

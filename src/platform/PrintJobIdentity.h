@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+// Which job of which queue of the output printer a run of R3817 converts.
+// The backend passes both to R3817 in these environment variables (and to
+// the session agent, which passes them on); every side checks them the same
+// way. Plain C++: the backend links nothing but libcups.
+
+inline constexpr char kQueueVariable[] = "R3817_QUEUE";
+inline constexpr char kJobIdVariable[] = "R3817_JOB_ID";
+
+// A CUPS queue name: 1 to 127 bytes, no blanks, control characters or the
+// characters the scheduler refuses in names.
+inline bool Valid_Queue_Name(std::string_view name)
+{
+    constexpr std::string_view refused = "/\\?'\"#@";
+    if (name.empty() || name.size() > 127)
+        return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || refused.find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+// A CUPS job id: a positive decimal number of at most 9 digits.
+inline bool Valid_Job_Id(std::string_view id)
+{
+    if (id.empty() || id.size() > 9 || id.front() == '0')
+        return false;
+    for (const char c : id) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
