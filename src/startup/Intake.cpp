@@ -63,6 +63,13 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
     return result;
 }
 
+// Whether the job's TIFF becomes a PDF: "PDFimg" chose it, and no later word
+// chose another format than TIFF (PDF, JPG).
+bool imageToPdf(const ConversionSettings& settings)
+{
+    return settings.Pdf_Img == 1 && settings.Format.toUpper() == QStringLiteral("TIF");
+}
+
 // The image-to-PDF step: the TIFF becomes a PDF of its base name in the
 // output folder and is removed. Answers the PDF, "" when it failed.
 QString pdfFromImage(const QString& tiff, const QString& outputFolder)
@@ -92,15 +99,16 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString counter = folder + QStringLiteral("mp.cnt");
     // Results of "PDFimg" are PDFs while the Format says TIF.
-    const bool pdf = settings.Pdf_Img == 1 || settings.Format.toUpper() == QStringLiteral("PDF");
-    const QString extension = settings.Pdf_Img == 1 ? QStringLiteral("PDF") : settings.Format;
+    const bool pdf = imageToPdf(settings) || settings.Format.toUpper() == QStringLiteral("PDF");
+    const QString extension = imageToPdf(settings) ? QStringLiteral("PDF") : settings.Format;
     ParkedPrint parked = Parked_Print_Load(counter);
     if (parked.extension.isEmpty())
         parked.extension = extension;
     const bool goesOn = parked.queue == origin.queue && parked.nextJob == origin.jobId && !resultPath.isEmpty();
     if (parked.parts > 0 && !goesOn) {
         Keep_Orphaned_Parts(parked, folder, counter);
-        parked = { .extension = extension };
+        parked = ParkedPrint {};
+        parked.extension = extension;
     }
     if (resultPath.isEmpty())
         return false;
@@ -162,9 +170,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     if (!result.fileName.isEmpty())
         result.path = job.Job_Target;
 
-    // A word after PDFIMG may have chosen another format (PDF, JPG): only a
-    // TIFF goes through the image-to-PDF step.
-    if (settings.Pdf_Img == 1 && settings.Format.toUpper() == QStringLiteral("TIF") && !result.path.isEmpty()) {
+    if (imageToPdf(settings) && !result.path.isEmpty()) {
         result.path = pdfFromImage(job.Job_Target, settings.Output_Folder);
         result.fileName = Path_FileName(result.path);
     }

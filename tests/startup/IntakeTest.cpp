@@ -436,8 +436,9 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
         EXPECT_EQ(readFile(out(QStringLiteral("Report.PDF"))), "the user's own file");
         EXPECT_EQ(readFile(out(QStringLiteral("Report (2).PDF"))), "part one");
         EXPECT_EQ(readFile(out(QStringLiteral("見積.PDF"))), "part two");
-        if (!result.path.isEmpty())
+        if (!result.path.isEmpty()) {
             EXPECT_EQ(pdfPageWidths(result.path), QList<int>({ 300 }));
+        }
         const QString log = errorLog();
         EXPECT_TRUE(log.contains(out(QStringLiteral("Report (2).PDF")) + QStringLiteral(" : "))) << log.toStdString();
         EXPECT_TRUE(log.contains(out(QStringLiteral("見積.PDF")) + QStringLiteral(" : "))) << log.toStdString();
