@@ -285,7 +285,8 @@ TEST_F(Intake, ThreeJobsOfOnePrintAreJoinedInOrder)
         }
     }
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 350, 400, 400, 400 }));
-    EXPECT_EQ(outputFiles(), QStringList({ "joined.PS", "joined.pdf" }));
+    // Each job's PostScript is stored, none replaces another's.
+    EXPECT_EQ(outputFiles(), QStringList({ "joined (2).PS", "joined (3).PS", "joined.PS", "joined.pdf" }));
 }
 
 TEST_F(Intake, PdfImgJobsOfOnePrintAreJoinedAsPdf)
@@ -299,7 +300,7 @@ TEST_F(Intake, PdfImgJobsOfOnePrintAreJoinedAsPdf)
         EXPECT_EQ(QFile::exists(out(QStringLiteral("1.PDF"))), job == 1);
     }
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("scan.PDF"))).size(), 3);
-    EXPECT_EQ(outputFiles(), QStringList({ "scan.PDF", "scan.PS" }));
+    EXPECT_EQ(outputFiles(), QStringList({ "scan (2).PS", "scan.PDF", "scan.PS" }));
 }
 
 TEST_F(Intake, ASingleJobMovesNothing)
