@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool hasWildcard(const QString& name)
@@ -189,4 +191,24 @@ int File_Time_Copy(const QString& source, const QString& destination)
     if (sourceDate == destinationDate && sourceTime == destinationTime)
         return -1;
     return File_DateTime_Set(destination, sourceDate, sourceTime);
+}
+
+namespace {
+
+QString resolvedPlace(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) + u'/' + file.fileName();
+}
+
+} // namespace
+
+bool Same_File(const QString& first, const QString& second)
+{
+    struct stat a { };
+    struct stat b { };
+    if (::stat(QFile::encodeName(first).constData(), &a) == 0 && ::stat(QFile::encodeName(second).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return resolvedPlace(first) == resolvedPlace(second);
 }

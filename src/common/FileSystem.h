@@ -38,3 +38,6 @@ int File_Rename(const QString& source, const QString& destination);
 // Gives the destination the source's time stamp: -1 already equal, else the
 // result of File_DateTime_Set.
 int File_Time_Copy(const QString& source, const QString& destination);
+// True when both names lead to one file: the same device and inode when both
+// exist, else the same place once links in their folders are resolved.
+bool Same_File(const QString& first, const QString& second);

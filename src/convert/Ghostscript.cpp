@@ -3,20 +3,16 @@
 #include "common/ErrorNumbers.h"
 #include "common/KrvRoot.h"
 #include "common/MsgBox.h"
-#include "common/Steps.h"
+#include "common/PendingOutput.h"
 #include "common/WholeFile.h"
 #include "convert/GifImage.h"
 #include "convert/ToolFailure.h"
 #include "platform/Ui.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryFile>
-
-#include <cerrno>
 
 namespace {
 
@@ -125,40 +121,23 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
               QFileInfo(input).absoluteFilePath() };
 }
 
-// Ghostscript renders a BMP, which becomes the GIF; the BMP is a uniquely
-// named temporary beside the output, removed on every path.
-int renderGif(const QString& input, const QString& output, const QString& paper, const QString& bmpDevice)
+// Ghostscript renders a BMP, which becomes the GIF. The BMP is a temporary
+// beside the output that is never committed, so it goes on every path.
+int gifThroughBmp(const QString& input, PendingOutput& gif, const QString& paper, const QString& bmpDevice)
 {
-    const QFileInfo target(output);
-    QTemporaryFile bmp(target.absolutePath() + u'/' + target.completeBaseName() + QStringLiteral(".XXXXXX.bmp"));
-    Steps reserve(QStringLiteral("Gs_Convert : ") + bmp.fileTemplate());
-    reserve.run([&bmp] {
-        errno = 0;
-        if (bmp.open())
-            return 0;
-        const int number = Err_FromErrno(errno);
-        return number != 0 ? number : Err::PathNotFound;
-    });
-    if (reserve.error() != 0)
-        return reserve.error();
-    bmp.close();
-
-    const int rendered = Gs_Run(input, bmp.fileName(), paper, bmpDevice, 0);
+    PendingOutput bmp(gif.target());
+    const int reserved = Tool_Attempts(QStringLiteral("Gs_Convert : ") + gif.target(), [&] { return bmp.reserve(); });
+    if (reserved != 0)
+        return reserved;
+    const int rendered = Gs_Run(input, bmp.path(), paper, bmpDevice, 0);
     if (rendered != 0)
         return rendered;
-    Steps convert(QStringLiteral("Bmp_To_Gif : ") + bmp.fileName() + QStringLiteral(" -> ") + output);
-    convert.run([&] { return Bmp_To_Gif(bmp.fileName(), output); });
-    return convert.error();
-}
-
-// Like a failed Ghostscript run, a failed GIF leaves no file that could pass
-// for the result.
-int gifThroughBmp(const QString& input, const QString& output, const QString& paper, const QString& bmpDevice)
-{
-    const int number = renderGif(input, output, paper, bmpDevice);
-    if (number != 0)
-        QFile::remove(output);
-    return number;
+    return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
+        return gif.produce([&](const QString& path) {
+            const int number = Bmp_To_Gif(bmp.path(), path);
+            return ToolOutcome { number, number != 0 ? Err_Description(number) : QString() };
+        });
+    });
 }
 
 } // namespace
@@ -206,6 +185,13 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper)
 {
+    PendingOutput pending(output);
+    return Gs_Convert(input, pending, format, compression, resolution, color, paper);
+}
+
+int Gs_Convert(const QString& input, PendingOutput& output, const QString& format, const QString& compression,
+    const QString& resolution, const QString& color, const QString& paper)
+{
     QString gsPath;
     if (!Gs_Find(gsPath)) {
         Msg_Box(QStringLiteral("GS をインストールしてください"), Ui::YesNo, kConfirm);
@@ -214,21 +200,27 @@ int Gs_Convert(const QString& input, const QString& output, const QString& forma
     const QString device = Gs_Device(format, color, compression, resolution);
     if (format.toUpper() == QStringLiteral("GIF"))
         return gifThroughBmp(input, output, paper, device);
-    return Gs_Run(input, output, paper, device, 0);
+    return Gs_Run(input, output, paper, device);
 }
 
 int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int)
+{
+    PendingOutput pending(output);
+    return Gs_Run(input, pending, paper, device);
+}
+
+int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device)
 {
     QString gsPath;
     if (!Gs_Find(gsPath)) {
         Msg_Box(QStringLiteral("GSを設定してください"), Ui::YesNo, kConfirm);
         return Err::FileNotFound;
     }
-    const QStringList arguments = gsArguments(input, output, paper, device);
-    return Tool_Attempts(QStringLiteral("Gs_Run : ") + Command_Text(gsPath, arguments), [&] {
-        const ToolOutcome outcome = Tool_Outcome(Run_Program(gsPath, arguments), output);
-        if (outcome.number != 0)
-            QFile::remove(output);
-        return outcome;
+    // Messages and logs name the target; Ghostscript writes the temporary.
+    const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper, device));
+    return Tool_Attempts(QStringLiteral("Gs_Run : ") + shown, [&] {
+        return output.produce([&](const QString& path) {
+            return Tool_Outcome(Run_Program(gsPath, gsArguments(input, path, paper, device)), path);
+        });
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class PendingOutput;
+
 // Ghostscript: finding the console program, choosing the device for the
 // settings' words, and running one conversion.
 
@@ -18,12 +20,18 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 // Converts one file into `output` with the device the words choose (GIF
 // through a temporary BMP beside the output; of a multi-page document the
 // GIF shows the first page). Answers 0 when the output was produced, else an
-// error number after reporting the failure; a failed run leaves no output.
-// Without Ghostscript it asks for an installation and answers 53.
+// error number after reporting the failure. The output is written beside the
+// target and replaces it only once complete: a failed run leaves the target
+// as it was. Without Ghostscript it asks for an installation and answers 53.
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
+    const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
+// The same, committed as the pending output says (replacing its target or
+// under a free name).
+int Gs_Convert(const QString& input, PendingOutput& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
 // Runs Ghostscript once with a device text (its words become separate
 // arguments). Same answers as Gs_Convert; a failure is reported with what
 // Ghostscript printed. The job number is kept for the callers; no temporary
 // names depend on it any more.
 int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int jobNumber = 0);
+int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device);

@@ -3,10 +3,10 @@
 #include "common/DateText.h"
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
-#include "common/FileCopy.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
@@ -17,8 +17,8 @@
 #include "convert/Refusal.h"
 #include "platform/CodePage932.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -124,14 +124,11 @@ int writeFailure()
     return number != 0 ? number : Err::DeviceIo;
 }
 
-// Stores the job, its first block and then the rest of `input` block by
-// block, as the new content of `path`: the old file is replaced only once the
-// job has been written. A read error ends the job where it stopped. Answers
-// 0, or the number of a write failure after reporting it.
-int storeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path)
+// Writes `firstBlock` and then the rest of `input`, block by block, into
+// `path`. A read error ends the job where it stopped.
+Steps::Failure writeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path)
 {
-    Dir_Make(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
+    QFile file(path);
     errno = 0;
     int failure = file.open(QIODevice::WriteOnly) ? 0 : writeFailure();
     if (failure == 0 && file.write(firstBlock) != firstBlock.size())
@@ -144,11 +141,45 @@ int storeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path
         if (file.write(block.constData(), got) != got)
             failure = writeFailure();
     }
-    if (failure == 0 && !file.commit())
+    if (failure == 0 && !file.flush())
         failure = writeFailure();
-    if (failure != 0)
-        ErrorReport(failure, Err_Description(failure), QStringLiteral("Ps_Job_Convert : ") + path, false);
-    return failure;
+    return { failure, failure != 0 ? Err_Description(failure) : QString() };
+}
+
+// Stores the job as a new file: under `path`, or a numbered name when that is
+// taken, and never as `target`, so that no file of the folder is replaced
+// and the result cannot overwrite the job. Answers 0 and sets `path` to the
+// name used, or the number of a write failure after reporting it.
+int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, const QString& target)
+{
+    Dir_Make(QFileInfo(path).absolutePath());
+    PendingOutput stored(path, PendingOutput::Commit::AsNew, target);
+    const Steps::Failure failure
+        = stored.produce([&](const QString& temporary) { return writeJob(input, firstBlock, temporary); });
+    if (failure.number != 0) {
+        ErrorReport(failure.number, failure.description, QStringLiteral("Ps_Job_Convert : ") + path, false);
+        return failure.number;
+    }
+    path = stored.committedPath();
+    return 0;
+}
+
+// A PostScript result is a whole copy of the stored job.
+int copyStoredJob(const QString& psPath, PendingOutput& result)
+{
+    Steps steps(QStringLiteral("Ps_Job_Convert : ") + psPath + QStringLiteral(" -> ") + result.target());
+    steps.runDescribed([&] {
+        return result.produce([&](const QString& path) {
+            QFile stored(psPath);
+            errno = 0;
+            if (!stored.open(QIODevice::ReadOnly)) {
+                const int number = writeFailure();
+                return Steps::Failure { number, Err_Description(number) };
+            }
+            return writeJob(stored, {}, path);
+        });
+    });
+    return steps.error();
 }
 
 // The document goes to the output printer; its job comes back to a new
@@ -183,8 +214,11 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
     Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));
 
     const QString extension = parts.ext.toUpper();
-    if (extension == QStringLiteral("PS"))
+    if (extension == QStringLiteral("PS")) {
+        if (Refused_As_Own_Target(Job_Ps_Path, Job_Target))
+            return {};
         return Ps_File_Convert(Job_Ps_Path, Job_Target, settings) == 0 ? Path_FileName(Job_Target) : QString();
+    }
     if (extension == QStringLiteral("EXE")) {
         Show_Refusal(Refusal_Exe());
     } else if (settings.Printer.isEmpty()) {
@@ -210,35 +244,42 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
     const QString folder = Path_AddSep(settings.Output_Folder);
     if (Job_Ps_Path.isEmpty())
         Job_Ps_Path = folder + name + QStringLiteral(".PS");
+    // A result named after the title never replaces a file; a target that was
+    // asked for is replaced, by a complete result only.
+    const PendingOutput::Commit mode
+        = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
     if (Job_Target.isEmpty())
         Job_Target = folder + name + u'.' + settings.Format;
 
-    if (storeJob(input, start.bytes, Job_Ps_Path) != 0)
+    if (storeJob(input, start.bytes, Job_Ps_Path, Job_Target) != 0)
         return {};
     // Naming by a save dialog ("手動") comes with the main window; until then
     // the name above stands in every mode.
-    int answer = 0;
-    if (settings.Format == QStringLiteral("PS")) {
-        // Named after the title, the stored job is the target itself.
-        if (Job_Target != Job_Ps_Path) {
-            Dir_Make(QFileInfo(Job_Target).absolutePath());
-            answer = File_cpy_Always(Job_Ps_Path, Job_Target);
-        }
-    } else {
-        answer = Ps_File_Convert(Job_Ps_Path, Job_Target, settings);
-    }
+    Dir_Make(QFileInfo(Job_Target).absolutePath());
+    PendingOutput result(Job_Target, mode);
+    const int answer = settings.Format == QStringLiteral("PS") ? copyStoredJob(Job_Ps_Path, result)
+                                                               : Ps_File_Convert(Job_Ps_Path, result, settings);
     // A failed job keeps its PostScript for another try.
-    if (keepFlag == 1 && answer == 0 && Job_Ps_Path != Job_Target && Existfile(Job_Ps_Path) == 1)
+    if (answer != 0)
+        return {};
+    Job_Target = result.committedPath();
+    if (keepFlag == 1)
         File_del(Job_Ps_Path);
-    return answer == 0 ? Path_FileName(Job_Target) : QString();
+    return Path_FileName(Job_Target);
 }
 
 int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings)
 {
     Dir_Make(QFileInfo(target).absolutePath());
+    PendingOutput output(target);
+    return Ps_File_Convert(psPath, output, settings);
+}
+
+int Ps_File_Convert(const QString& psPath, PendingOutput& output, const ConversionSettings& settings)
+{
     if (settings.Format == QStringLiteral("PDF"))
-        return Gs_Run(psPath, target, QStringLiteral("a4"), QStringLiteral("pdfwrite"), 0);
-    return Gs_Convert(psPath, target, settings.Format, settings.Compression, settings.Resolution, settings.Color,
+        return Gs_Run(psPath, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"));
+    return Gs_Convert(psPath, output, settings.Format, settings.Compression, settings.Resolution, settings.Color,
         QStringLiteral("a4"));
 }
 

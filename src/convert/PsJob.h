@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QString>
 
+class PendingOutput;
+
 // Conversion of one print job: the PostScript arriving on standard input is
 // stored in the output folder, named after its "%%Title:" comment, and
 // converted with Ghostscript.
@@ -40,6 +42,8 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
 // device the settings' words choose. Answers 0 or the converter's error
 // number.
 int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings);
+// The same into a pending output, committed as it says.
+int Ps_File_Convert(const QString& psPath, PendingOutput& output, const ConversionSettings& settings);
 
 // The bytes of the "%%Title:" comment (found in any letter case) up to the
 // line end, without the line end and surrounding blanks; "" when there is none.

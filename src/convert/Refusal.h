@@ -7,5 +7,9 @@
 
 QString Refusal_Exe(); // an executable
 QString Refusal_NoPrinter(); // a document that must be printed, with no output printer set
+QString Refusal_OwnTarget(); // a target that is the input itself
 
 void Show_Refusal(const QString& text);
+// True when `target` is the file `input` itself (a run would destroy what it
+// reads); the refusal is then shown and written to the error log.
+bool Refused_As_Own_Target(const QString& input, const QString& target);

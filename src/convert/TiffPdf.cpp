@@ -1,11 +1,11 @@
 #include "convert/TiffPdf.h"
 
+#include "common/PendingOutput.h"
 #include "common/Process.h"
 #include "convert/ToolFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -27,11 +27,11 @@ bool printsError(const QByteArray& standardError)
     return false;
 }
 
-// A qpdf pipeline that ends in a QSaveFile.
-class Pl_SaveFile : public Pipeline {
+// A qpdf pipeline that ends in a file.
+class Pl_File : public Pipeline {
 public:
-    explicit Pl_SaveFile(QSaveFile& file)
-        : Pipeline("save file", nullptr)
+    explicit Pl_File(QFile& file)
+        : Pipeline("file", nullptr)
         , file_(file)
     {
     }
@@ -45,7 +45,7 @@ public:
     void finish() override { }
 
 private:
-    QSaveFile& file_;
+    QFile& file_;
 };
 
 void openPdf(QPDF& pdf, const QString& path)
@@ -54,9 +54,8 @@ void openPdf(QPDF& pdf, const QString& path)
     pdf.processFile(QFile::encodeName(path).constData());
 }
 
-// The joined document goes to a uniquely named file in the target's folder
-// that replaces the target only once it is complete.
-void appendPages(const QString& target, const QString& appended)
+// Writes the target's pages followed by those of `appended` into `joinedPath`.
+void writeJoined(const QString& target, const QString& appended, const QString& joinedPath)
 {
     QPDF joined;
     openPdf(joined, target);
@@ -66,14 +65,14 @@ void appendPages(const QString& target, const QString& appended)
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages())
         pages.addPage(page, false);
 
-    QSaveFile file(target);
+    QFile file(joinedPath);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(file.errorString().toStdString());
-    Pl_SaveFile sink(file);
+    Pl_File sink(file);
     QPDFWriter writer(joined);
     writer.setOutputPipeline(&sink);
     writer.write();
-    if (!file.commit())
+    if (!file.flush())
         throw std::runtime_error(file.errorString().toStdString());
 }
 
@@ -84,27 +83,33 @@ int Tif_To_Pdf(const QString& tiff, const QString& pdf)
     const QString found = Search_path(QStringLiteral("tiff2pdf"));
     const QString program = found.isEmpty() ? QStringLiteral("tiff2pdf") : found;
     // Absolute paths keep a name starting with "-" from being read as a switch.
-    const QStringList arguments
-        = { QStringLiteral("-o"), QFileInfo(pdf).absoluteFilePath(), QFileInfo(tiff).absoluteFilePath() };
-    return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments), [&] {
-        const ProgramRun run = Run_Program(program, arguments);
-        ToolOutcome outcome = Tool_Outcome(run, pdf);
-        if (outcome.number == 0 && printsError(run.standardError))
-            outcome = Tool_Failure(QString::fromLocal8Bit(run.standardError));
-        if (outcome.number != 0)
-            QFile::remove(pdf);
-        return outcome;
+    const auto arguments = [&](const QString& output) {
+        return QStringList { QStringLiteral("-o"), QFileInfo(output).absoluteFilePath(),
+            QFileInfo(tiff).absoluteFilePath() };
+    };
+    PendingOutput output(pdf);
+    return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(pdf)), [&] {
+        return output.produce([&](const QString& path) {
+            const ProgramRun run = Run_Program(program, arguments(path));
+            const ToolOutcome outcome = Tool_Outcome(run, path);
+            if (outcome.number == 0 && printsError(run.standardError))
+                return Tool_Failure(QString::fromLocal8Bit(run.standardError));
+            return outcome;
+        });
     });
 }
 
 int Pdf_Append(const QString& target, const QString& appended)
 {
+    PendingOutput output(target);
     return Tool_Attempts(QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended, [&] {
-        try {
-            appendPages(target, appended);
-            return ToolOutcome {};
-        } catch (const std::exception& failure) {
-            return Tool_Failure(QString::fromLocal8Bit(failure.what()));
-        }
+        return output.produce([&](const QString& path) {
+            try {
+                writeJoined(target, appended, path);
+                return ToolOutcome {};
+            } catch (const std::exception& failure) {
+                return Tool_Failure(QString::fromLocal8Bit(failure.what()));
+            }
+        });
     });
 }

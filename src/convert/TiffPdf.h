@@ -6,7 +6,7 @@
 // to another. Both answer 0 on success, else an error number after
 // reporting; on failure the target is left as it was.
 
-// Runs tiff2pdf; a failed run leaves no PDF.
+// Runs tiff2pdf; a failed run leaves the PDF's path as it was.
 int Tif_To_Pdf(const QString& tiff, const QString& pdf);
 // The target receives its own pages followed by those of `appended`.
 int Pdf_Append(const QString& target, const QString& appended);

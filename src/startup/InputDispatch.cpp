@@ -81,6 +81,24 @@ int printRoad(Context& context, const QString& input)
     return Existfile(target) == 1 ? 0 : kNothingConverted;
 }
 
+// The road of the input's type. The input itself is never the target.
+int dispatchByType(Context& context, const QString& input)
+{
+    const ConversionSettings& settings = context.settings;
+    if (Refused_As_Own_Target(input, context.job.Job_Target))
+        return kNothingConverted;
+    const QString extension = Path_Ext(input, 1);
+    if (extension == QStringLiteral("PS"))
+        return Ps_File_Convert(input, context.job.Job_Target, settings);
+    if (extension == QStringLiteral("EXE"))
+        Show_Refusal(Refusal_Exe());
+    else if (settings.Printer.isEmpty())
+        Show_Refusal(Refusal_NoPrinter());
+    else
+        return printRoad(context, input);
+    return kNothingConverted;
+}
+
 } // namespace
 
 int Input_Dispatch(Context& context, const QString& input)
@@ -92,17 +110,7 @@ int Input_Dispatch(Context& context, const QString& input)
     else
         target = Path_AddSep(settings.Output_Folder) + Fit_Name(Path_BaseName(input), u'.' + settings.Format);
 
-    int answer = kNothingConverted;
-    const QString extension = Path_Ext(input, 1);
-    if (extension == QStringLiteral("PS"))
-        answer = Ps_File_Convert(input, target, settings);
-    else if (extension == QStringLiteral("EXE"))
-        Show_Refusal(Refusal_Exe());
-    else if (settings.Printer.isEmpty())
-        Show_Refusal(Refusal_NoPrinter());
-    else
-        answer = printRoad(context, input);
-
+    const int answer = dispatchByType(context, input);
     if (runtime().exeBaseName.toUpper() == QStringLiteral("J6475")) {
         const PathParts parts = Path_Split(input);
         File_del(Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));

@@ -7,7 +7,8 @@
 // Converts an existing input file by its type. A given Job_Target sets the
 // Format to its extension (in its own case); an empty one becomes
 // Output_Folder + the input's base name + "." + Format. PostScript is
-// converted with Ghostscript; an executable is refused. Any other document
+// converted with Ghostscript; an executable is refused, and so is a target
+// that is the input itself (nothing is written). Any other document
 // is printed to the output printer (Printer), whose port hands the job back
 // to a second process of this program: the print-capture file "PRINT.WTR"
 // (one field a line: the target, "BAT", Format, Compression, Resolution,

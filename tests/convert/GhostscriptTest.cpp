@@ -204,19 +204,27 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
     QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     rememberGs(QFile::encodeName(wrapper));
     const QString ps = writeFile(QStringLiteral("in put.ps"), kTwoPagePs);
-    const QString output = path(QStringLiteral("my out%1.tif"));
+    // Ghostscript writes a temporary beside the output, in the output's folder.
+    QDir().mkpath(path(QStringLiteral("my out%1")));
+    const QString output = path(QStringLiteral("my out%1/result.tif"));
 
     ASSERT_EQ(Gs_Convert(ps, output, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
                   QStringLiteral("mono")),
         0);
-    const QStringList expected = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-sPAPERSIZE=a4",
-        "-sOutputFile=" + path(QStringLiteral("my out%%1.tif")), ps };
-    EXPECT_EQ(
-        QString::fromUtf8(readFile(path(QStringLiteral("bin/argv.txt")))).split(u'\n', Qt::SkipEmptyParts), expected);
+    QStringList arguments
+        = QString::fromUtf8(readFile(path(QStringLiteral("bin/argv.txt")))).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 8);
+    const QString outputFile = arguments.takeAt(6);
+    EXPECT_TRUE(outputFile.startsWith("-sOutputFile=" + path(QStringLiteral("my out%%1/.r3817-"))))
+        << outputFile.toStdString();
+    const QStringList expected = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-sPAPERSIZE=a4", ps };
+    EXPECT_EQ(arguments, expected);
     expectTiff(output, COMPRESSION_CCITTFAX4);
+    EXPECT_EQ(QDir(path(QStringLiteral("my out%1"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("result.tif") });
 }
 
-TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesNoOutput)
+TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlderFile)
 {
     // The first page is written before the error, and an older result lies there too.
     const QString ps = writeFile(QStringLiteral("bad.ps"),
@@ -228,7 +236,7 @@ TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesNoOutpu
 
     EXPECT_EQ(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::ToolFailed);
 
-    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_EQ(readFile(output), "older result");
     EXPECT_TRUE(QFile::exists(ps));
     ASSERT_EQ(ui.shown.size(), 2) << "the retry runs Ghostscript again";
     EXPECT_EQ(ui.shown[1].kind, QStringLiteral("error"));
@@ -238,6 +246,26 @@ TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesNoOutpu
     EXPECT_TRUE(log.contains(QStringLiteral("ERR_No = 88 , ")));
     EXPECT_TRUE(log.contains(QStringLiteral("Error: /undefined in nosuchoperator")));
     EXPECT_EQ(runtime().lastError.number, Err::ToolFailed);
+}
+
+TEST_F(GhostscriptTest, FailedConversionOnEveryRoadLeavesTheFolderAsItWas)
+{
+    const QString ps = writeFile(QStringLiteral("out/bad.ps"),
+        "%!PS\n/Helvetica findfont 24 scalefont setfont\n72 720 moveto (Page one) show showpage\nnosuchoperator\n");
+    for (const QString& format : { QStringLiteral("PDF"), QStringLiteral("TIF"), QStringLiteral("GIF") }) {
+        SCOPED_TRACE(format.toStdString());
+        const QString output = writeFile(QStringLiteral("out/older.") + format, "the user's own file");
+        ui.answers = { Ui::Ignore, Ui::Ignore };
+
+        EXPECT_NE(
+            Gs_Convert(ps, output, format, QStringLiteral("G4"), QStringLiteral("72"), QStringLiteral("mono")), 0);
+
+        EXPECT_EQ(readFile(output), "the user's own file");
+        EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { QStringLiteral("bad.ps"), QStringLiteral("older.") + format }))
+            << "no temporary remains";
+        QFile::remove(output);
+    }
 }
 
 TEST_F(GhostscriptTest, RunWithoutAPageIsAFailure)

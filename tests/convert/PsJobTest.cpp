@@ -1,6 +1,7 @@
 #include "convert/PsJob.h"
 
 #include "common/DateText.h"
+#include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
 #include "platform/CodePage932.h"
 #include "support/Samples.h"
@@ -12,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -198,10 +200,12 @@ TEST_F(PsJobConvert, StoresALargeJobInBlocks)
     settings.Format = QStringLiteral("PS");
     GeneratedJob job("%!PS\n%%Title: (Big Job)\n", 8 * 1024 * 1024 + 17);
     EXPECT_EQ(Ps_Job_Convert(job, {}, target, settings, psPath), QStringLiteral("Big_Job.PS"));
-    EXPECT_EQ(psPath, out(QStringLiteral("Big_Job.PS")));
-    EXPECT_EQ(target, psPath);
+    // The stored job and the result are two files, each the whole job.
+    EXPECT_EQ(target, out(QStringLiteral("Big_Job.PS")));
+    EXPECT_EQ(psPath, out(QStringLiteral("Big_Job (2).PS")));
     EXPECT_LE(job.largestRead, kPsJobBlock);
     EXPECT_EQ(digest(readFile(psPath)), job.digest());
+    EXPECT_EQ(digest(readFile(target)), job.digest());
 }
 
 TEST_F(PsJobConvert, FormatPsCopiesTheJobToAGivenTarget)
@@ -282,13 +286,58 @@ TEST_F(PsJobConvert, AJobArrivingAFewBytesAtATimeIsNamedAfterItsTitle)
     EXPECT_EQ(readFile(out(QStringLiteral("Quarterly_Report.PS"))), job);
 }
 
-TEST_F(PsJobConvert, ReplacesALongerStoredJob)
+TEST_F(PsJobConvert, TakenNamesGetANumberAndKeepTheirFiles)
 {
-    settings.Format = QStringLiteral("PS");
     writeFile(QStringLiteral("out/Sample_Letter.PS"), QByteArray(200000, 'x'));
     const QByteArray job = sampleBytes("letter.ps");
-    EXPECT_EQ(convert(job), QStringLiteral("Sample_Letter.PS"));
-    EXPECT_EQ(readFile(out(QStringLiteral("Sample_Letter.PS"))), job);
+    EXPECT_EQ(convert(job), QStringLiteral("Sample_Letter.PDF"));
+    EXPECT_EQ(psPath, out(QStringLiteral("Sample_Letter (2).PS")));
+    EXPECT_EQ(readFile(psPath), job);
+    EXPECT_EQ(readFile(out(QStringLiteral("Sample_Letter.PS"))), QByteArray(200000, 'x'));
+
+    // The same job again: neither the stored job nor the result replaces the first.
+    const QByteArray firstResult = readFile(out(QStringLiteral("Sample_Letter.PDF")));
+    target.clear();
+    psPath.clear();
+    EXPECT_EQ(convert(job), QStringLiteral("Sample_Letter (2).PDF"));
+    EXPECT_EQ(target, out(QStringLiteral("Sample_Letter (2).PDF")));
+    EXPECT_EQ(psPath, out(QStringLiteral("Sample_Letter (3).PS")));
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+    EXPECT_EQ(readFile(out(QStringLiteral("Sample_Letter.PDF"))), firstResult);
+}
+
+TEST_F(PsJobConvert, AGivenTargetIsReplacedWholeAndNeverIsTheStoredJob)
+{
+    const QByteArray job = sampleBytes("report.ps");
+    struct Case {
+        const char* format;
+        QString target;
+        QString storedAs;
+    };
+    // A print-capture target "rep.PS" names the file the job would be stored in.
+    const Case cases[] = {
+        { "PDF", out(QStringLiteral("rep.PS")), out(QStringLiteral("rep (2).PS")) },
+        { "PS", out(QStringLiteral("rep.PS")), out(QStringLiteral("rep (2).PS")) },
+        { "PDF", path(QStringLiteral("mine/older.pdf")), out(QStringLiteral("rep.PS")) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        QDir(settings.Output_Folder).removeRecursively();
+        writeFile(QStringLiteral("mine/older.pdf"), "the user's older file");
+        settings.Format = QString::fromLatin1(c.format);
+        target = c.target;
+        psPath = out(QStringLiteral("rep.PS"));
+
+        EXPECT_EQ(convert(job), QFileInfo(c.target).fileName());
+
+        EXPECT_EQ(target, c.target);
+        EXPECT_EQ(psPath, c.storedAs);
+        EXPECT_EQ(readFile(psPath), job);
+        if (settings.Format == QStringLiteral("PS"))
+            EXPECT_EQ(readFile(target), job);
+        else
+            EXPECT_EQ(pdfPageWidths(target).size(), 3);
+    }
 }
 
 TEST_F(PsJobConvert, ConvertsToPdfAndKeepsOrDropsThePostScript)
@@ -313,6 +362,15 @@ TEST_F(PsJobConvert, AFailedConversionGivesNoResultAndKeepsTheJob)
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("Broken_Job.PDF"))));
     EXPECT_EQ(readFile(out(QStringLiteral("Broken_Job.PS"))), job);
     EXPECT_NE(rt.lastError.number, 0);
+
+    // A given target keeps its older content.
+    target = writeFile(QStringLiteral("mine/report.pdf"), "the user's older file");
+    psPath.clear();
+    EXPECT_EQ(convert(job), QString());
+    EXPECT_EQ(readFile(target), "the user's older file");
+    EXPECT_EQ(QDir(path(QStringLiteral("mine"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("report.pdf") })
+        << "no temporary remains";
 }
 
 TEST_F(PsJobConvert, WithoutAJobTheNamedDocumentIsTaken)
@@ -326,6 +384,15 @@ TEST_F(PsJobConvert, WithoutAJobTheNamedDocumentIsTaken)
 
     EXPECT_EQ(convert({}, path(QStringLiteral("docs/missing.ps"))), QString());
     EXPECT_TRUE(ui.shown.isEmpty());
+
+    // A document that would be its own target stays as it is.
+    settings.Format = QStringLiteral("PS");
+    const QString own = writeFile(QStringLiteral("docs/own letter.PS"), sampleBytes("letter.ps"));
+    EXPECT_EQ(convert({}, own), QString());
+    EXPECT_EQ(readFile(own), sampleBytes("letter.ps"));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("入力ファイルと同じファイルには出力できません"));
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("ERR_No = 52")));
 }
 
 TEST_F(PsJobConvert, WithoutAJobADocumentWithALongNameGivesAResultThatFits)

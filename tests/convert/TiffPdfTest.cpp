@@ -35,7 +35,7 @@ protected:
 
     QStringList files() const
     {
-        QStringList names = QDir(dir.path()).entryList(QDir::Files);
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         names.sort();
         return names;
     }
@@ -70,7 +70,7 @@ TEST_F(TiffPdfTest, TiffBecomesAPdfOfTheSamePages)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
-TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesNoPdf)
+TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesTheOlderPdf)
 {
     struct Case {
         const char* name;
@@ -92,7 +92,8 @@ TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesNoPdf)
 
         EXPECT_EQ(Tif_To_Pdf(tiff, pdf), Err::ToolFailed);
 
-        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(readFile(pdf), "older result");
+        EXPECT_FALSE(files().join(u' ').contains(QStringLiteral(".r3817-")));
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_TRUE(ui.shown[0].text.contains(c.toolWords));
         const QString log = errorLog();

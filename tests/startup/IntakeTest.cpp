@@ -340,7 +340,8 @@ TEST_F(MultiJob, ThreeJobsOfOnePrintAreJoinedInOrder)
     }
     EXPECT_EQ(printers.asked, QStringList({ "R3817", "R3817", "R3817" }));
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 350, 400, 400, 400 }));
-    EXPECT_EQ(outputFiles(), QStringList({ "joined.PS", "joined.pdf" }));
+    // Each job's PostScript is stored, none replaces another's.
+    EXPECT_EQ(outputFiles(), QStringList({ "joined (2).PS", "joined (3).PS", "joined.PS", "joined.pdf" }));
 }
 
 TEST_F(MultiJob, PdfImgJobsOfOnePrintAreJoinedAsPdf)
@@ -352,7 +353,7 @@ TEST_F(MultiJob, PdfImgJobsOfOnePrintAreJoinedAsPdf)
         EXPECT_EQ(QFile::exists(out(QStringLiteral("1.PDF"))), job == 1);
     }
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("scan.PDF"))).size(), 3);
-    EXPECT_EQ(outputFiles(), QStringList({ "scan.PDF", "scan.PS" }));
+    EXPECT_EQ(outputFiles(), QStringList({ "scan (2).PS", "scan.PDF", "scan.PS" }));
 }
 
 // A job that did not come through the output printer (or whose queue and

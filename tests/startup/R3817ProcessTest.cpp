@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -211,3 +213,152 @@ TEST_F(R3817Process, WriteFailureIsShownAndLogged)
 }
 
 } // namespace
+
+namespace {
+
+// The hidden temporaries of unfinished outputs in a folder.
+QStringList pendingOutputs(const QString& folder)
+{
+    return QDir(folder).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden);
+}
+
+QString writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST_F(R3817Process, FailedOrRefusedFileRunsLeaveEveryFileAsItWas)
+{
+    const QString document = writeBytes(root.filePath(QStringLiteral("docs/doc.ps")), sampleBytes("letter.ps"));
+    const QString broken = writeBytes(root.filePath(QStringLiteral("docs/broken.ps")), sampleBytes("broken.ps"));
+    const QString unrelated = writeBytes(root.filePath(QStringLiteral("docs/mine.pdf")), "the user's own file");
+    struct Case {
+        const char* name;
+        QString input;
+        QString target;
+        QString shown; // on standard error, "" for a failure reported in the log
+    };
+    const Case cases[] = {
+        { "the input as its own target", document, document,
+            QStringLiteral("入力ファイルと同じファイルには出力できません") },
+        { "the same file by another name", document, root.filePath(QStringLiteral("docs/../docs/doc.ps")),
+            QStringLiteral("入力ファイルと同じファイルには出力できません") },
+        { "a failed conversion over an unrelated file", broken, unrelated, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(outputFolder + QStringLiteral("R3817.ERR"));
+        const QByteArray before = readAll(c.target);
+
+        const Ended end = run({ c.input, c.target, QStringLiteral("BAT") });
+
+        EXPECT_NE(end.exitCode, 0);
+        EXPECT_EQ(readAll(c.target), before);
+        EXPECT_TRUE(end.standardError.contains(c.shown)) << end.standardError.toStdString();
+        const QString log = Cp932::decode(readAll(outputFolder + QStringLiteral("R3817.ERR")));
+        EXPECT_TRUE(log.contains(c.input)) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.shown.isEmpty() ? QStringLiteral("Gs_Run") : c.shown)) << log.toStdString();
+        EXPECT_EQ(pendingOutputs(root.filePath(QStringLiteral("docs"))), QStringList());
+    }
+}
+
+TEST_F(R3817Process, CaptureTargetNamingTheStoredJobGetsTheWholeJob)
+{
+    const QByteArray job = sampleBytes("report.ps");
+    const QString jobFile = writeBytes(root.filePath(QStringLiteral("report.ps")), job);
+    const QString target = outputFolder + QStringLiteral("rep.PS");
+    // The capture target without format words (a PDF), then with "PS".
+    const struct {
+        QByteArray capture;
+        bool postScript;
+    } cases[] = { { "rep.PS", false }, { "rep.PS\r\nPS", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capture.toStdString());
+        QDir(outputFolder).removeRecursively();
+        writeBytes(outputFolder + QStringLiteral("PRINT.WTR"), c.capture);
+
+        const Ended end = run({}, jobFile);
+
+        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        EXPECT_EQ(end.standardOutput, target + u'\n');
+        EXPECT_EQ(readAll(outputFolder + QStringLiteral("rep (2).PS")), job) << "the stored job";
+        if (c.postScript)
+            EXPECT_EQ(readAll(target), job);
+        else
+            EXPECT_EQ(pdfPageWidths(target).size(), 3);
+    }
+}
+
+TEST_F(R3817Process, JobsWithOneTitleAtTheSameTimeAreAllKept)
+{
+    // Each job's two pages have a width of their own, so a result holding
+    // pages of two jobs shows.
+    constexpr int kJobs = 24;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QList<QByteArray> jobs;
+    for (int i = 0; i < kJobs; ++i) {
+        const QByteArray width = QByteArray::number(200 + i);
+        QByteArray ps = "%!PS\n%%Title: (Same Title)\n<< /PageSize [" + width + " 400] >> setpagedevice\n";
+        ps += "/Helvetica findfont 20 scalefont setfont\n";
+        for (int page = 1; page <= 2; ++page)
+            ps += "20 200 moveto (Job " + width + " page " + QByteArray::number(page) + ") show showpage\n";
+        jobs << ps;
+        processes.push_back(launch({}, writeBytes(root.filePath(QStringLiteral("job%1.ps").arg(i)), ps)));
+    }
+
+    QStringList results;
+    for (int i = 0; i < kJobs; ++i) {
+        const Ended end = ended(*processes[i]);
+        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        const QString result = end.standardOutput.trimmed();
+        EXPECT_TRUE(QFileInfo(result).fileName().startsWith(QStringLiteral("Same_Title"))) << result.toStdString();
+        EXPECT_EQ(pdfPageWidths(result), (QList<int> { 200 + i, 200 + i })) << result.toStdString();
+        results << result;
+    }
+    results.removeDuplicates();
+    EXPECT_EQ(results.size(), kJobs);
+
+    const QDir folder(outputFolder);
+    EXPECT_EQ(folder.entryList({ QStringLiteral("Same_Title*.PDF") }, QDir::Files).size(), kJobs);
+    QList<QByteArray> stored;
+    for (const QString& name : folder.entryList({ QStringLiteral("Same_Title*.PS") }, QDir::Files))
+        stored << readAll(folder.filePath(name));
+    std::sort(stored.begin(), stored.end());
+    std::sort(jobs.begin(), jobs.end());
+    EXPECT_EQ(stored, jobs);
+    EXPECT_EQ(pendingOutputs(outputFolder), QStringList());
+}
+
+TEST_F(R3817Process, KilledRunLeavesTheOlderTargetAndTheNextRunSweepsItsTemporary)
+{
+    const QString slow = writeBytes(root.filePath(QStringLiteral("slow.ps")),
+        "%!PS\n/Helvetica findfont 24 scalefont setfont\n72 720 moveto (Slow page) show\n"
+        "/until realtime 10000 add def { realtime until ge { exit } if } loop\nshowpage\n");
+    const QString results = root.filePath(QStringLiteral("results"));
+    const QString target = writeBytes(results + QStringLiteral("/report.pdf"), "the older report");
+
+    const std::unique_ptr<QProcess> killed = launch({ slow, target, QStringLiteral("BAT") });
+    // Killed once the conversion has begun: its output is on its way.
+    const auto begun = [&] { return !pendingOutputs(results).isEmpty() || readAll(target) != "the older report"; };
+    for (int i = 0; i < 6000 && !begun(); ++i)
+        QThread::msleep(10);
+    QThread::msleep(300);
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(30000));
+
+    EXPECT_EQ(readAll(target), "the older report");
+    ASSERT_FALSE(pendingOutputs(results).isEmpty()) << "the killed run's temporary";
+
+    const QString next = results + QStringLiteral("/letter.pdf");
+    const Ended end = run({ samplePath(QStringLiteral("letter.ps")), next, QStringLiteral("BAT") });
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(pdfPageWidths(next).size(), 1);
+    EXPECT_EQ(readAll(target), "the older report");
+    EXPECT_EQ(pendingOutputs(results), QStringList());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/Steps.h"
+
+#include <QString>
+
+#include <functional>
+
+// A tool's output on its way to its target. The tool writes into a unique
+// hidden temporary beside the target (".r3817-<pid>-<random>.part", short
+// whatever the target's name); only a complete, non-empty regular file is
+// moved to the target, so a failed or killed run leaves the folder's files as
+// they were. An output that is not committed is removed with the object.
+class PendingOutput {
+public:
+    enum class Commit {
+        Replace, // over the target, atomically (a write-protected target stays)
+        AsNew, // under the first free name of target, "base (2).ext", "base (3).ext", …; nothing is replaced
+    };
+
+    // `avoid` names a file the output must never become (with AsNew, that
+    // name is passed over as if it were taken).
+    explicit PendingOutput(QString target, Commit mode = Commit::Replace, QString avoid = {});
+    ~PendingOutput();
+    PendingOutput(const PendingOutput&) = delete;
+    PendingOutput& operator=(const PendingOutput&) = delete;
+
+    // Sweeps the target's folder (Sweep_Pending_Outputs) and creates the
+    // temporary, once; later calls answer the first success again.
+    Steps::Failure reserve();
+    // Where the tool writes; "" before reserve() succeeded.
+    const QString& path() const { return path_; }
+    const QString& target() const { return target_; }
+
+    // Checks the temporary and moves it to its name. A failure is described
+    // with the target's name; the temporary then stays for another try.
+    Steps::Failure commit();
+    // reserve(), the writer filling path(), then commit(): the first failure,
+    // or none.
+    Steps::Failure produce(const std::function<Steps::Failure(const QString& path)>& writer);
+    // The file the output became; "" until committed.
+    const QString& committedPath() const { return committed_; }
+
+private:
+    Steps::Failure moveOver();
+    Steps::Failure moveAsNew();
+
+    QString target_;
+    Commit mode_;
+    QString avoid_;
+    QString path_;
+    QString committed_;
+};
+
+// Removes from the folder the temporaries of outputs whose process has ended
+// (a run that was killed); those of running processes stay.
+void Sweep_Pending_Outputs(const QString& folder);
