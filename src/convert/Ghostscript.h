@@ -19,11 +19,22 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 // through a temporary BMP beside the output; of a multi-page document the
 // GIF shows the first page). Answers 0 when the output was produced, else an
 // error number after reporting the failure; a failed run leaves no output.
-// Without Ghostscript it asks for an installation and answers 53.
+// Without Ghostscript it asks for an installation and answers 53. A
+// resolution the device needs that is not a plain positive number (up to
+// 4800) is refused with a message and a log line (5); Ghostscript does not
+// run.
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
-// Runs Ghostscript once with a device text (its words become separate
-// arguments). Same answers as Gs_Convert; a failure is reported with what
-// Ghostscript printed. The job number is kept for the callers; no temporary
-// names depend on it any more.
+// Runs Ghostscript once with a device text in the form Gs_Device writes; the
+// device, resolution and quality become one argument each. Any other device
+// text, and a paper size that is not a plain word, is refused as in
+// Gs_Convert. Ghostscript runs in its safe mode, with a private temporary
+// folder, under the time limit. Same answers as Gs_Convert; a failure
+// (a run stopped for time included) is reported with what Ghostscript
+// printed. The job number is kept for the callers; no temporary names depend
+// on it any more.
 int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int jobNumber = 0);
+
+// Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT when it is a
+// positive whole number, else 600.
+int Gs_Time_Limit();
