@@ -5,6 +5,7 @@
 #include "common/Runtime.h"
 #include "common/ui/WindowUi.h"
 #include "mainwin/ui/Form1.h"
+#include "platform/ChildProcesses.h"
 #include "platform/CupsPrinters.h"
 #include "platform/Display.h"
 #include "platform/HeadlessUi.h"
@@ -23,6 +24,8 @@
 
 int main(int argc, char** argv)
 {
+    Stop_Children_On_End_Signals();
+
     // Taken before Qt removes the options it knows from argv.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -7,15 +7,23 @@
 #include "common/Shell.h"
 #include "common/Steps.h"
 #include "common/Wait.h"
+#include "platform/ChildProcesses.h"
 #include "platform/Ui.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
 const QString kMasked = QStringLiteral("****");
+
+// How long a program stopped for time has to end before it is killed.
+constexpr int kGraceMs = 2000;
 
 // Options whose following words are secrets: the words passed over first
 // (a key length), then the words masked.
@@ -63,6 +71,44 @@ bool noticeInstead(int number, const QString& command)
     return true;
 }
 
+QProcessEnvironment environmentFor(const RunConditions& conditions, const QTemporaryDir* temporaryFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : conditions.hiddenVariables)
+        environment.remove(variable);
+    if (temporaryFolder) {
+        for (const char* variable : { "TMPDIR", "TEMP", "TMP" })
+            environment.insert(QString::fromLatin1(variable), temporaryFolder->path());
+    }
+    return environment;
+}
+
+// Waits for the program to end; past the time limit (0: none) it is stopped.
+// Answers whether it was. waitForFinished(0) reaps the child and empties its
+// pipes without blocking.
+bool waitForEnd(QProcess& process, int timeLimitSeconds)
+{
+    const QDeadlineTimer limit
+        = timeLimitSeconds > 0 ? QDeadlineTimer(qint64(timeLimitSeconds) * 1000) : QDeadlineTimer::Forever;
+    QDeadlineTimer grace = QDeadlineTimer::Forever;
+    bool stopped = false;
+    bool killed = false;
+    while (process.state() != QProcess::NotRunning) {
+        if (process.waitForFinished(0))
+            break;
+        if (!stopped && limit.hasExpired()) {
+            stopped = true;
+            process.terminate();
+            grace = QDeadlineTimer(kGraceMs);
+        } else if (stopped && !killed && grace.hasExpired()) {
+            killed = true;
+            process.kill();
+        }
+        Wait_Slice();
+    }
+    return stopped;
+}
+
 int start(const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
 {
     const QString command = Command_Text(program, arguments);
@@ -83,29 +129,45 @@ int start(const QString& program, const QStringList& arguments, int waitFlag, St
 
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, bool wait)
 {
+    if (wait)
+        return Run_Program(program, arguments, RunConditions {});
     ProgramRun run;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
-    if (!wait) {
-        process.setStandardOutputFile(QProcess::nullDevice());
-        run.started = process.startDetached();
-        if (!run.started)
-            run.failure = process.errorString();
-        return run;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    run.started = process.startDetached();
+    if (!run.started)
+        run.failure = process.errorString();
+    return run;
+}
+
+ProgramRun Run_Program(const QString& program, const QStringList& arguments, const RunConditions& conditions)
+{
+    ProgramRun run;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    std::unique_ptr<QTemporaryDir> temporaryFolder;
+    if (conditions.privateTemporaryFolder) {
+        temporaryFolder = std::make_unique<QTemporaryDir>();
+        if (!temporaryFolder->isValid()) {
+            run.failure = QStringLiteral("一時フォルダーを作成できません : ") + temporaryFolder->errorString();
+            return run;
+        }
     }
+    process.setProcessEnvironment(environmentFor(conditions, temporaryFolder.get()));
+    Tie_To_Program(process);
     process.start();
     if (!process.waitForStarted()) {
         run.failure = process.errorString();
         return run;
     }
     run.started = true;
-    // waitForFinished(0) reaps the child and empties its pipes without blocking.
-    while (process.state() != QProcess::NotRunning) {
-        if (!process.waitForFinished(0))
-            Wait_Slice();
-    }
+    const WatchedChild watched(process.processId());
+    run.stoppedForTime = waitForEnd(process, conditions.timeLimitSeconds);
     run.finished = true;
     run.crashed = process.exitStatus() == QProcess::CrashExit;
     run.exitCode = process.exitCode();

@@ -16,15 +16,33 @@ struct ProgramRun {
     QByteArray standardOutput; // what it printed, when waited for
     QByteArray standardError;
     QString failure; // why it could not be started
+    bool stoppedForTime = false; // it outlasted its time limit and was stopped
 
-    bool succeeded() const { return finished && !crashed && exitCode == 0; }
+    bool succeeded() const { return finished && !crashed && exitCode == 0 && !stoppedForTime; }
+};
+
+// The conditions a waited run is held to.
+struct RunConditions {
+    int timeLimitSeconds = 0; // past it the program is stopped; 0: no limit
+    // TMPDIR, TEMP and TMP name a fresh folder of the run's own (owner only),
+    // removed with everything in it when the program has ended.
+    bool privateTemporaryFolder = false;
+    QStringList hiddenVariables; // environment variables the program does not inherit
 };
 
 // Runs the program with its arguments on an empty standard input. With
 // `wait`, returns once it has ended, with its exit code and output; without,
 // leaves it running on its own and returns at once (only `started` and
 // `failure` are filled).
+//
+// A waited program is a child of this one: it ends when this program ends,
+// and the end signals stop it first (platform/ChildProcesses.h). A program
+// left running on its own (a viewer, the browser) is not tied.
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, bool wait = true);
+// Runs the program and waits for it under the conditions. Past the time
+// limit it receives SIGTERM, and SIGKILL when it has not ended a moment
+// later; the run then says it was stopped for time.
+ProgramRun Run_Program(const QString& program, const QStringList& arguments, const RunConditions& conditions);
 
 // The command as shown in messages and logs: the program and its arguments
 // separated by blanks, words holding blanks in double quotes, and the values

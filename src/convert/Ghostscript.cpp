@@ -1,6 +1,7 @@
 #include "convert/Ghostscript.h"
 
 #include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 #include "common/KrvRoot.h"
 #include "common/MsgBox.h"
 #include "common/PendingOutput.h"
@@ -11,12 +12,19 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <optional>
 
 namespace {
 
 const QString kConfirm = QStringLiteral("確認");
+
+constexpr int kDefaultTimeLimitSeconds = 600;
+// Far above the device table's 1200 dpi, well below what exhausts memory.
+constexpr int kMaxResolution = 4800;
+constexpr int kMaxJpegQuality = 100;
 
 // One row of a device table: the words that choose the device.
 struct WordDevice {
@@ -109,16 +117,75 @@ QString outputFileSwitch(const QString& output)
     return QStringLiteral("-sOutputFile=") + path.replace(u'%', QStringLiteral("%%"));
 }
 
-// Absolute paths keep a name starting with "-" from being read as a switch.
-QStringList gsArguments(const QString& input, const QString& output, const QString& paper, const QString& device)
+// A resolution is a plain positive number of dots per inch: one of the
+// device table's (72 to 1200) or any other up to the bound.
+bool validResolution(const QString& text)
 {
-    QStringList deviceWords = device.split(u' ', Qt::SkipEmptyParts);
-    const QString deviceName = deviceWords.isEmpty() ? QString() : deviceWords.takeFirst();
-    return QStringList { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-        QStringLiteral("-sDEVICE=") + deviceName }
-    + deviceWords
-        + QStringList { QStringLiteral("-sPAPERSIZE=") + paper.toLower(), outputFileSwitch(output),
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    return digits.match(text).hasMatch() && text.toInt() > 0 && text.toInt() <= kMaxResolution;
+}
+
+bool validPaper(const QString& paper)
+{
+    static const QRegularExpression word(QStringLiteral("^[a-z0-9]+$"));
+    return word.match(paper).hasMatch();
+}
+
+// The values a device text stands for, each to become one argument.
+struct DeviceParts {
+    QString name;
+    QString resolution; // "": none
+    QString jpegQuality; // "": none
+};
+
+// Takes a device text apart in the form Gs_Device writes; any other text
+// (an extra switch above all) is no device.
+std::optional<DeviceParts> deviceParts(const QString& device)
+{
+    static const QRegularExpression form(QStringLiteral("^([a-z0-9]*)(?: -r([^ ]+))?(?: -dJPEGQ=([0-9]{1,3}))?$"));
+    const QRegularExpressionMatch match = form.match(device);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const DeviceParts parts { match.captured(1), match.captured(2), match.captured(3) };
+    if (!parts.resolution.isEmpty() && !validResolution(parts.resolution))
+        return std::nullopt;
+    if (!parts.jpegQuality.isEmpty() && parts.jpegQuality.toInt() > kMaxJpegQuality)
+        return std::nullopt;
+    return parts;
+}
+
+// Absolute paths keep a name starting with "-" from being read as a switch.
+QStringList gsArguments(const QString& input, const QString& output, const QString& paper, const DeviceParts& device)
+{
+    QStringList arguments = { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+        QStringLiteral("-sDEVICE=") + device.name };
+    if (!device.resolution.isEmpty())
+        arguments << QStringLiteral("-r") + device.resolution;
+    if (!device.jpegQuality.isEmpty())
+        arguments << QStringLiteral("-dJPEGQ=") + device.jpegQuality;
+    return arguments
+        + QStringList { QStringLiteral("-dSAFER"), QStringLiteral("-sPAPERSIZE=") + paper, outputFileSwitch(output),
               QFileInfo(input).absoluteFilePath() };
+}
+
+// A value that must not reach Ghostscript: shown, logged, and nothing runs.
+int refuse(const QString& procedure, const QString& text)
+{
+    Err_Log(Err_Message(Err::InvalidCall, text, procedure));
+    Msg_Box(text, Ui::OkOnly, kConfirm);
+    return Err::InvalidCall;
+}
+
+// Safe mode alone still lets a job read and write the system's temporary
+// folder; a private one leaves the job its input and its output only.
+// GS_OPTIONS could carry switches that widen the safe mode.
+RunConditions gsConditions()
+{
+    RunConditions conditions;
+    conditions.timeLimitSeconds = Gs_Time_Limit();
+    conditions.privateTemporaryFolder = true;
+    conditions.hiddenVariables = { QStringLiteral("GS_OPTIONS") };
+    return conditions;
 }
 
 // Ghostscript renders a BMP, which becomes the GIF. The BMP is a temporary
@@ -198,6 +265,10 @@ int Gs_Convert(const QString& input, PendingOutput& output, const QString& forma
         return Err::FileNotFound;
     }
     const QString device = Gs_Device(format, color, compression, resolution);
+    // The table's own words always make a device; only the resolution can spoil it.
+    if (!deviceParts(device))
+        return refuse(QStringLiteral("Gs_Convert"),
+            QStringLiteral("解像度の設定が正しくありません（1～%1 の整数） : ").arg(kMaxResolution) + resolution);
     if (format.toUpper() == QStringLiteral("GIF"))
         return gifThroughBmp(input, output, paper, device);
     return Gs_Run(input, output, paper, device);
@@ -216,11 +287,32 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
         Msg_Box(QStringLiteral("GSを設定してください"), Ui::YesNo, kConfirm);
         return Err::FileNotFound;
     }
+    const std::optional<DeviceParts> parts = deviceParts(device);
+    if (!parts)
+        return refuse(
+            QStringLiteral("Gs_Run"), QStringLiteral("Ghostscript のデバイス指定が正しくありません : ") + device);
+    if (!validPaper(paper.toLower()))
+        return refuse(QStringLiteral("Gs_Run"), QStringLiteral("用紙サイズの指定が正しくありません : ") + paper);
+    const RunConditions conditions = gsConditions();
     // Messages and logs name the target; Ghostscript writes the temporary.
-    const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper, device));
+    const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts));
     return Tool_Attempts(QStringLiteral("Gs_Run : ") + shown, [&] {
         return output.produce([&](const QString& path) {
-            return Tool_Outcome(Run_Program(gsPath, gsArguments(input, path, paper, device)), path);
+            const ProgramRun run = Run_Program(gsPath, gsArguments(input, path, paper.toLower(), *parts), conditions);
+            if (run.stoppedForTime)
+                return Tool_Failure(
+                    QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました（KRV_GS_TIME_LIMIT）")
+                        .arg(conditions.timeLimitSeconds));
+            return Tool_Outcome(run, path);
         });
     });
+}
+
+int Gs_Time_Limit()
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString configured = qEnvironmentVariable("KRV_GS_TIME_LIMIT");
+    if (digits.match(configured).hasMatch() && configured.toInt() > 0)
+        return configured.toInt();
+    return kDefaultTimeLimitSeconds;
 }

@@ -23,15 +23,26 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 // error number after reporting the failure. The output is written beside the
 // target and replaces it only once complete: a failed run leaves the target
 // as it was. Without Ghostscript it asks for an installation and answers 53.
+// A resolution the device needs that is not a plain positive number (up to
+// 4800) is refused with a message and a log line (5); Ghostscript does not
+// run.
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
 // The same, committed as the pending output says (replacing its target or
 // under a free name).
 int Gs_Convert(const QString& input, PendingOutput& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
-// Runs Ghostscript once with a device text (its words become separate
-// arguments). Same answers as Gs_Convert; a failure is reported with what
-// Ghostscript printed. The job number is kept for the callers; no temporary
-// names depend on it any more.
+// Runs Ghostscript once with a device text in the form Gs_Device writes; the
+// device, resolution and quality become one argument each. Any other device
+// text, and a paper size that is not a plain word, is refused as in
+// Gs_Convert. Ghostscript runs in its safe mode, with a private temporary
+// folder, under the time limit. Same answers as Gs_Convert; a failure
+// (a run stopped for time included) is reported with what Ghostscript
+// printed. The job number is kept for the callers; no temporary names depend
+// on it any more.
 int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int jobNumber = 0);
 int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device);
+
+// Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT when it is a
+// positive whole number, else 600.
+int Gs_Time_Limit();

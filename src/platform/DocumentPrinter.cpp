@@ -1,5 +1,6 @@
 #include "platform/DocumentPrinter.h"
 
+#include "platform/ChildProcesses.h"
 #include "platform/Printers.h"
 
 #include <QDir>
@@ -45,9 +46,11 @@ enum class RunEnd { NotStarted, Failed, Succeeded };
 RunEnd runToEnd(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs)
 {
     process.setStandardInputFile(QProcess::nullDevice());
+    Tie_To_Program(process);
     process.start(program, arguments);
     if (!process.waitForStarted())
         return RunEnd::NotStarted;
+    const WatchedChild watched(process.processId());
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -94,6 +95,60 @@ TEST_F(ProcessTest, MissingProgramDoesNotStart)
         EXPECT_FALSE(run.started) << wait;
         EXPECT_FALSE(run.failure.isEmpty()) << wait;
     }
+}
+
+TEST_F(ProcessTest, TimeLimitStopsTheProgram)
+{
+    struct Case {
+        const char* name;
+        QString script;
+        bool stopped;
+    };
+    const Case cases[] = {
+        { "ends on SIGTERM", QStringLiteral("exec sleep 60"), true },
+        // An ignored signal stays ignored across exec: only SIGKILL ends it.
+        { "ignores SIGTERM", QStringLiteral("trap '' TERM; exec sleep 60"), true },
+        { "ends in time", QStringLiteral("exit 0"), false },
+    };
+    RunConditions conditions;
+    conditions.timeLimitSeconds = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), c.script }, conditions);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.stoppedForTime, c.stopped);
+        EXPECT_EQ(run.succeeded(), !c.stopped);
+    }
+}
+
+TEST_F(ProcessTest, PrivateTemporaryFolderIsTheProgramsOwnAndGoesAfterwards)
+{
+    RunConditions conditions;
+    conditions.privateTemporaryFolder = true;
+    const ProgramRun run = Run_Program(kSh,
+        { QStringLiteral("-c"),
+            QStringLiteral("printf '%s\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\"; stat -c %a \"$TMPDIR\"; "
+                           "touch \"$TMPDIR/left-behind\"") },
+        conditions);
+    ASSERT_TRUE(run.succeeded()) << run.standardError.toStdString();
+    const QStringList lines = QString::fromLocal8Bit(run.standardOutput).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    const QString folder = lines[0];
+    EXPECT_EQ(lines.mid(1, 2), QStringList({ folder, folder }));
+    EXPECT_NE(QDir(folder), QDir(QDir::tempPath()));
+    EXPECT_EQ(lines[3], QStringLiteral("700"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(ProcessTest, HiddenVariablesDoNotReachTheProgram)
+{
+    ScopedEnv env;
+    env.set("R3817_TEST_VARIABLE", "inherited");
+    const QStringList arguments = { QStringLiteral("-c"), QStringLiteral("printf %s \"${R3817_TEST_VARIABLE-none}\"") };
+    RunConditions hiding;
+    hiding.hiddenVariables = { QStringLiteral("R3817_TEST_VARIABLE") };
+    EXPECT_EQ(Run_Program(kSh, arguments, hiding).standardOutput, QByteArray("none"));
+    EXPECT_EQ(Run_Program(kSh, arguments, RunConditions {}).standardOutput, QByteArray("inherited"));
 }
 
 TEST_F(ProcessTest, ShellRunKeepsAQuotedGroupAsOneWordAndPassesEveryWord)

@@ -213,15 +213,91 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
         0);
     QStringList arguments
         = QString::fromUtf8(readFile(path(QStringLiteral("bin/argv.txt")))).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(arguments.size(), 8);
-    const QString outputFile = arguments.takeAt(6);
+    ASSERT_EQ(arguments.size(), 9);
+    const QString outputFile = arguments.takeAt(7);
     EXPECT_TRUE(outputFile.startsWith("-sOutputFile=" + path(QStringLiteral("my out%%1/.r3817-"))))
         << outputFile.toStdString();
-    const QStringList expected = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-sPAPERSIZE=a4", ps };
+    const QStringList expected
+        = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-dSAFER", "-sPAPERSIZE=a4", ps };
     EXPECT_EQ(arguments, expected);
     expectTiff(output, COMPRESSION_CCITTFAX4);
     EXPECT_EQ(QDir(path(QStringLiteral("my out%1"))).entryList(QDir::Files | QDir::Hidden),
         QStringList { QStringLiteral("result.tif") });
+}
+
+TEST_F(GhostscriptTest, ValuesThatWouldCarrySwitchesAreRefusedBeforeGhostscriptRuns)
+{
+    const QString wrapper = writeFile(
+        QStringLiteral("bin/gs-wrapper"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argv.txt\"\n");
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    rememberGs(QFile::encodeName(wrapper));
+    const QString ps = writeFile(QStringLiteral("in.ps"), kTwoPagePs);
+    const QString output = path(QStringLiteral("out.tif"));
+    struct Case {
+        const char* name;
+        std::function<int()> run;
+        QString shown;
+    };
+    const auto convert = [&](const QString& format, const QString& resolution) {
+        return [=] { return Gs_Convert(ps, output, format, QStringLiteral("G4"), resolution, QStringLiteral("mono")); };
+    };
+    const auto run = [&](const QString& paper, const QString& device) {
+        return [=] { return Gs_Run(ps, output, paper, device); };
+    };
+    const QString badResolution = QStringLiteral("解像度の設定が正しくありません（1～4800 の整数） : ");
+    const QString badDevice = QStringLiteral("Ghostscript のデバイス指定が正しくありません : ");
+    const Case cases[] = {
+        { "a switch after the number", convert("TIF", "200 -dNOSAFER"), badResolution + "200 -dNOSAFER" },
+        { "a switch alone", convert("PNG", "-dNOSAFER"), badResolution + "-dNOSAFER" },
+        { "a blank before the number", convert("TIF", " 200"), badResolution + " 200" },
+        { "zero", convert("JPG", "0"), badResolution + "0" },
+        { "past the bound", convert("TIF", "9600"), badResolution + "9600" },
+        { "empty", convert("GIF", ""), badResolution },
+        { "a device text with a switch", run("a4", "tiffg4 -r200 -dNOSAFER"), badDevice + "tiffg4 -r200 -dNOSAFER" },
+        { "a device name with a switch", run("a4", "pdfwrite -dNOSAFER"), badDevice + "pdfwrite -dNOSAFER" },
+        { "a quality past 100", run("a4", "jpeg -r200 -dJPEGQ=500"), badDevice + "jpeg -r200 -dJPEGQ=500" },
+        { "a paper with a switch", run("a4 -dNOSAFER", "pdfwrite"),
+            QStringLiteral("用紙サイズの指定が正しくありません : a4 -dNOSAFER") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.shown.clear();
+        EXPECT_EQ(c.run(), Err::InvalidCall);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].text, c.shown);
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("ERR_No = 5 , ") + c.shown));
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bin/argv.txt")))) << "Ghostscript never ran";
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(GhostscriptTest, ResolutionOutsideTheRuleDoesNotMatterToAPdf)
+{
+    const QString output = path(QStringLiteral("out.pdf"));
+    EXPECT_EQ(Gs_Convert(writeFile(QStringLiteral("in.ps"), kTwoPagePs), output, QStringLiteral("PDF"), {},
+                  QStringLiteral("fine"), QStringLiteral("mono")),
+        0);
+    EXPECT_EQ(pdfPageWidths(output).size(), 2);
+}
+
+TEST(GsTimeLimit, TakesOnlyAPositiveWholeNumber)
+{
+    const std::pair<QByteArray, int> cases[] = {
+        { "2", 2 },
+        { "3600", 3600 },
+        { "", 600 },
+        { "0", 600 },
+        { "-5", 600 },
+        { "2.5", 600 },
+        { "ten", 600 },
+        { " 2", 600 },
+        { "99999999999", 600 },
+    };
+    ScopedEnv env;
+    for (const auto& [configured, seconds] : cases) {
+        env.set("KRV_GS_TIME_LIMIT", configured);
+        EXPECT_EQ(Gs_Time_Limit(), seconds) << configured.toStdString();
+    }
 }
 
 TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlderFile)
