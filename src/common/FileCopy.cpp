@@ -47,12 +47,6 @@ void appendLog(const ProgressLog& log, const QString& source, const QString& des
         log(source + QStringLiteral(" ---> ") + destination + QStringLiteral("\r\n"));
 }
 
-bool sameFile(const QString& source, const QString& destination)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(fsPath(source), fsPath(destination), error);
-}
-
 // Deletes the destination when a file of that name is there.
 int removeExisting(const QString& destination)
 {
@@ -122,7 +116,7 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
 {
     untrapped = 0;
     // Deleting the destination first would delete the only copy.
-    if (sameFile(source, destination)) {
+    if (Same_File(source, destination)) {
         appendLog(log, source, destination);
         return 0;
     }

@@ -80,6 +80,12 @@ void writeJoined(const QString& target, const QString& appended, const QString& 
 
 int Tif_To_Pdf(const QString& tiff, const QString& pdf)
 {
+    PendingOutput output(pdf);
+    return Tif_To_Pdf(tiff, output);
+}
+
+int Tif_To_Pdf(const QString& tiff, PendingOutput& output)
+{
     const QString found = Search_path(QStringLiteral("tiff2pdf"));
     const QString program = found.isEmpty() ? QStringLiteral("tiff2pdf") : found;
     // Absolute paths keep a name starting with "-" from being read as a switch.
@@ -87,8 +93,7 @@ int Tif_To_Pdf(const QString& tiff, const QString& pdf)
         return QStringList { QStringLiteral("-o"), QFileInfo(output).absoluteFilePath(),
             QFileInfo(tiff).absoluteFilePath() };
     };
-    PendingOutput output(pdf);
-    return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(pdf)), [&] {
+    return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(output.target())), [&] {
         return output.produce([&](const QString& path) {
             const ProgramRun run = Run_Program(program, arguments(path));
             const ToolOutcome outcome = Tool_Outcome(run, path);

@@ -5,6 +5,7 @@
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/WholeFile.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PsJob.h"
@@ -71,13 +72,14 @@ bool imageToPdf(const ConversionSettings& settings)
 }
 
 // The image-to-PDF step: the TIFF becomes a PDF of its base name in the
-// output folder and is removed. Answers the PDF, "" when it failed.
-QString pdfFromImage(const QString& tiff, const QString& outputFolder)
+// output folder and is removed. Answers the PDF, "" when it failed. Named
+// after the job's title, the PDF replaces no file.
+QString pdfFromImage(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode)
 {
-    const QString pdf = Path_AddSep(outputFolder) + Path_BaseName(tiff) + QStringLiteral(".PDF");
+    PendingOutput pdf(Path_AddSep(outputFolder) + Fit_Name(Path_BaseName(tiff), QStringLiteral(".PDF")), mode);
     const int answer = Tif_To_Pdf(tiff, pdf);
     File_del(tiff);
-    return answer == 0 ? pdf : QString();
+    return answer == 0 ? pdf.committedPath() : QString();
 }
 
 // One printed document may arrive as several print jobs of the output
@@ -155,6 +157,8 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     else
         job.Job_Target = Clip_Handoff_Target(Clip_Get(), settings.Output_Folder, settings.Format);
 
+    const PendingOutput::Commit mode
+        = job.Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
     // Joined by blanks, the arguments may name a document given in several
     // pieces (a path with blanks, unquoted).
     IntakeResult result;
@@ -171,7 +175,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
         result.path = job.Job_Target;
 
     if (imageToPdf(settings) && !result.path.isEmpty()) {
-        result.path = pdfFromImage(job.Job_Target, settings.Output_Folder);
+        result.path = pdfFromImage(job.Job_Target, settings.Output_Folder, mode);
         result.fileName = Path_FileName(result.path);
     }
 

@@ -262,6 +262,12 @@ TEST_F(Intake, PdfImgTurnsTheTiffIntoAPdf)
     EXPECT_EQ(result.path, out(QStringLiteral("Quarterly_Report.PDF")));
     EXPECT_EQ(pdfPageWidths(result.path).size(), 3);
     EXPECT_EQ(outputFiles(), QStringList({ "Quarterly_Report.PDF", "Quarterly_Report.PS" }));
+
+    // Printed again: the first result stays, the second gets a number.
+    const IntakeResult again = run({ "PDFIMG" }, sampleBytes("report.ps"));
+    EXPECT_EQ(again.path, out(QStringLiteral("Quarterly_Report (2).PDF")));
+    EXPECT_EQ(pdfPageWidths(again.path).size(), 3);
+    EXPECT_EQ(pdfPageWidths(result.path).size(), 3);
 }
 
 TEST_F(Intake, PdfImgLeavesAResultOfAnotherFormatAlone)
