@@ -2,15 +2,14 @@
 // hand: jobs that never end, hostile jobs, settings that carry switches, and
 // a program killed in the middle of a conversion.
 
-#include "platform/CodePage932.h"
+#include "R3817Program.h"
+
 #include "settings/SettingsFile.h"
-#include "support/RegisteredUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -24,19 +23,6 @@ namespace {
 // A job that never ends.
 const QByteArray kEndlessJob = "%!PS\n%%Title: (Endless Job)\n{} loop\n";
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The state letter and parent of a process from /proc/<pid>/stat; the name
 // in parentheses may hold blanks, so the fields are counted after its end.
 struct ProcState {
@@ -46,7 +32,7 @@ struct ProcState {
 
 ProcState procState(qint64 pid)
 {
-    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray stat = R3817Program::readAll(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0)
         return {};
@@ -57,7 +43,7 @@ ProcState procState(qint64 pid)
 }
 
 // A process that has ended (or is only left for its parent to reap).
-bool ended(qint64 pid)
+bool processEnded(qint64 pid)
 {
     const char state = procState(pid).state;
     return state == 0 || state == 'Z' || state == 'X';
@@ -69,8 +55,8 @@ qint64 gsChildOf(qint64 parent)
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (number && procState(pid).parent == parent && !ended(pid)
-            && readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "gs")
+        if (number && procState(pid).parent == parent && !processEnded(pid)
+            && R3817Program::readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "gs")
             return pid;
     }
     return 0;
@@ -87,62 +73,22 @@ template <typename Condition> bool within(int seconds, Condition condition)
     return condition();
 }
 
-struct Ended {
-    int exitCode = -1;
-    QString standardError;
-};
-
-class R3817Ghostscript : public ::testing::Test {
+class R3817Ghostscript : public R3817Program {
 protected:
-    R3817Ghostscript()
-        : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
-        , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
-    {
-        EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
-    }
-
-    std::unique_ptr<QProcess> launch(const QStringList& arguments, const QString& standardInput = {}) const
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("KRV_ROOT"), root.path());
-        environment.insert(extraEnvironment);
-        process->setProcessEnvironment(environment);
-        process->setStandardInputFile(standardInput.isEmpty() ? QProcess::nullDevice() : standardInput);
-        process->start(QStringLiteral(R3817_BIN "/R3817"), arguments);
-        return process;
-    }
-
-    Ended run(const QStringList& arguments, const QString& standardInput = {}) const
-    {
-        const std::unique_ptr<QProcess> process = launch(arguments, standardInput);
-        EXPECT_TRUE(process->waitForFinished(120000));
-        return { process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
-            QString::fromUtf8(process->readAllStandardError()) };
-    }
-
-    QString job(const QByteArray& postScript) const
-    {
-        const QString path = root.filePath(QStringLiteral("job.ps"));
-        EXPECT_TRUE(writeAll(path, postScript));
-        return path;
-    }
+    QString job(const QByteArray& postScript) const { return writeFile(QStringLiteral("job.ps"), postScript); }
 
     // The real gs behind a stand-in that notes its arguments and its
     // temporary folders beside itself.
     void noteGhostscriptRuns() const
     {
-        const QString wrapper = root.filePath(QStringLiteral("bin/gs"));
-        ASSERT_TRUE(writeAll(wrapper,
+        const QString wrapper = writeFile(QStringLiteral("bin/gs"),
             "#!/bin/sh\n"
             "here=\"$(dirname \"$0\")\"\n"
             "printf '%s\\n' \"$@\" > \"$here/argv.txt\"\n"
             "printf '%s\\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\" \"$(stat -c %a \"$TMPDIR\")\" > \"$here/tmp.txt\"\n"
-            "exec /usr/bin/gs \"$@\"\n"));
+            "exec /usr/bin/gs \"$@\"\n");
         QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(writeAll(root.filePath(QStringLiteral("GS/GS.TXT")), QFile::encodeName(wrapper)));
+        writeFile(QStringLiteral("GS/GS.TXT"), QFile::encodeName(wrapper));
     }
 
     QStringList noted(const char* name) const
@@ -150,13 +96,6 @@ protected:
         return QString::fromUtf8(readAll(root.filePath(QStringLiteral("bin/") + QLatin1String(name))))
             .split(u'\n', Qt::SkipEmptyParts);
     }
-
-    QString errorLog() const { return Cp932::decode(readAll(outputFolder + QStringLiteral("R3817.ERR"))); }
-
-    QTemporaryDir root;
-    const QString userFolder;
-    const QString outputFolder;
-    QProcessEnvironment extraEnvironment;
 };
 
 TEST_F(R3817Ghostscript, GhostscriptEndsWithTheProgram)
@@ -173,8 +112,8 @@ TEST_F(R3817Ghostscript, GhostscriptEndsWithTheProgram)
         ::kill(pid_t(program->processId()), signalNumber);
         ASSERT_TRUE(program->waitForFinished(60000));
         EXPECT_EQ(program->exitStatus(), QProcess::CrashExit) << "ended by the signal itself";
-        EXPECT_TRUE(within(60, [&] { return ended(gs); })) << "gs " << gs << " runs on";
-        if (!ended(gs))
+        EXPECT_TRUE(within(60, [&] { return processEnded(gs); })) << "gs " << gs << " runs on";
+        if (!processEnded(gs))
             ::kill(pid_t(gs), SIGKILL);
     }
 }
@@ -189,7 +128,8 @@ TEST_F(R3817Ghostscript, JobOverTheTimeLimitIsStoppedAndReported)
     EXPECT_NE(end.exitCode, 0);
     const QString said = QStringLiteral("Ghostscript が 2 秒の制限時間を超えたため停止しました");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("ERR_No = 88 , ") + said)) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("ERR_No = 88 , ") + said))
+        << errorLog(outputFolder).toStdString();
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Endless_Job.PDF")));
     EXPECT_EQ(readAll(outputFolder + QStringLiteral("Endless_Job.PS")), kEndlessJob);
 
@@ -261,7 +201,7 @@ TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
     EXPECT_NE(end.exitCode, 0);
     const QString said = QStringLiteral("解像度の設定が正しくありません（1～4800 の整数） : 200 -dNOSAFER");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
-    EXPECT_TRUE(errorLog().contains(said)) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog(outputFolder).contains(said)) << errorLog(outputFolder).toStdString();
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("bin/argv.txt")))) << "gs never ran";
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Smuggled.TIF")));
     EXPECT_EQ(readAll(outputFolder + QStringLiteral("Smuggled.PS")), letter);

@@ -1,23 +1,22 @@
 // Print jobs named after their titles, run through the R3817 executable
 // without a display, with the job on standard input.
 
-#include "settings/Identity.h"
+#include "R3817Program.h"
+
 #include "settings/SettingsFile.h"
 #include "support/RegisteredUser.h"
 #include "support/Samples.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -61,21 +60,8 @@ bool validUtf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-struct Ended {
-    int exitCode = -1;
-    QString standardOutput;
-    QString standardError;
-};
-
-class JobNamesProcess : public ::testing::Test {
+class JobNamesProcess : public R3817Program {
 protected:
-    JobNamesProcess()
-        : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
-        , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
-    {
-        EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
-    }
-
     void setFileDate(int fileDate) const
     {
         ConversionSettings settings;
@@ -84,38 +70,12 @@ protected:
         Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
     }
 
-    // Starts the program with its standard input a pipe the test writes.
-    std::unique_ptr<QProcess> launch() const
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("KRV_ROOT"), root.path());
-        process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(R3817_BIN "/R3817"), QStringList());
-        EXPECT_TRUE(process->waitForStarted());
-        return process;
-    }
-
-    static Ended ended(QProcess& process)
-    {
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
-    }
-
     Ended print(const QByteArray& job) const
     {
-        const auto process = launch();
+        const auto process = launch({});
         process->write(job);
         return ended(*process);
     }
-
-    QTemporaryDir root;
-    const QString userFolder;
-    const QString outputFolder;
 };
 
 TEST_F(JobNamesProcess, LongJapaneseTitleGivesAWholeResultUnderANameThatFits)
@@ -164,7 +124,7 @@ TEST_F(JobNamesProcess, JobWhosePipeDeliversAFewBytesFirstIsNamedAfterItsTitle)
 {
     const QByteArray job = titledJob("(Piped Report)");
     const QByteArray firstLine = job.left(job.indexOf('\n') + 1);
-    const auto process = launch();
+    const auto process = launch({});
     process->write(firstLine);
     ASSERT_TRUE(process->waitForBytesWritten());
     QThread::msleep(500);

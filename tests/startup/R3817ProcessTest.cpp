@@ -1,17 +1,15 @@
-// The R3817 executable run as a process without a display, the way scripts
-// and the printer backend run it.
+// The R3817 executable run as a process without a display: file runs, print
+// jobs, refusals and failures, and runs at the same time.
 
-#include "platform/CodePage932.h"
+#include "R3817Program.h"
+
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
-#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -22,78 +20,13 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+// The hidden temporaries of unfinished outputs in a folder.
+QStringList pendingOutputs(const QString& folder)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QDir(folder).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden);
 }
 
-struct Ended {
-    int exitCode = -1;
-    QString standardOutput;
-    QString standardError;
-};
-
-class R3817Process : public ::testing::Test {
-protected:
-    R3817Process()
-        : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
-        , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
-    {
-        EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
-    }
-
-    // `shellSetup`: shell commands run first in the process that becomes R3817
-    // (limits, signal dispositions).
-    std::unique_ptr<QProcess> launch(
-        const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("KRV_ROOT"), root.path());
-        process->setProcessEnvironment(environment);
-        process->setStandardInputFile(standardInput.isEmpty() ? QProcess::nullDevice() : standardInput);
-        const QString program = QStringLiteral(R3817_BIN "/R3817");
-        if (shellSetup.isEmpty())
-            process->start(program, arguments);
-        else
-            process->start(QStringLiteral("/bin/bash"),
-                QStringList { QStringLiteral("-c"), shellSetup + QStringLiteral("; exec \"$0\" \"$@\""), program }
-                    + arguments);
-        return process;
-    }
-
-    static Ended ended(QProcess& process)
-    {
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
-    }
-
-    Ended run(const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const
-    {
-        return ended(*launch(arguments, standardInput, shellSetup));
-    }
-
-    QString writeJob(const QString& name, const QByteArray& ps) const
-    {
-        const QString path = root.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(ps) == ps.size());
-        return path;
-    }
-
-    QString errorLog(const QString& folder) const
-    {
-        return Cp932::decode(readAll(folder + QStringLiteral("R3817.ERR")));
-    }
-
-    QTemporaryDir root;
-    const QString userFolder;
-    const QString outputFolder;
-};
+class R3817Process : public R3817Program { };
 
 TEST_F(R3817Process, FileRoadInBatchMode)
 {
@@ -123,18 +56,14 @@ TEST_F(R3817Process, BrokenJobFailsAndIsLogged)
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Broken_Job.PDF")));
     EXPECT_EQ(
         readAll(outputFolder + QStringLiteral("Broken_Job.PS")), readAll(samplePath(QStringLiteral("broken.ps"))));
-    const QString log = Cp932::decode(readAll(outputFolder + QStringLiteral("R3817.ERR")));
+    const QString log = errorLog(outputFolder);
     EXPECT_TRUE(log.contains(QStringLiteral("Gs_Run")) && log.contains(QStringLiteral("Broken_Job.PS")))
         << log.toStdString();
 }
 
 TEST_F(R3817Process, ExecutableIsRefused)
 {
-    const QString program = root.filePath(QStringLiteral("setup.exe"));
-    QFile file(program);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("MZ");
-    file.close();
+    const QString program = writeFile(QStringLiteral("setup.exe"), "MZ");
 
     const Ended end = run({ program });
     EXPECT_NE(end.exitCode, 0);
@@ -159,12 +88,7 @@ TEST_F(R3817Process, JobsConvertedAtTheSameTimeComeOutWhole)
         QByteArray ps = "%!PS\n%%Title: (" + titles.at(i).toLatin1() + ")\n/Helvetica findfont 20 scalefont setfont\n";
         for (int page = 0; page <= i; ++page)
             ps += "72 700 moveto (" + titles.at(i).toLatin1() + " page) show showpage\n";
-        const QString job = root.filePath(QStringLiteral("job%1.ps").arg(i));
-        QFile file(job);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ps);
-        file.close();
-        processes.push_back(launch({}, job));
+        processes.push_back(launch({}, writeFile(QStringLiteral("job%1.ps").arg(i), ps)));
     }
     for (int i = 0; i < titles.size(); ++i) {
         const Ended end = ended(*processes[i]);
@@ -178,7 +102,7 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
 {
     // A file holds the output folder's path (a read-only folder would not
     // stop a test run as root).
-    const QString blocked = writeJob(QStringLiteral("blocked"), "the user's own file");
+    const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
     ConversionSettings settings;
     Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
     settings.Output_Folder = blocked;
@@ -204,7 +128,7 @@ TEST_F(R3817Process, WriteFailureIsShownAndLogged)
     while (ps.size() < 512 * 1024)
         ps += "% padding padding padding padding padding padding padding padding\n";
     ps += "showpage\n";
-    const Ended end = run({}, writeJob(QStringLiteral("big.ps"), ps), QStringLiteral("trap '' XFSZ; ulimit -f 64"));
+    const Ended end = run({}, writeFile(QStringLiteral("big.ps"), ps), QStringLiteral("trap '' XFSZ; ulimit -f 64"));
     EXPECT_NE(end.exitCode, 0);
     EXPECT_EQ(end.standardOutput, QString());
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("Ps_Job_Convert"))) << end.standardError.toStdString();
@@ -212,32 +136,11 @@ TEST_F(R3817Process, WriteFailureIsShownAndLogged)
     EXPECT_FALSE(QFileInfo::exists(outputFolder + QStringLiteral("Big_Job.PDF")));
 }
 
-} // namespace
-
-namespace {
-
-// The hidden temporaries of unfinished outputs in a folder.
-QStringList pendingOutputs(const QString& folder)
-{
-    return QDir(folder).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden);
-}
-
-QString writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
-} // namespace
-
 TEST_F(R3817Process, FailedOrRefusedFileRunsLeaveEveryFileAsItWas)
 {
-    const QString document = writeBytes(root.filePath(QStringLiteral("docs/doc.ps")), sampleBytes("letter.ps"));
-    const QString broken = writeBytes(root.filePath(QStringLiteral("docs/broken.ps")), sampleBytes("broken.ps"));
-    const QString unrelated = writeBytes(root.filePath(QStringLiteral("docs/mine.pdf")), "the user's own file");
+    const QString document = writeFile(QStringLiteral("docs/doc.ps"), sampleBytes("letter.ps"));
+    const QString broken = writeFile(QStringLiteral("docs/broken.ps"), sampleBytes("broken.ps"));
+    const QString unrelated = writeFile(QStringLiteral("docs/mine.pdf"), "the user's own file");
     struct Case {
         const char* name;
         QString input;
@@ -261,7 +164,7 @@ TEST_F(R3817Process, FailedOrRefusedFileRunsLeaveEveryFileAsItWas)
         EXPECT_NE(end.exitCode, 0);
         EXPECT_EQ(readAll(c.target), before);
         EXPECT_TRUE(end.standardError.contains(c.shown)) << end.standardError.toStdString();
-        const QString log = Cp932::decode(readAll(outputFolder + QStringLiteral("R3817.ERR")));
+        const QString log = errorLog(outputFolder);
         EXPECT_TRUE(log.contains(c.input)) << log.toStdString();
         EXPECT_TRUE(log.contains(c.shown.isEmpty() ? QStringLiteral("Gs_Run") : c.shown)) << log.toStdString();
         EXPECT_EQ(pendingOutputs(root.filePath(QStringLiteral("docs"))), QStringList());
@@ -271,7 +174,7 @@ TEST_F(R3817Process, FailedOrRefusedFileRunsLeaveEveryFileAsItWas)
 TEST_F(R3817Process, CaptureTargetNamingTheStoredJobGetsTheWholeJob)
 {
     const QByteArray job = sampleBytes("report.ps");
-    const QString jobFile = writeBytes(root.filePath(QStringLiteral("report.ps")), job);
+    const QString jobFile = writeFile(QStringLiteral("report.ps"), job);
     const QString target = outputFolder + QStringLiteral("rep.PS");
     // The capture target without format words (a PDF), then with "PS".
     const struct {
@@ -281,7 +184,7 @@ TEST_F(R3817Process, CaptureTargetNamingTheStoredJobGetsTheWholeJob)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.capture.toStdString());
         QDir(outputFolder).removeRecursively();
-        writeBytes(outputFolder + QStringLiteral("PRINT.WTR"), c.capture);
+        writeFile(outputFolder + QStringLiteral("PRINT.WTR"), c.capture);
 
         const Ended end = run({}, jobFile);
 
@@ -309,7 +212,7 @@ TEST_F(R3817Process, JobsWithOneTitleAtTheSameTimeAreAllKept)
         for (int page = 1; page <= 2; ++page)
             ps += "20 200 moveto (Job " + width + " page " + QByteArray::number(page) + ") show showpage\n";
         jobs << ps;
-        processes.push_back(launch({}, writeBytes(root.filePath(QStringLiteral("job%1.ps").arg(i)), ps)));
+        processes.push_back(launch({}, writeFile(QStringLiteral("job%1.ps").arg(i), ps)));
     }
 
     QStringList results;
@@ -337,11 +240,11 @@ TEST_F(R3817Process, JobsWithOneTitleAtTheSameTimeAreAllKept)
 
 TEST_F(R3817Process, KilledRunLeavesTheOlderTargetAndTheNextRunSweepsItsTemporary)
 {
-    const QString slow = writeBytes(root.filePath(QStringLiteral("slow.ps")),
+    const QString slow = writeFile(QStringLiteral("slow.ps"),
         "%!PS\n/Helvetica findfont 24 scalefont setfont\n72 720 moveto (Slow page) show\n"
         "/until realtime 10000 add def { realtime until ge { exit } if } loop\nshowpage\n");
     const QString results = root.filePath(QStringLiteral("results"));
-    const QString target = writeBytes(results + QStringLiteral("/report.pdf"), "the older report");
+    const QString target = writeFile(results + QStringLiteral("/report.pdf"), "the older report");
 
     const std::unique_ptr<QProcess> killed = launch({ slow, target, QStringLiteral("BAT") });
     // Killed once the conversion has begun: its output is on its way.
@@ -362,3 +265,5 @@ TEST_F(R3817Process, KilledRunLeavesTheOlderTargetAndTheNextRunSweepsItsTemporar
     EXPECT_EQ(readAll(target), "the older report");
     EXPECT_EQ(pendingOutputs(results), QStringList());
 }
+
+} // namespace

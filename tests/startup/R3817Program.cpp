@@ -1,0 +1,73 @@
+#include "R3817Program.h"
+
+#include "platform/CodePage932.h"
+#include "settings/Identity.h"
+#include "support/RegisteredUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+R3817Program::R3817Program()
+    : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+    , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
+{
+    EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
+}
+
+std::unique_ptr<QProcess> R3817Program::launch(
+    const QStringList& arguments, const QString& standardInput, const QString& shellSetup) const
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("KRV_ROOT"), root.path());
+    environment.insert(extraEnvironment);
+    process->setProcessEnvironment(environment);
+    if (!standardInput.isEmpty())
+        process->setStandardInputFile(standardInput);
+    const QString program = QStringLiteral(R3817_BIN "/R3817");
+    if (shellSetup.isEmpty())
+        process->start(program, arguments);
+    else
+        process->start(QStringLiteral("/bin/bash"),
+            QStringList { QStringLiteral("-c"), shellSetup + QStringLiteral("; exec \"$0\" \"$@\""), program }
+                + arguments);
+    EXPECT_TRUE(process->waitForStarted());
+    return process;
+}
+
+R3817Program::Ended R3817Program::ended(QProcess& process)
+{
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+}
+
+R3817Program::Ended R3817Program::run(
+    const QStringList& arguments, const QString& standardInput, const QString& shellSetup) const
+{
+    return ended(*launch(arguments, standardInput, shellSetup));
+}
+
+QString R3817Program::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = QDir(root.path()).filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+    return path;
+}
+
+QByteArray R3817Program::readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString R3817Program::errorLog(const QString& folder)
+{
+    return Cp932::decode(readAll(folder + QStringLiteral("R3817.ERR")));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The R3817 executable run as a process without a display, the way scripts
+// and the printer backend run it, for a user registered under a root folder
+// of its own.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class R3817Program : public ::testing::Test {
+public:
+    static QByteArray readAll(const QString& path);
+
+protected:
+    struct Ended {
+        int exitCode = -1; // -1 when the process did not end by itself
+        QString standardOutput;
+        QString standardError;
+    };
+
+    R3817Program();
+
+    // Starts the program with `standardInput` as its standard input, or,
+    // without one, a pipe the test may write. `shellSetup`: shell commands
+    // run first in the process that becomes R3817 (limits, signal
+    // dispositions).
+    std::unique_ptr<QProcess> launch(
+        const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const;
+
+    // Waits for the process to end; a pipe on its standard input is closed
+    // first, so that nothing written is an empty input.
+    static Ended ended(QProcess& process);
+
+    Ended run(const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const;
+
+    // Writes `bytes` to `name` (a path in the root folder, or an absolute
+    // path), making its folder; answers the file's path.
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+
+    // The program's error log in `folder`, decoded.
+    static QString errorLog(const QString& folder);
+
+    QTemporaryDir root;
+    const QString userFolder;
+    const QString outputFolder;
+    // Merged into the program's environment.
+    QProcessEnvironment extraEnvironment;
+};
