@@ -3,6 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/Process.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,11 +76,6 @@ pid_t ownerOf(const QString& name)
     static const QRegularExpression pattern(QStringLiteral("^\\.r3817-([0-9]+)-"));
     const QRegularExpressionMatch match = pattern.match(name);
     return match.hasMatch() ? static_cast<pid_t>(match.captured(1).toLongLong()) : 0;
-}
-
-bool processEnded(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -178,7 +174,7 @@ void Sweep_Pending_Outputs(const QString& folder)
     const QStringList leftovers
         = dir.entryList({ kPrefix + u'*' }, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : leftovers) {
-        if (processEnded(ownerOf(name)))
+        if (Process_Ended(ownerOf(name)))
             ::unlink(encoded(dir.filePath(name)).constData());
     }
 }

@@ -10,13 +10,19 @@
 #include "platform/ChildProcesses.h"
 #include "platform/Ui.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +75,24 @@ bool noticeInstead(int number, const QString& command)
                 + QString::number(number) + u'/' + Err_Description(number),
             QStringLiteral("確認"), 5, false);
     return true;
+}
+
+// Private temporary folders are named after the process that made them, so
+// that a later run removes those of a run that was killed.
+const QString kPrivateFolderPrefix = QStringLiteral("r3817-tmp-");
+
+void sweepPrivateFolders()
+{
+    static const QRegularExpression pattern(QStringLiteral("^r3817-tmp-([0-9]+)-"));
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo& entry : temp.entryInfoList({ kPrivateFolderPrefix + u'*' }, QDir::Dirs | QDir::Hidden)) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        // Only real folders of this user: a link planted there leads nowhere.
+        if (!match.hasMatch() || entry.isSymLink() || entry.ownerId() != ::getuid()
+            || !Process_Ended(match.captured(1).toLongLong()))
+            continue;
+        QDir(entry.filePath()).removeRecursively();
+    }
 }
 
 QProcessEnvironment environmentFor(const RunConditions& conditions, const QTemporaryDir* temporaryFolder)
@@ -143,6 +167,11 @@ ProgramRun Run_Program(const QString& program, const QStringList& arguments, boo
     return run;
 }
 
+bool Process_Ended(qint64 pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, const RunConditions& conditions)
 {
     ProgramRun run;
@@ -152,7 +181,9 @@ ProgramRun Run_Program(const QString& program, const QStringList& arguments, con
     process.setStandardInputFile(QProcess::nullDevice());
     std::unique_ptr<QTemporaryDir> temporaryFolder;
     if (conditions.privateTemporaryFolder) {
-        temporaryFolder = std::make_unique<QTemporaryDir>();
+        sweepPrivateFolders();
+        temporaryFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + kPrivateFolderPrefix
+            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
         if (!temporaryFolder->isValid()) {
             run.failure = QStringLiteral("一時フォルダーを作成できません : ") + temporaryFolder->errorString();
             return run;

@@ -30,6 +30,10 @@ struct RunConditions {
     QStringList hiddenVariables; // environment variables the program does not inherit
 };
 
+// True when no process of that number runs any more (a leftover of a run
+// that was killed may then be removed).
+bool Process_Ended(qint64 pid);
+
 // Runs the program with its arguments on an empty standard input. With
 // `wait`, returns once it has ended, with its exit code and output; without,
 // leaves it running on its own and returns at once (only `started` and

@@ -6,9 +6,11 @@
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -138,6 +140,31 @@ TEST_F(ProcessTest, PrivateTemporaryFolderIsTheProgramsOwnAndGoesAfterwards)
     EXPECT_NE(QDir(folder), QDir(QDir::tempPath()));
     EXPECT_EQ(lines[3], QStringLiteral("700"));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(ProcessTest, PrivateFoldersOfKilledRunsAreRemovedByTheNextRun)
+{
+    ScopedEnv env;
+    env.set("TMPDIR", QFile::encodeName(path(QStringLiteral("tmp"))));
+    QProcess probe; // a process number that has ended
+    probe.start(kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") });
+    ASSERT_TRUE(probe.waitForStarted());
+    const QString gone = QString::number(probe.processId());
+    ASSERT_TRUE(probe.waitForFinished());
+    const QString killed = writeFile(QStringLiteral("tmp/r3817-tmp-") + gone + QStringLiteral("-abc/job.tmp"), "x");
+    const QString running
+        = writeFile(QStringLiteral("tmp/r3817-tmp-%1-abc/job.tmp").arg(QCoreApplication::applicationPid()), "x");
+    // A link planted under such a name: what it leads to stays.
+    const QString elsewhere = writeFile(QStringLiteral("elsewhere/keep"), "x");
+    QFile::link(
+        path(QStringLiteral("elsewhere")), path(QStringLiteral("tmp/r3817-tmp-") + gone + QStringLiteral("-lnk")));
+
+    RunConditions conditions;
+    conditions.privateTemporaryFolder = true;
+    ASSERT_TRUE(Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") }, conditions).succeeded());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(killed).absolutePath()));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
 }
 
 TEST_F(ProcessTest, HiddenVariablesDoNotReachTheProgram)
