@@ -2,6 +2,7 @@
 
 #include "common/DateText.h"
 #include "common/ErrorNumbers.h"
+#include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "common/Wait.h"
@@ -76,6 +77,12 @@ int ErrorReport(int number, const QString& description, const QString& procedure
 int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask)
 {
     return report(number, description, procedure, ask, Sink::LastLog);
+}
+
+void Report_Failure(int number, const QString& text, const QString& procedure)
+{
+    Err_Log(Err_Message(number, text, procedure));
+    Msg_Box(text, Ui::OkOnly, QStringLiteral("確認"));
 }
 
 QString Err_Message(int number, const QString& description, const QString& procedure)

@@ -15,6 +15,10 @@ int ErrorReport(int number, const QString& description, const QString& procedure
 // instead of adding to the error log.
 int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask = true);
 
+// A failure told in the confirmation box (title "確認", OK) and written to
+// the error log with its number and procedure.
+void Report_Failure(int number, const QString& text, const QString& procedure);
+
 // The report's log text: "R3817.EXE , procedure , ERR_No = n , description".
 QString Err_Message(int number, const QString& description, const QString& procedure);
 // Appends "yyyy/mm/dd-HH:MM:SS - message" to a log; an empty path is the

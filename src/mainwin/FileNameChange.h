@@ -13,11 +13,14 @@
 // present even without an extension); any other mode answers it as it is.
 QString File_Name_Clean(QString& text, int caseMode);
 
-// Asks for a new name for the file `currentName` in `outputFolder`, keeps
-// its extension unless the answer gives the same one in other letter case,
-// cleans the name (no control characters, no leading dots), cuts it before
-// its extension to fit the file system, and renames the file. Answers the
-// name the path field is to show: the current one when nothing changes, else
-// the new one (also when the rename itself failed). `nameFep` "日本語" opens
-// the prompt with the Japanese input method on.
+// Asks for a new name for the file `currentName` in `outputFolder` and
+// renames the file. The name keeps the current extension unless the answer
+// gives the same one in other letter case; it is cleaned (no control
+// characters, no leading dots) and a long one is cut before its extension as
+// titles are (210 characters, then 255 bytes), with a notice. A name taken by
+// another file asks whether to replace it: yes moves that file to the trash
+// first, no brings the prompt back. A cancelled or blank prompt changes
+// nothing; a refused rename is shown and logged. Answers the name the file
+// has afterwards. `nameFep` "日本語" opens the prompt with the Japanese input
+// method on.
 QString File_Name_Change(const QString& currentName, const QString& outputFolder, const QString& nameFep);

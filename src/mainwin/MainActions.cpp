@@ -1,6 +1,8 @@
 #include "mainwin/MainActions.h"
 
 #include "common/ClipText.h"
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 #include "common/FileCopy.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
@@ -47,14 +49,6 @@ bool askedYes(const QString& question)
     return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
 }
 
-// Deletes the output folder's files of a base name; an empty base name
-// would make the pattern match hidden files, so it deletes nothing.
-void deleteBaseNameFiles(const QString& folder, const QString& baseName)
-{
-    if (!baseName.isEmpty())
-        File_del(folder + baseName + QStringLiteral(".*"));
-}
-
 } // namespace
 
 const QStringList MainActions::kFormats = { kTif, kPdf, kPdfImg, QStringLiteral("BMP"), QStringLiteral("JPG"),
@@ -70,7 +64,9 @@ MainActions::MainActions(Context& context, QObject* parent)
 void MainActions::Main(const QString& name)
 {
     setFileName(name);
-    openedBaseName_ = Path_BaseName(name);
+    ownFiles_.clear();
+    if (!name.isEmpty())
+        ownFiles_ << currentPath();
     selectFormat(context_.settings.Pdf_Img == 1 ? kPdfImg : context_.settings.Format);
     if (!fileName_.isEmpty())
         setStatus(fileName_ + QStringLiteral(" = ") + sizeText(currentPath()));
@@ -161,7 +157,7 @@ bool MainActions::deleteFile()
     if (exists(currentPath())) {
         if (!askedYes(QStringLiteral("削除します")))
             return false;
-        discardResult(true);
+        discardResult();
     }
     setFileName(QString());
     return true;
@@ -171,7 +167,7 @@ void MainActions::quit()
 {
     matchFormatToFile();
     if (exists(currentPath()) && askedYes(QStringLiteral("ファイルを削除します")))
-        discardResult(false);
+        discardResult();
 }
 
 void MainActions::convert()
@@ -187,21 +183,28 @@ void MainActions::convert()
     const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
     settings.Format = format_;
     job.Job_Target = sibling(settings.Format);
+    int failure = 0;
     if (settings.Format == kPdfImg) {
         settings.Format = kTif;
         job.Job_Target = sibling(kTif);
         const QString pdf = sibling(kPdf);
-        Gs_Convert(
+        failure = Gs_Convert(
             job.Job_Ps_Path, job.Job_Target, kTif, settings.Compression, settings.Resolution, settings.Color, kPaper);
-        Tif_To_Pdf(job.Job_Target, pdf);
-        File_Kill(job.Job_Target);
+        // Only the page image made here is removed; a failed run left a
+        // file of that name as it was.
+        if (failure == 0) {
+            failure = Tif_To_Pdf(job.Job_Target, pdf);
+            File_Kill(job.Job_Target);
+        }
         job.Job_Target = pdf;
     } else if (settings.Format == kPdf) {
-        Gs_Run(job.Job_Ps_Path, job.Job_Target, kPaper, QStringLiteral("pdfwrite"), 0);
+        failure = Gs_Run(job.Job_Ps_Path, job.Job_Target, kPaper, QStringLiteral("pdfwrite"), 0);
     } else {
-        Gs_Convert(job.Job_Ps_Path, job.Job_Target, settings.Format, settings.Compression, settings.Resolution,
-            settings.Color, kPaper);
+        failure = Gs_Convert(job.Job_Ps_Path, job.Job_Target, settings.Format, settings.Compression,
+            settings.Resolution, settings.Color, kPaper);
     }
+    if (failure == 0 && !ownFiles_.contains(job.Job_Target))
+        ownFiles_ << job.Job_Target;
 
     setFileName(Path_FileName(job.Job_Target));
     setStatus(QStringLiteral("変換終了 ") + sizeText(currentPath()));
@@ -209,7 +212,11 @@ void MainActions::convert()
 
 void MainActions::File_Name_Change()
 {
+    const QString before = currentPath();
     setFileName(::File_Name_Change(fileName_, outputFolder(), context_.settings.Name_Fep));
+    const qsizetype own = ownFiles_.indexOf(before);
+    if (own >= 0)
+        ownFiles_[own] = currentPath();
 }
 
 void MainActions::clip()
@@ -270,13 +277,18 @@ void MainActions::matchFormatToFile()
         selectFormat(extension);
 }
 
-void MainActions::discardResult(bool openedBaseNameToo)
+void MainActions::discardResult()
 {
-    const QString current = currentPath();
-    const QString folder = outputFolder();
-    File_Kill(context_.job.Job_Ps_Path);
-    Trash_File(current);
-    deleteBaseNameFiles(folder, Path_BaseName(current));
-    if (openedBaseNameToo)
-        deleteBaseNameFiles(folder, openedBaseName_);
+    QStringList files = ownFiles_;
+    files << currentPath() << context_.job.Job_Ps_Path;
+    files.removeDuplicates();
+    QStringList kept;
+    for (const QString& file : std::as_const(files)) {
+        if (!file.isEmpty() && !Trash_File(file))
+            kept << file;
+    }
+    if (!kept.isEmpty())
+        Report_Failure(Err::PathFileAccess,
+            QStringLiteral("ゴミ箱に移せないため削除していません :\n") + kept.join(u'\n'),
+            QStringLiteral("Trash_File : ") + kept.join(QStringLiteral(" , ")));
 }

@@ -28,7 +28,6 @@ public:
     void Main(const QString& name);
 
     QString fileName() const { return fileName_; }
-    QString openedBaseName() const { return openedBaseName_; }
     QString format() const { return format_; }
     QString status() const { return status_; }
     // The output folder followed by the path field's text.
@@ -42,9 +41,12 @@ public:
     void show();
     void mail();
     void save();
-    // Answers true when the window is to close and the process to end.
+    // Asks, then moves the window's documents to the trash (see
+    // discardResult). Answers true when the window is to close and the
+    // process to end.
     bool deleteFile();
-    // The window closes and the process ends afterwards, whatever the answer.
+    // Offers the same; the window closes and the process ends afterwards,
+    // whatever the answer.
     void quit();
 
     // Renders the kept PostScript again into the selected format.
@@ -72,14 +74,16 @@ private:
     void setFileName(const QString& name);
     void setStatus(const QString& text);
     void matchFormatToFile();
-    // Deletes the kept PostScript, moves the file to the trash and deletes
-    // the output folder's files of its base name (and of the opened base
-    // name when asked).
-    void discardResult(bool openedBaseNameToo);
+    // Moves the shown file, the window's own documents and the stored
+    // PostScript to the trash; other files, also of the same base name, stay.
+    // What the trash refused is shown and logged, and stays where it is.
+    void discardResult();
 
     Context& context_;
     QString fileName_;
-    QString openedBaseName_;
+    // Full paths of the documents this window was given or made: the opened
+    // result and the siblings "変換" produced, followed through renames.
+    QStringList ownFiles_;
     QString format_;
     QString status_;
 };

@@ -4,15 +4,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-void Trash_File(const QString& path)
+namespace {
+
+// The home trash, made (for its owner only) when missing; false when it
+// cannot be. Qt makes it only inside an existing data folder, and where it
+// cannot make it, moves the file into "files" of the current folder instead.
+bool homeTrashReady()
+{
+    QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    data.mkpath(QStringLiteral("."));
+    const QString trash = QStringLiteral("Trash");
+    if (!data.exists(trash))
+        data.mkdir(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QFileInfo(data.filePath(trash)).isDir();
+}
+
+} // namespace
+
+bool Trash_File(const QString& path)
 {
     if (Existfile(path) != 1)
-        return;
-    // Qt makes the home trash only inside an existing data folder; without
-    // one the file would not reach the trash and the callers' clean-up
-    // would then delete it for good.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QFile::moveToTrash(path);
+        return true;
+    return homeTrashReady() && QFile::moveToTrash(path);
 }

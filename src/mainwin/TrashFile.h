@@ -3,5 +3,6 @@
 #include <QString>
 
 // Moves one file to the desktop's trash, from which the user can restore it.
-// Nothing for a missing file; failures are ignored.
-void Trash_File(const QString& path);
+// Answers false when the file is still there (the trash refused it); a
+// missing file is nothing to do.
+bool Trash_File(const QString& path);

@@ -7,6 +7,9 @@
 #include "common/Strings.h"
 #include "support/Samples.h"
 
+#include "platform/Ui.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -117,6 +120,34 @@ TEST_F(ConvertAgainTest, FailedConversionStillShowsTheNewName)
     EXPECT_EQ(actions.fileName(), QStringLiteral("letter.JPG"));
     EXPECT_EQ(actions.status(), QStringLiteral("変換終了 0"));
     EXPECT_FALSE(QFile::exists(output(QStringLiteral("letter.JPG"))));
+}
+
+TEST_F(ConvertAgainTest, FailedPdfImgLeavesAFileOfTheTiffsNameAsItWas)
+{
+    result(QStringLiteral("letter.PS"), sampleBytes("broken.ps"));
+    result(QStringLiteral("letter.TIF"), "mine");
+    actions.selectFormat(QStringLiteral("PDFimg"));
+    actions.convert();
+    EXPECT_EQ(readFile(output(QStringLiteral("letter.TIF"))), QByteArray("mine"));
+}
+
+// "削除" takes the siblings made here with the result and the stored job,
+// and leaves the user's files of the same base name.
+TEST_F(ConvertAgainTest, DeleteTrashesWhatThisWindowMade)
+{
+    actions.selectFormat(QStringLiteral("PNG"));
+    actions.convert();
+    actions.selectFormat(QStringLiteral("JPG"));
+    actions.convert();
+    result(QStringLiteral("letter.TIF"), "mine");
+    result(QStringLiteral("letter.txt"), "mine");
+    ui.answers = { Ui::Yes };
+    EXPECT_TRUE(actions.deleteFile());
+    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("letter.TIF"), QStringLiteral("letter.txt") }));
+    const QDir trash(path(QStringLiteral("data/Trash/files")));
+    EXPECT_EQ(trash.entryList(QDir::Files, QDir::Name),
+        (QStringList { QStringLiteral("letter.JPG"), QStringLiteral("letter.PDF"), QStringLiteral("letter.PNG"),
+            QStringLiteral("letter.PS") }));
 }
 
 } // namespace

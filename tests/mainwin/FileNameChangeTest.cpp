@@ -2,6 +2,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "platform/Ui.h"
+
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -67,7 +70,10 @@ TEST_F(FileNameChangeTest, AnswersBecomeCleanNamesWithTheExtension)
         { "report.PDF", "new.pdf", "new.pdf" },
         { "report.PDF", "a/b:c?", "a／b：c？.PDF" },
         { "report.PDF", "notes.txt", "notes.txt.PDF" },
-        { "report.PDF", QString(250, u'a'), QString(210, u'a') },
+        // A long name is cut before its extension: to 210 characters, then
+        // to 255 bytes.
+        { "report.PDF", QString(250, u'a'), QString(210, u'a') + ".PDF" },
+        { "report.PDF", QString(250, u'a') + ".pdf", QString(210, u'a') + ".pdf" },
         { "report.PDF", QString(68, u'あ') + "％%", QString(68, u'あ') + ".PDF" },
         { "ab", "cd", "cd" },
         { "ab", "cd.txt", "cd.txt." },
@@ -75,8 +81,8 @@ TEST_F(FileNameChangeTest, AnswersBecomeCleanNamesWithTheExtension)
         { "report.PDF", QString(100, u'あ'), QString(83, u'あ') + ".PDF" },
         { "report.PDF", QString(100, u'あ') + ".pdf", QString(83, u'あ') + ".pdf" },
         { "ab", QString(100, u'あ'), QString(85, u'あ') },
-        // Cut to 210 characters first, the name has lost its extension.
-        { "report.PDF", QString(250, u'あ'), QString(85, u'あ') },
+        { "report.PDF", QString(250, u'あ'), QString(83, u'あ') + ".PDF" },
+        { "report.PDF", ".pdf", "．pdf" },
         { "report.PDF", ".hidden", "．hidden.PDF" },
         { "report.PDF", "a\tb", "ab.PDF" },
     };
@@ -104,43 +110,149 @@ TEST_F(FileNameChangeTest, BlankAnswerChangesNothing)
     EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("report.PDF") });
 }
 
-TEST_F(FileNameChangeTest, BackingOutKeepsACleanNameAndCleansAnotherOne)
+TEST_F(FileNameChangeTest, CancelledPromptChangesNothing)
 {
-    result(QStringLiteral("report.PDF"));
-    actions.Main(QStringLiteral("report.PDF"));
+    for (const QString& current : { QStringLiteral("report.PDF"), QStringLiteral("my report.PDF") }) {
+        result(current);
+        actions.Main(current);
+        actions.File_Name_Change();
+        EXPECT_EQ(actions.fileName(), current);
+    }
+    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("my report.PDF"), QStringLiteral("report.PDF") }));
+}
+
+TEST_F(FileNameChangeTest, LongNameIsCutWithANoticeOfTheNameGiven)
+{
+    const QString given = QString(210, u'a') + QStringLiteral(".PDF");
+    EXPECT_EQ(renamed(QStringLiteral("report.PDF"), QString(300, u'a')), given);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[1].kind, QStringLiteral("notice"));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("ファイル名が長いため短くしました : ") + given);
+
+    // Characters replaced or percent signs dropped are no cut.
+    ui.shown.clear();
+    QFile::remove(output(given));
+    EXPECT_EQ(renamed(QStringLiteral("report.PDF"), QString(68, u'あ') + QStringLiteral("%a/b")),
+        QString(68, u'あ') + QStringLiteral("a／b.PDF"));
+    EXPECT_EQ(ui.shown.size(), 1);
+}
+
+class OverwriteTest : public FileNameChangeTest {
+protected:
+    OverwriteTest()
+    {
+        result(QStringLiteral("report.PDF"), "report");
+        result(QStringLiteral("new.PDF"), "older");
+        actions.Main(QStringLiteral("report.PDF"));
+    }
+    QStringList shownKinds() const
+    {
+        QStringList kinds;
+        for (const ScriptedUi::Shown& shown : ui.shown)
+            kinds << shown.kind;
+        return kinds;
+    }
+};
+
+TEST_F(OverwriteTest, YesMovesTheOtherFileToTheTrashFirst)
+{
+    ui.promptAnswers = { QStringLiteral("new") };
+    ui.answers = { Ui::Yes };
+    actions.File_Name_Change();
+    ASSERT_EQ(shownKinds(), (QStringList { QStringLiteral("prompt"), QStringLiteral("message") }));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("同じファイルが存在します．上書きしますか"));
+    EXPECT_EQ(ui.shown[1].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[1].buttons, int(Ui::YesNo));
+    EXPECT_EQ(actions.fileName(), QStringLiteral("new.PDF"));
+    EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("new.PDF") });
+    EXPECT_EQ(readFile(output(QStringLiteral("new.PDF"))), QByteArray("report"));
+    EXPECT_EQ(readFile(trashed(QStringLiteral("new.PDF"))), QByteArray("older"));
+}
+
+TEST_F(OverwriteTest, NoBringsThePromptBack)
+{
+    ui.promptAnswers = { QStringLiteral("new"), QStringLiteral("other") };
+    ui.answers = { Ui::No };
+    actions.File_Name_Change();
+    EXPECT_EQ(
+        shownKinds(), (QStringList { QStringLiteral("prompt"), QStringLiteral("message"), QStringLiteral("prompt") }));
+    EXPECT_EQ(actions.fileName(), QStringLiteral("other.PDF"));
+    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("new.PDF"), QStringLiteral("other.PDF") }));
+    EXPECT_EQ(readFile(output(QStringLiteral("new.PDF"))), QByteArray("older"));
+
+    // No, then the prompt cancelled: nothing changes.
+    ui.promptAnswers = { QStringLiteral("new") };
+    ui.answers = { Ui::No };
+    actions.File_Name_Change();
+    EXPECT_EQ(actions.fileName(), QStringLiteral("other.PDF"));
+    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("new.PDF"), QStringLiteral("other.PDF") }));
+    EXPECT_FALSE(QFile::exists(trashed(QStringLiteral("new.PDF"))));
+}
+
+TEST_F(OverwriteTest, ATrashThatRefusesKeepsBothFiles)
+{
+    refuseTrash();
+    ui.promptAnswers = { QStringLiteral("new") };
+    ui.answers = { Ui::Yes };
     actions.File_Name_Change();
     EXPECT_EQ(actions.fileName(), QStringLiteral("report.PDF"));
-
-    result(QStringLiteral("my report.PDF"));
-    actions.Main(QStringLiteral("my report.PDF"));
-    actions.File_Name_Change();
-    EXPECT_EQ(actions.fileName(), QStringLiteral("my_report.PDF"));
-    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("my_report.PDF"), QStringLiteral("report.PDF") }));
+    EXPECT_EQ(readFile(output(QStringLiteral("report.PDF"))), QByteArray("report"));
+    EXPECT_EQ(readFile(output(QStringLiteral("new.PDF"))), QByteArray("older"));
+    ASSERT_EQ(ui.shown.size(), 3);
+    EXPECT_EQ(ui.shown[2].buttons, int(Ui::OkOnly));
+    EXPECT_TRUE(ui.shown[2].text.contains(output(QStringLiteral("new.PDF"))));
+    EXPECT_TRUE(errorLog().contains(output(QStringLiteral("new.PDF"))));
 }
 
-TEST_F(FileNameChangeTest, ExistingFileOfTheNewNameIsReplacedWithoutAQuestion)
-{
-    result(QStringLiteral("new.PDF"), "older");
-    EXPECT_EQ(renamed(QStringLiteral("report.PDF"), QStringLiteral("new")), QStringLiteral("new.PDF"));
-    EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("new.PDF") });
-    EXPECT_EQ(readFile(output(QStringLiteral("new.PDF"))), QByteArray("result"));
-    EXPECT_EQ(ui.shown.size(), 1); // the prompt alone
-}
-
-// File names differ by letter case here, so the file follows the answer.
+// File names differ by letter case here, so the file follows the answer
+// without a question.
 TEST_F(FileNameChangeTest, AnswerInOtherLetterCaseRenamesOnACaseSensitiveFileSystem)
 {
     EXPECT_EQ(renamed(QStringLiteral("report.PDF"), QStringLiteral("Report.pdf")), QStringLiteral("Report.pdf"));
     EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("Report.pdf") });
+    EXPECT_EQ(ui.shown.size(), 1); // the prompt alone
 }
 
-TEST_F(FileNameChangeTest, FieldShowsTheNewNameEvenWhenTheFileIsMissing)
+// A refused rename is shown with the file and the reason and logged, and the
+// window stays on the file that exists.
+TEST_F(FileNameChangeTest, RefusedRenameIsShownAndLoggedAndKeepsTheName)
 {
-    ui.promptAnswers = { QStringLiteral("new") };
-    actions.Main(QStringLiteral("gone.PDF"));
-    actions.File_Name_Change();
-    EXPECT_EQ(actions.fileName(), QStringLiteral("new.PDF"));
-    EXPECT_EQ(outputFiles(), QStringList());
+    // Deep enough that the new name passes the longest path the system takes.
+    QString deep = QStringLiteral("deep");
+    while (deep.size() < 3950)
+        deep += u'/' + QString(100, u'd');
+    writeFile(deep + QStringLiteral("/report.PDF"), "report");
+    result(QStringLiteral("report.PDF"), "report");
+    QDir().mkpath(output(QStringLiteral("taken.PDF")));
+    const struct {
+        QString folder;
+        QString answer;
+        QString reason;
+    } cases[] = {
+        { path(QStringLiteral("out")), "taken", "Is a directory" },
+        { path(deep), QString(200, u'b'), "File name too long" },
+        { path(QStringLiteral("out")), "gone/new", "No such file or directory" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        ui.shown.clear();
+        context.settings.Output_Folder = c.folder + u'/';
+        const QString current
+            = c.answer.startsWith(QStringLiteral("gone")) ? QStringLiteral("gone.PDF") : QStringLiteral("report.PDF");
+        ui.promptAnswers = { c.answer };
+        actions.Main(current);
+        actions.File_Name_Change();
+
+        EXPECT_EQ(actions.fileName(), current);
+        ASSERT_EQ(ui.shown.size(), 2);
+        EXPECT_EQ(ui.shown[1].buttons, int(Ui::OkOnly));
+        EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("ファイル名を変更できません : ") + current))
+            << ui.shown[1].text.toStdString();
+        EXPECT_TRUE(ui.shown[1].text.contains(c.reason)) << ui.shown[1].text.toStdString();
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("File_Name_Change : ") + c.folder + u'/' + current));
+    }
+    EXPECT_TRUE(QFile::exists(path(deep + QStringLiteral("/report.PDF"))));
+    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("R3817.ERR"), QStringLiteral("report.PDF") }));
 }
 
 TEST_F(FileNameChangeTest, EmptyFieldAsksNothing)
@@ -151,12 +263,11 @@ TEST_F(FileNameChangeTest, EmptyFieldAsksNothing)
     EXPECT_EQ(actions.fileName(), QString());
 }
 
-TEST_F(FileNameChangeTest, JobAndOpenedNameKeepTheOldName)
+TEST_F(FileNameChangeTest, JobKeepsTheOldName)
 {
     context.job.Job_Target = output(QStringLiteral("report.PDF"));
     renamed(QStringLiteral("report.PDF"), QStringLiteral("new"));
     EXPECT_EQ(context.job.Job_Target, output(QStringLiteral("report.PDF")));
-    EXPECT_EQ(actions.openedBaseName(), QStringLiteral("report"));
 }
 
 } // namespace

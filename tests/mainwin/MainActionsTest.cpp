@@ -49,7 +49,6 @@ TEST_F(MainActionsTest, MainSelectsTheFormatAndShowsNameAndSize)
     result(QStringLiteral("report.PDF"), QByteArray(12345, 'x'));
     actions.Main(QStringLiteral("report.PDF"));
     EXPECT_EQ(actions.fileName(), QStringLiteral("report.PDF"));
-    EXPECT_EQ(actions.openedBaseName(), QStringLiteral("report"));
     EXPECT_EQ(actions.currentPath(), output(QStringLiteral("report.PDF")));
     EXPECT_EQ(actions.status(), QStringLiteral("report.PDF = 12,345"));
 }
@@ -255,30 +254,38 @@ TEST_F(SaveTest, CancelledOrOntoItselfCopiesNothing)
 class DeleteTest : public MainActionsTest {
 protected:
     // report.PDF, opened and renamed to new.PDF, with the job's PostScript
-    // and other files of both base names.
+    // and the user's own files of both base names.
     DeleteTest()
     {
         context.job.Job_Target = result(QStringLiteral("report.PDF"), "report");
-        context.job.Job_Ps_Path = result(QStringLiteral("report.PS"));
+        context.job.Job_Ps_Path = result(QStringLiteral("report.PS"), "job");
         actions.Main(QStringLiteral("report.PDF"));
         ui.promptAnswers = { QStringLiteral("new") };
         actions.File_Name_Change();
         ui.shown.clear();
         result(QStringLiteral("report.TIF"));
-        result(QStringLiteral("new.TIF"));
+        result(QStringLiteral("new.txt"));
         result(QStringLiteral("other.PDF"));
+    }
+    const QStringList usersFiles
+        = { QStringLiteral("new.txt"), QStringLiteral("other.PDF"), QStringLiteral("report.TIF") };
+
+    void expectTrashedWindowFiles() const
+    {
+        EXPECT_EQ(readFile(trashed(QStringLiteral("new.PDF"))), QByteArray("report"));
+        EXPECT_EQ(readFile(trashed(QStringLiteral("report.PS"))), QByteArray("job"));
     }
 };
 
-TEST_F(DeleteTest, YesTrashesTheFileAndLeavesNothingOfEitherBaseName)
+TEST_F(DeleteTest, YesTrashesTheWindowsFilesAndLeavesTheUsersOwn)
 {
     ui.answers = { Ui::Yes };
     EXPECT_TRUE(actions.deleteFile());
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("削除します"));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
-    EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("other.PDF") });
-    EXPECT_EQ(readFile(trashed(QStringLiteral("new.PDF"))), QByteArray("report"));
+    EXPECT_EQ(outputFiles(), usersFiles);
+    expectTrashedWindowFiles();
     EXPECT_EQ(actions.fileName(), QString());
 }
 
@@ -291,14 +298,14 @@ TEST_F(DeleteTest, NoKeepsTheWindowAndTheFiles)
     EXPECT_EQ(actions.fileName(), QStringLiteral("new.PDF"));
 }
 
-TEST_F(DeleteTest, QuitOnYesTrashesTheFileButKeepsTheOpenedBaseName)
+TEST_F(DeleteTest, QuitOnYesTrashesTheSameFiles)
 {
     ui.answers = { Ui::Yes };
     actions.quit();
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("ファイルを削除します"));
-    EXPECT_EQ(outputFiles(), (QStringList { QStringLiteral("other.PDF"), QStringLiteral("report.TIF") }));
-    EXPECT_EQ(readFile(trashed(QStringLiteral("new.PDF"))), QByteArray("report"));
+    EXPECT_EQ(outputFiles(), usersFiles);
+    expectTrashedWindowFiles();
 }
 
 TEST_F(DeleteTest, QuitOnNoKeepsEverything)
@@ -308,6 +315,27 @@ TEST_F(DeleteTest, QuitOnNoKeepsEverything)
     actions.quit();
     EXPECT_EQ(outputFiles(), before);
     EXPECT_FALSE(QFile::exists(trashed(QStringLiteral("new.PDF"))));
+}
+
+// Nothing is deleted for good: what the trash refuses stays, and the user
+// is told which files did.
+TEST_F(DeleteTest, WhatTheTrashRefusesStaysAndIsShown)
+{
+    refuseTrash();
+    ui.answers = { Ui::Yes, Ui::Ok, Ui::Yes, Ui::Ok };
+    EXPECT_TRUE(actions.deleteFile());
+    actions.Main(QStringLiteral("new.PDF"));
+    actions.quit();
+    EXPECT_EQ(documents(),
+        (QStringList { QStringLiteral("new.PDF"), QStringLiteral("new.txt"), QStringLiteral("other.PDF"),
+            QStringLiteral("report.PS"), QStringLiteral("report.TIF") }));
+    ASSERT_EQ(ui.shown.size(), 4);
+    for (const int report : { 1, 3 }) {
+        EXPECT_EQ(ui.shown[report].buttons, int(Ui::OkOnly));
+        EXPECT_TRUE(ui.shown[report].text.contains(output(QStringLiteral("new.PDF"))));
+        EXPECT_TRUE(ui.shown[report].text.contains(output(QStringLiteral("report.PS"))));
+    }
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Trash_File : ") + output(QStringLiteral("new.PDF"))));
 }
 
 TEST_F(MainActionsTest, ClipPutsThePathOnTheClipboardWithoutCheckingIt)

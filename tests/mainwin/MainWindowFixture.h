@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/ErrorReport.h"
 #include "mainwin/MainActions.h"
+#include "platform/CodePage932.h"
 #include "startup/Context.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -32,6 +34,16 @@ protected:
     }
     QStringList outputFiles() const { return QDir(context.settings.Output_Folder).entryList(QDir::Files, QDir::Name); }
     QString trashed(const QString& name) const { return path(QStringLiteral("data/Trash/files/")) + name; }
+    // A data folder that is a file: nothing reaches the trash.
+    void refuseTrash() const { writeFile(QStringLiteral("data"), "not a folder"); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    // The output folder's files but the error log.
+    QStringList documents() const
+    {
+        QStringList names = outputFiles();
+        names.removeAll(QStringLiteral("R3817.ERR"));
+        return names;
+    }
 
     ScopedEnv env;
     Context context;
