@@ -1,11 +1,16 @@
 #include "delivery/Delivery.h"
 
 #include "common/DateText.h"
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 #include "common/Paths.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "delivery/MailArg.h"
+#include "delivery/MailCompose.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -20,6 +25,32 @@ constexpr BoardPage kBoardPages[] = {
     { "FAQ", "/FAQ_EDIT?", "+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=" },
     { "MAL", "/MAL_SMTP_EDIT?", "++TOP+NEW+PUP+aaa+++&yyyy_chk=" },
 };
+
+const QString kMailProgram = QStringLiteral("M5090");
+
+// The mail program beside this one, else the first one Search_path finds;
+// the one beside this program is named when there is none at all.
+QString mailProgram()
+{
+    const QString beside = Path_AddSep(runtime().programFolder) + kMailProgram;
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString found = Search_path(kMailProgram);
+    return found.isEmpty() ? beside : found;
+}
+
+// Why a run of the mail program did not hand the mail over.
+QString failureOf(const ProgramRun& run)
+{
+    if (!run.started)
+        return QStringLiteral("起動できません : ") + run.failure;
+    if (run.stoppedForTime)
+        return QStringLiteral("応答がないため終了させました");
+    const QString said = QString::fromLocal8Bit(run.standardError).trimmed();
+    if (!said.isEmpty())
+        return said;
+    return run.crashed ? QStringLiteral("異常終了") : QStringLiteral("終了コード ") + QString::number(run.exitCode);
+}
 
 } // namespace
 
@@ -45,11 +76,19 @@ void Deliver_File(const ConversionSettings& settings, const QString& path, const
 void Mail_Program_Run(const QString& recipient, const QString& name, const QString& name2, const QString& path,
     const QString& flag, const QString& reserved1, const QString& reserved2)
 {
-    const QString argument = Mail_Arg({ path, recipient, name, name2, flag, reserved1, reserved2 });
-    QString program = Search_path(QStringLiteral("M5090"));
-    if (program.isEmpty())
-        program = Path_AddSep(runtime().programFolder) + QStringLiteral("M5090");
-    Shell_run_Arg(program, argument, 1, 0);
+    const QStringList arguments = { Mail_Arg({ path, recipient, name, name2, flag, reserved1, reserved2 }) };
+    const QString program = mailProgram();
+    // The mail program ends once the composer has opened or failed (see
+    // MailCompose.h), so waiting for it brings its failure to the user; the
+    // window stays responsive meanwhile.
+    RunConditions conditions;
+    conditions.timeLimitSeconds = kMailProgramTimeLimitSeconds;
+    const ProgramRun run = Run_Program(program, arguments, conditions);
+    if (run.succeeded())
+        return;
+    Report_Failure(run.started ? Err::ToolFailed : Err::FileNotFound,
+        QStringLiteral("メールに渡せませんでした : ") + path + u'\n' + failureOf(run),
+        QStringLiteral("Mail_Program_Run : ") + Command_Text(program, arguments));
 }
 
 QString Bbs_Entry_Url(const ConversionSettings& settings)

@@ -11,9 +11,11 @@
 // `path` is the result's full path, `name` its file name; the file exists.
 void Deliver_File(const ConversionSettings& settings, const QString& path, const QString& name);
 
-// Starts M5090 of the program's folder with the argument built from the
-// fields (see MailArg.h), without waiting; a program that cannot be started
-// is reported.
+// Runs the mail program M5090 (the one in the program's folder, else the
+// first Search_path finds) with the argument built from the fields (see
+// MailArg.h) and waits until it has opened the composer. A program that
+// cannot be started, fails or does not answer is shown with its reason and
+// written to the error log.
 void Mail_Program_Run(const QString& recipient, const QString& name, const QString& name2, const QString& path,
     const QString& flag, const QString& reserved1, const QString& reserved2);
 

@@ -1,9 +1,14 @@
 #include "delivery/Delivery.h"
 
+#include "common/ErrorReport.h"
 #include "common/Wait.h"
+#include "platform/CodePage932.h"
+#include "platform/Ui.h"
+#include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -30,6 +35,15 @@ protected:
         return QString::fromUtf8(readFile(record));
     }
 
+    // An executable script in the temporary folder.
+    QString script(const QString& name, const QByteArray& body) const
+    {
+        const QString program = writeFile(name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
+    }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+
     ConversionSettings settings;
     QString result;
 };
@@ -45,6 +59,53 @@ TEST_F(DeliveryTest, MailProgramGetsTheOneArgument)
         EXPECT_EQ(mailArguments(), result + u'/' + recipient + QStringLiteral("/a b.PDF/a b.PDF/TRUE//\n"));
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// Without a mail client the mail program fails: the user is told why, and
+// the error log has it.
+TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
+{
+    ScopedEnv env;
+    env.set("KRV_ROOT", QFile::encodeName(path(QStringLiteral("root"))));
+    env.set("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ":/usr/bin:/bin");
+    script(QStringLiteral("bin/xdg-email"), "echo 'no method available for opening mailto:' >&2\nexit 3\n");
+    QFile::remove(path(QStringLiteral("M5090")));
+    const struct {
+        QString program; // "" for none at all
+        QString reason;
+    } cases[] = {
+        { QStringLiteral(R3817_BIN "/M5090"), QStringLiteral("no method available for opening mailto:") },
+        { QStringLiteral("fake"), QStringLiteral("終了コード 5") },
+        { QString(), QStringLiteral("起動できません") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        QFile::remove(path(QStringLiteral("M5090")));
+        if (c.program == QStringLiteral("fake"))
+            script(QStringLiteral("M5090"), "exit 5\n");
+        else if (!c.program.isEmpty())
+            QFile::link(c.program, path(QStringLiteral("M5090")));
+        ui.shown.clear();
+        Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].buttons, int(Ui::OkOnly));
+        EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("メールに渡せませんでした : ") + result));
+        EXPECT_TRUE(ui.shown[0].text.contains(c.reason)) << ui.shown[0].text.toStdString();
+        EXPECT_TRUE(errorLog().contains(c.reason));
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("Mail_Program_Run : ") + path(QStringLiteral("M5090"))));
+    }
+}
+
+// The mail program beside this program comes before one in the current folder.
+TEST_F(DeliveryTest, MailProgramOfTheProgramFolderFirst)
+{
+    script(QStringLiteral("cwd/M5090"), "echo current > \"$(dirname \"$0\")/../mail.txt\"\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(path(QStringLiteral("cwd")));
+    Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(mailArguments(), result + QStringLiteral("//a b.PDF/a b.PDF/TRUE//\n"));
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(DeliveryTest, BoardEntryOpensInTheBrowser)

@@ -1,10 +1,13 @@
 // The mail program M5090 run as a process, with a fake xdg-email first on
 // PATH that records its arguments.
 
+#include "common/Process.h"
 #include "support/TestRuntime.h"
 
 #include <QFile>
 #include <QProcess>
+
+#include <csignal>
 
 namespace {
 
@@ -71,6 +74,20 @@ TEST_F(M5090Test, FailuresEndNonZeroWithAMessage)
 
     EXPECT_NE(run(QStringLiteral("just-a-name")), 0);
     EXPECT_FALSE(standardError.isEmpty());
+}
+
+// A composer that stays until the mail is written has opened: M5090 ends
+// with success and leaves it running.
+TEST_F(M5090Test, AComposerThatStaysOpenIsLeftRunning)
+{
+    const QString email = writeFile(QStringLiteral("bin/xdg-email"),
+        "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/composer.pid\"\necho 'composing' >&2\nexec sleep 600\n");
+    QFile::setPermissions(email, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), 0) << standardError.toStdString();
+    const qint64 composer = readFile(path(QStringLiteral("bin/composer.pid"))).trimmed().toLongLong();
+    ASSERT_GT(composer, 0);
+    EXPECT_FALSE(Process_Ended(composer));
+    ::kill(static_cast<pid_t>(composer), SIGKILL);
 }
 
 } // namespace
