@@ -171,8 +171,7 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
 // A value that must not reach Ghostscript: shown, logged, and nothing runs.
 int refuse(const QString& procedure, const QString& text)
 {
-    Err_Log(Err_Message(Err::InvalidCall, text, procedure));
-    Msg_Box(text, Ui::OkOnly, kConfirm);
+    Report_Failure(Err::InvalidCall, text, procedure);
     return Err::InvalidCall;
 }
 

@@ -59,8 +59,7 @@ void refuseUnwritableOutput(const Context& context, const QStringList& arguments
         else if (input.isReadable())
             message += QStringLiteral("\nジョブを保存できませんでした : ") + context.User_Folder;
     }
-    Err_Log(Err_Message(Err::PathFileAccess, message, QStringLiteral("Main : ") + folder));
-    Msg_Box(message, Ui::OkOnly, kConfirm);
+    Report_Failure(Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
 }
 
 void resolveSettings(Context& context)
