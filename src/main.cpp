@@ -3,6 +3,7 @@
 
 #include "common/KrvRoot.h"
 #include "common/Runtime.h"
+#include "common/ui/QtTranslations.h"
 #include "common/ui/WindowUi.h"
 #include "mainwin/ui/Form1.h"
 #include "platform/ChildProcesses.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     const DisplaySituation display = DisplaySituation::read();
     std::unique_ptr<QCoreApplication> app = display.hasDisplay ? std::make_unique<QApplication>(argc, argv)
                                                                : std::make_unique<QCoreApplication>(argc, argv);
+    if (display.hasDisplay && !Load_Qt_Japanese(*app))
+        std::fprintf(stderr, "R3817: Qt's Japanese translations are missing; standard buttons stay in English\n");
 
     WindowUi windowUi;
     HeadlessUi textUi;

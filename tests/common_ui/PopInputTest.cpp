@@ -71,18 +71,49 @@ TEST_F(PopInputTest, EscapeOrBackGivesTheInitialText)
     }
 }
 
-TEST_F(PopInputTest, TheTitleBarEndsAModelessPromptWithTheTextLeft)
+TEST_F(PopInputTest, TheCloseBoxCancelsLikeBack)
 {
-    const QString result = ask(
-        QStringLiteral("元"),
-        [&] {
-            box()->setText(QStringLiteral("書きかけ"));
-            EXPECT_FALSE(window.close());
-        },
-        0);
-    EXPECT_EQ(result, QStringLiteral("書きかけ"));
-    EXPECT_EQ(window.RET_MSG, QStringLiteral("NG"));
-    EXPECT_FALSE(window.isVisible());
+    for (const int modal : { 1, 0 }) {
+        // A prompt the close box failed to end is accepted after a while, so
+        // the failure shows instead of a prompt waiting for ever.
+        QTimer stillOpen;
+        stillOpen.setSingleShot(true);
+        QObject::connect(&stillOpen, &QTimer::timeout, [&] {
+            if (window.isVisible())
+                accept();
+        });
+        const QString result = ask(
+            QStringLiteral("元"),
+            [&] {
+                box()->setText(QStringLiteral("書きかけ"));
+                EXPECT_FALSE(window.close());
+                stillOpen.start(2000);
+            },
+            modal);
+        EXPECT_EQ(result, QStringLiteral("元")) << "modal " << modal;
+        EXPECT_EQ(window.RET_MSG, QStringLiteral("NG")) << "modal " << modal;
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(PopInputTest, TypingAfterClearOrPasteGoesIntoTheBox)
+{
+    desktop.clipboard = QStringLiteral("貼った");
+    const struct {
+        const char* button;
+        QString typed;
+    } cases[] = { { "Command3", QStringLiteral("abc") }, { "Command2", QStringLiteral("貼ったabc") } };
+    for (const auto& entry : cases) {
+        const QString result = ask(QStringLiteral("元"), [&] {
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(entry.button)), Qt::LeftButton);
+            for (const char key : { 'a', 'b', 'c' })
+                QTest::keyClick(window.windowHandle(), key);
+            accept();
+        });
+        EXPECT_EQ(result, entry.typed) << entry.button;
+    }
 }
 
 TEST_F(PopInputTest, DateClearPasteAndClip)

@@ -4,6 +4,7 @@
 #include "support/TestRuntime.h"
 
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -73,7 +74,8 @@ protected:
 
 TEST_F(PopMsgTest, SizesItselfToItsLines)
 {
-    const QString longest = QString(40, u'長');
+    // A line that fits the offscreen screen (800 pixels wide).
+    const QString longest = QString(30, u'長');
     Pop_msg::Main(QStringLiteral("一行目\r\n") + longest + QStringLiteral("\r\n三"), 0, 0, QStringLiteral("確認"));
 
     // Without a delay a modeless notice returns at once and stays.
@@ -92,6 +94,33 @@ TEST_F(PopMsgTest, ShortTextKeepsTheDesignWidth)
     Pop_msg::Main(QStringLiteral("済"), 0, 0, QStringLiteral("確認"));
     EXPECT_EQ(window.width(), Twips_To_Pixels(5790));
     EXPECT_EQ(window.height(), Twips_To_Pixels(750));
+}
+
+TEST_F(PopMsgTest, ALongPathStaysOnTheScreenWithItsMiddleLeftOut)
+{
+    const QString path = QStringLiteral("/home/user/KRV/R3817/") + QString(150, u'長') + QStringLiteral("/end.PDF");
+    const QString message = QStringLiteral("clip ") + path;
+    Pop_msg::Main(message + QStringLiteral("\r\n済"), 0, 0, QStringLiteral("確認"));
+
+    // Checked as shown and again once the loaded window has taken its width.
+    for (const char* when : { "shown", "loaded" }) {
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << when;
+        const QStringList lines = text()->toPlainText().split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << when;
+        EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("clip /home/user/"))) << when;
+        EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("長/end.PDF"))) << when;
+        EXPECT_TRUE(lines.at(0).contains(u'…')) << when;
+        EXPECT_LE(QFontMetrics(text()->font()).horizontalAdvance(lines.at(0)), window.width()) << when;
+        EXPECT_EQ(lines.at(1), QStringLiteral("済")) << when;
+        EXPECT_EQ(text()->toolTip(), message + QStringLiteral("\n済")) << when;
+        QTest::qWait(100);
+    }
+
+    // A short notice afterwards is shown whole, without a tooltip.
+    Pop_msg::Main(QStringLiteral("済"), 0, 0, QStringLiteral("確認"));
+    EXPECT_EQ(text()->toPlainText(), QStringLiteral("済"));
+    EXPECT_EQ(text()->toolTip(), QString());
 }
 
 TEST_F(PopMsgTest, CountdownInTheCaptionThenUnloaded)

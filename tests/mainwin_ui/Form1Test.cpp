@@ -1,5 +1,6 @@
 #include "mainwin/ui/Form1.h"
 
+#include "common/ui/ElidedLabel.h"
 #include "mainwin/MainWindowFixture.h"
 #include "platform/Ui.h"
 
@@ -113,6 +114,35 @@ TEST_F(Form1Test, MainShowsTheNameAndSize)
     EXPECT_EQ(form.pathText(), QStringLiteral("out.pdf"));
     EXPECT_EQ(statusText(), QStringLiteral("out.pdf = 2,048"));
     EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), QStringLiteral("PDF"));
+}
+
+TEST_F(Form1Test, ALongPathLeavesOutItsMiddleAndKeepsTheSize)
+{
+    const QString name = QString(60, u'長') + QString(60, u'n') + QStringLiteral(".PDF");
+    result(name, "12345");
+    form.Main(name);
+    const int width = form.width();
+    auto* status = control<ElidedLabel>("StatusBar1");
+
+    button("Command4")->click();
+    const QString full = QStringLiteral("Clip-ed = ") + output(name) + QStringLiteral(" 5");
+    EXPECT_EQ(status->text(), full);
+    EXPECT_EQ(status->toolTip(), full);
+    const QString shown = status->shownText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Clip-ed = "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("nnn.PDF 5"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+
+    // The window keeps its width; the label follows it.
+    QTest::qWait(0);
+    EXPECT_EQ(form.width(), width);
+    EXPECT_LE(status->x() + status->width(), form.width());
+
+    // A text that fits is shown whole, without a tooltip.
+    status->setText(QStringLiteral("変換開始"));
+    EXPECT_EQ(status->shownText(), QStringLiteral("変換開始"));
+    EXPECT_EQ(status->toolTip(), QString());
 }
 
 TEST_F(Form1Test, WindowKeysWithoutModifiers)

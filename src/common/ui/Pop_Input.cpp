@@ -199,11 +199,13 @@ void Pop_Input::Command2_Click()
     QString pasted = Clip_Get();
     pasted.remove(QStringLiteral("\r\n"));
     Text1->setText(pasted);
+    Text1->setFocus();
 }
 
 void Pop_Input::Command3_Click()
 {
     Text1->clear();
+    Text1->setFocus();
 }
 
 void Pop_Input::Command4_Click()
@@ -283,8 +285,7 @@ void Pop_Input::resizeEvent(QResizeEvent* event)
 
 void Pop_Input::closeEvent(QCloseEvent* event)
 {
-    // The window stays loaded; the text is not put back, so a modeless
-    // caller receives what the user left in the box.
-    end(QStringLiteral("NG"));
+    // The close box cancels like "戻る"; the window stays loaded.
+    Command4_Click();
     event->ignore();
 }

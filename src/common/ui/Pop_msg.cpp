@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,7 @@ constexpr int kLineHeight = 250;
 constexpr int kLineMargin = 1000; // beside the longest line
 constexpr int kTextMargin = 2000; // beside the text once the window is loaded
 constexpr int kHeightMargin = 500; // below and above the text
+constexpr int kScreenMargin = 600; // left free beside the widest window
 
 bool isEnter(const QKeyEvent* event)
 {
@@ -100,10 +104,8 @@ void Pop_msg::present(const QString& Msg, int WaitDelay, int Mdl, const QString&
 
     if (!longest.isEmpty()) {
         Timer2.stop();
-        int width = Pixels_To_Twips(this->width());
         const int needed = textTwips(longest) + kLineMargin;
-        if (needed > width)
-            width = needed;
+        const int width = std::min(std::max(Pixels_To_Twips(this->width()), needed), widestTwips());
         const int textHeight = kLineHeight * int(lines.size());
         setTextTwips(width, textHeight);
         setWindowTwips(width, textHeight + kHeightMargin);
@@ -112,10 +114,8 @@ void Pop_msg::present(const QString& Msg, int WaitDelay, int Mdl, const QString&
     Center_On_Screen(this);
     Dly = qint16(WaitDelay);
     setWindowTitle(cap);
-    Text1->setPlainText(Msg);
-    Text1->selectAll();
-    Text1->setAlignment(Qt::AlignHCenter);
-    Text1->moveCursor(QTextCursor::Start);
+    lines_ = lines;
+    showMessage();
 
     if (Dly > 0) {
         QCoreApplication::processEvents();
@@ -143,7 +143,9 @@ void Pop_msg::design()
     setWindowTwips(kDesignWidth, kDesignHeight);
     Text1->setGeometry(Twips_To_Pixels(kTextLeft), Twips_To_Pixels(kTextTop), Twips_To_Pixels(kTextDesignWidth),
         Twips_To_Pixels(kTextDesignHeight));
+    lines_.clear();
     Text1->clear();
+    Text1->setToolTip(QString());
 }
 
 void Pop_msg::load()
@@ -172,6 +174,32 @@ void Pop_msg::setTextTwips(int width, int height)
     Text1->resize(Twips_To_Pixels(width), Twips_To_Pixels(height));
 }
 
+int Pop_msg::widestTwips() const
+{
+    const QScreen* shownOn = screen();
+    return shownOn ? Pixels_To_Twips(shownOn->availableGeometry().width()) - kScreenMargin : kDesignWidth;
+}
+
+void Pop_msg::showMessage()
+{
+    // The text box reaches past the window's right edge by its own left
+    // offset; a line is centred in what stays visible.
+    const int visible = width() - 2 * Twips_To_Pixels(kTextLeft);
+    const QFontMetrics metrics(Text1->font());
+    QStringList lines = lines_;
+    bool cut = false;
+    for (QString& line : lines) {
+        const QString fitting = metrics.elidedText(line, Qt::ElideMiddle, visible);
+        cut = cut || fitting != line;
+        line = fitting;
+    }
+    Text1->setPlainText(lines.join(u'\n'));
+    Text1->selectAll();
+    Text1->setAlignment(Qt::AlignHCenter);
+    Text1->moveCursor(QTextCursor::Start);
+    Text1->setToolTip(cut ? lines_.join(u'\n') : QString());
+}
+
 int Pop_msg::textTwips(const QString& line) const
 {
     // Measured in the window's font, a little larger than the text's own.
@@ -190,12 +218,16 @@ void Pop_msg::Timer1_Timer()
 
 void Pop_msg::Timer2_Timer()
 {
-    const QString shown = Text1->toPlainText();
-    if (shown.isEmpty())
+    const QString longest = longestLine(lines_);
+    if (longest.isEmpty())
         return;
-    const int width = textTwips(longestLine(shown.split(u'\n'))) + kTextMargin;
+    const int wanted = textTwips(longest) + kTextMargin;
+    const int width = std::min(wanted, widestTwips());
     setWindowTwips(width, Pixels_To_Twips(height()));
     setTextTwips(width, Pixels_To_Twips(Text1->height()));
+    // Grown to one side only, it could reach past the screen.
+    Center_On_Screen(this);
+    showMessage();
 }
 
 void Pop_msg::Timer3_Timer()

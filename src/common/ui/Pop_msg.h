@@ -5,10 +5,11 @@
 
 class QTextEdit;
 
-// The transient notice: sizes itself to its text, stays on top and can close
-// itself after a countdown shown in its caption. One window serves the whole
-// program; Enter and the end of the countdown unload it (it is emptied and
-// takes its design caption and size again), a click on it only hides it.
+// The transient notice: sizes itself to its text but never beyond the screen,
+// stays on top and can close itself after a countdown shown in its caption.
+// One window serves the whole program; Enter and the end of the countdown
+// unload it (it is emptied and takes its design caption and size again), a
+// click on it only hides it.
 class Pop_msg : public QDialog {
     Q_OBJECT
 
@@ -43,6 +44,11 @@ private:
     void setWindowTwips(int width, int height);
     void setTextTwips(int width, int height);
     int textTwips(const QString& line) const;
+    // The widest the window may be: the screen it shows on, less a margin.
+    int widestTwips() const;
+    // Text1 gets the message; a line wider than the window leaves out its
+    // middle, and the whole message is then the tooltip.
+    void showMessage();
 
     void Timer1_Timer();
     void Timer2_Timer();
@@ -53,5 +59,6 @@ private:
     QTimer Timer2;
     QTimer Timer3;
     qint16 Dly = 0;
+    QStringList lines_; // the message's lines as given
     bool loaded_ = false;
 };

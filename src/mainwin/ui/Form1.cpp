@@ -1,5 +1,6 @@
 #include "mainwin/ui/Form1.h"
 
+#include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
 #include "mainwin/ui/PathField.h"
@@ -124,7 +125,8 @@ void Form1::buildControls()
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(px(kFieldLeft), px(kRow2Top), px(kDesignWidth - kFieldLeft - kRightMargin), px(kRow2Height));
 
-    statusBar1_ = new QLabel(this);
+    // A long path leaves out its middle, so the size at the end stays visible.
+    statusBar1_ = new ElidedLabel(this);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(statusBar1_, 1);
 
@@ -145,7 +147,7 @@ void Form1::connectActions()
     connect(&actions_, &MainActions::fileNameChanged, text1_, &QLineEdit::setText);
     connect(&actions_, &MainActions::formatChanged, combo2_,
         [this](const QString& word) { Select_Combo_Item(combo2_, word); });
-    connect(&actions_, &MainActions::statusChanged, statusBar1_, &QLabel::setText);
+    connect(&actions_, &MainActions::statusChanged, statusBar1_, &ElidedLabel::setText);
     connect(combo2_, &QComboBox::currentTextChanged, &actions_, &MainActions::selectFormat);
 
     connect(command2_, &QPushButton::clicked, &actions_, &MainActions::convert);

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class ElidedLabel;
 class PathField;
 class QAction;
 class QComboBox;
@@ -64,6 +65,6 @@ private:
     QPushButton* command4_ = nullptr;
     std::array<QPushButton*, 5> command1_ {};
     PathField* text1_ = nullptr;
-    QLabel* statusBar1_ = nullptr;
+    ElidedLabel* statusBar1_ = nullptr;
     QAction* mView2_ = nullptr;
 };
