@@ -27,7 +27,8 @@ MAIN_TITLE = "R3817 TIF PDF Tavrin"
 RENAME_TITLE = "ファイル名の変更"
 OVERWRITE_QUESTION = "同じファイルが存在します．上書きしますか"
 DELETE_QUESTION = "削除します"
-# Qt's own buttons read Japanese once its translation is loaded.
+# The cases of behaviour take Qt's own buttons in either language;
+# standard_dialogs_in_japanese checks the language.
 YES = ("はい", "Yes")
 NO = ("いいえ", "No")
 OK = ("OK",)
@@ -93,6 +94,10 @@ def child_named(parent, role, names):
     return None
 
 
+def captions(window):
+    return [node.name for node in descendants(window) if node.getRoleName() == "push button" and showing(node)]
+
+
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
@@ -109,10 +114,14 @@ class App:
 
     def __init__(self, process):
         self.process = process
-        self.node = wait_for(self._find_node, "R3817 in the accessibility tree")
+        # The program joins the tree once it has converted its job.
+        self.node = wait_for(self._find_node, "R3817 in the accessibility tree", CONVERSION_SECONDS)
 
     def _find_node(self):
-        for app in pyatspi.Registry.getDesktop(0):
+        desktop = pyatspi.Registry.getDesktop(0)
+        # The list of applications is cached; a new one may not be in it yet.
+        desktop.clear_cache()
+        for app in desktop:
             if app is not None and app.get_process_id() == self.process.pid:
                 return app
         return None
@@ -137,6 +146,15 @@ class App:
         return wait_for(
             lambda: next((w for w in self.windows() if w.name not in (MAIN_TITLE, RENAME_TITLE)), None), what
         )
+
+    def file_dialog(self):
+        def find():
+            for window in self.windows():
+                if window.getRoleName() == "dialog" and child_named(window, "push button", ACCEPT_FILE):
+                    return window
+            return None
+
+        return wait_for(find, "the file dialog")
 
     def main_window(self):
         return self.window(MAIN_TITLE)
@@ -377,14 +395,7 @@ def save_a_copy(session):
     app = session.start()
 
     press(app.main_window(), ("保存",))
-
-    def file_dialog():
-        for window in app.windows():
-            if window.getRoleName() == "dialog" and child_named(window, "push button", ACCEPT_FILE):
-                return window
-        return None
-
-    dialog = wait_for(file_dialog, "the file dialog")
+    dialog = app.file_dialog()
     field = next(
         node
         for node in descendants(dialog)
@@ -411,18 +422,51 @@ def convert_into_tif(session):
     check(os.path.getsize(session.result) > 0, "the PDF is gone")
 
 
+def standard_dialogs_in_japanese(session):
+    """Qt's own buttons read Japanese: the question's はい/いいえ, the file
+    dialog's 開く/キャンセル; いいえ and キャンセル change nothing."""
+    app = session.start()
+    result = read(session.result)
+
+    press(app.main_window(), ("削除",))
+    question = app.window_saying(DELETE_QUESTION)
+    shown = captions(question)
+    check(
+        any(c.startswith("はい") for c in shown) and any(c.startswith("いいえ") for c in shown),
+        "the question's buttons read " + ", ".join(shown),
+    )
+    press(question, ("いいえ",))
+    wait_for(lambda: gone(question), "the question to close")
+    check(read(session.result) == result, "いいえ changed Report.PDF")
+    check(app.shown_name() == "Report.PDF", "after いいえ the window shows " + app.shown_name())
+
+    press(app.main_window(), ("保存",))
+    dialog = app.file_dialog()
+    shown = captions(dialog)
+    check(
+        any(c.startswith("開く") for c in shown) and any(c.startswith("キャンセル") for c in shown),
+        "the file dialog's buttons read " + ", ".join(shown),
+    )
+    press(dialog, ("キャンセル",))
+    wait_for(lambda: gone(dialog), "the file dialog to close")
+    check(sorted(os.listdir(session.output)) == ["Report.PDF"], "キャンセル left " + ", ".join(os.listdir(session.output)))
+
+
 CASES = [
     rename_onto_an_existing_name,
     refused_rename,
     delete_beside_an_unrelated_file,
     save_a_copy,
     convert_into_tif,
+    standard_dialogs_in_japanese,
 ]
 
 
 def main():
     program, samples = sys.argv[1], sys.argv[2]
     wanted = sys.argv[3:]
+    # Brings the accessibility registry up before the first program joins it.
+    pyatspi.Registry.getDesktop(0).childCount
     failed = []
     for case in CASES:
         if wanted and case.__name__ not in wanted:
