@@ -1,0 +1,496 @@
+#!/usr/bin/python3
+"""Drives the real R3817 windows through the accessibility tree, as a user
+would: presses buttons by their captions, types into the prompts, answers the
+questions, and checks the files on disk.
+
+Run by run-e2e inside a virtual display and a session bus with the
+accessibility bus up; arguments: the R3817 program and the sample folder.
+"""
+
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import pyatspi
+
+WAIT_SECONDS = 30
+CONVERSION_SECONDS = 120
+POLL_SECONDS = 0.1
+
+MAIN_TITLE = "R3817 TIF PDF Tavrin"
+RENAME_TITLE = "ファイル名の変更"
+OVERWRITE_QUESTION = "同じファイルが存在します．上書きしますか"
+DELETE_QUESTION = "削除します"
+# The cases of behaviour take Qt's own buttons in either language;
+# standard_dialogs_in_japanese checks the language.
+YES = ("はい", "Yes")
+NO = ("いいえ", "No")
+OK = ("OK",)
+ACCEPT_FILE = ("開く", "Open", "保存", "Save")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- the accessibility tree -------------------------------------------------
+
+
+def wait_for(find, what, seconds=WAIT_SECONDS):
+    """Polls `find` until it answers something true; fails naming `what`."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            found = find()
+        except Exception:  # a window closing under the walk
+            found = None
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(POLL_SECONDS)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def gone(window):
+    try:
+        return not showing(window)
+    except Exception:  # the window no longer exists
+        return True
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def name_matches(node, names):
+    """A caption matches when it starts with one of `names` (a translated
+    caption may carry its access key, "開く(O)")."""
+    return any(node.name.startswith(name) for name in names)
+
+
+def child_named(parent, role, names):
+    for node in descendants(parent):
+        if node.getRoleName() == role and name_matches(node, names) and showing(node):
+            return node
+    return None
+
+
+def captions(window):
+    return [node.name for node in descendants(window) if node.getRoleName() == "push button" and showing(node)]
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def texts_in(window):
+    return [node.name for node in descendants(window) if node.getRoleName() == "label"] + [
+        text_of(node) for node in descendants(window) if node.getRoleName() == "text"
+    ]
+
+
+class App:
+    """A running R3817 and its place in the accessibility tree."""
+
+    def __init__(self, process):
+        self.process = process
+        # The program joins the tree once it has converted its job.
+        self.node = wait_for(self._find_node, "R3817 in the accessibility tree", CONVERSION_SECONDS)
+
+    def _find_node(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        # The list of applications is cached; a new one may not be in it yet.
+        desktop.clear_cache()
+        for app in desktop:
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def windows(self):
+        return [window for window in self.node if window is not None and showing(window)]
+
+    def window(self, title, what=None):
+        return wait_for(
+            lambda: next((w for w in self.windows() if w.name == title), None), what or "the window " + title
+        )
+
+    def window_saying(self, text, what=None):
+        """A shown window (message box) whose labels hold `text`."""
+        return wait_for(
+            lambda: next((w for w in self.windows() if any(text in t for t in texts_in(w))), None),
+            what or "a window saying " + text,
+        )
+
+    def other_window(self, what):
+        """A shown window other than the main window and the rename prompt."""
+        return wait_for(
+            lambda: next((w for w in self.windows() if w.name not in (MAIN_TITLE, RENAME_TITLE)), None), what
+        )
+
+    def file_dialog(self):
+        def find():
+            for window in self.windows():
+                if window.getRoleName() == "dialog" and child_named(window, "push button", ACCEPT_FILE):
+                    return window
+            return None
+
+        return wait_for(find, "the file dialog")
+
+    def main_window(self):
+        return self.window(MAIN_TITLE)
+
+    def path_field(self):
+        return wait_for(lambda: child_named(self.main_window(), "text", ("",)), "the main window's path field")
+
+    def shown_name(self):
+        return text_of(self.path_field())
+
+    def wait_shown_name(self, name, seconds=WAIT_SECONDS):
+        wait_for(lambda: self.shown_name() == name, "the main window to show " + name, seconds)
+
+    def ended(self, seconds=WAIT_SECONDS):
+        try:
+            self.process.wait(seconds)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            if not self.ended(10):
+                self.process.kill()
+                self.process.wait()
+
+
+def do(node, action_name):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index(action_name))
+
+
+def press(window, names):
+    do(wait_for(lambda: child_named(window, "push button", names), "a button " + "/".join(names)), "Press")
+
+
+def click(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, "b1c")
+
+
+def type_into(field, text):
+    field.queryEditableText().setTextContents(text)
+    wait_for(lambda: text_of(field) == text, "the typed text " + text)
+
+
+def choose(window, shown, item):
+    """Opens the list showing `shown` and clicks `item` in it."""
+    combo = wait_for(lambda: child_named(window, "combo box", (shown,)), "a list showing " + shown)
+    do(combo, "ShowMenu")
+    click(wait_for(lambda: child_named(combo, "list item", (item,)), "the list item " + item))
+    wait_for(lambda: child_named(window, "combo box", (item,)), "the list to show " + item)
+
+
+# --- the files ----------------------------------------------------------------
+
+
+def read(path):
+    """The file's bytes; None when there is no such file."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        return None
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as file:
+        file.write(data)
+
+
+def wait_for_file(path, seconds=WAIT_SECONDS):
+    """Waits until `path` holds something and has stopped growing."""
+
+    def settled():
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            return False
+        size = os.path.getsize(path)
+        time.sleep(0.3)
+        return os.path.getsize(path) == size
+
+    wait_for(settled, "the file " + path, seconds)
+
+
+class Session:
+    """One fresh R3817 run for a registered user in a temporary root; its window
+    opens on the sample converted into <output>/Report.PDF."""
+
+    def __init__(self, program, samples, work):
+        self.program = program
+        self.work = work
+        self.root = os.path.join(work, "root")
+        login = pwd.getpwuid(os.geteuid()).pw_name
+        self.user_folder = os.path.join(self.root, "USERS", login)
+        self.output = os.path.join(self.user_folder, "VedIdozad")
+        self.data_home = os.path.join(work, "data")
+        self.trash = os.path.join(self.data_home, "Trash", "files")
+        self.document = os.path.join(work, "documents", "letter.ps")
+        self.register()
+        write(self.document, read(os.path.join(samples, "letter.ps")))
+        self.result = self.output_file("Report.PDF")
+        self.app = None
+        self.opened = []
+
+    def register(self):
+        # The identity: one field a line, the user's ID third.
+        fields = ["", pwd.getpwuid(os.geteuid()).pw_name, "T01"] + [""] * 8
+        write(os.path.join(self.user_folder, "krv_uid.dat"), "\r\n".join(fields).encode("cp932") + b"\r\n")
+        os.makedirs(self.output, exist_ok=True)
+
+    def output_file(self, name):
+        return os.path.join(self.output, name)
+
+    def trashed(self, name):
+        return os.path.join(self.trash, name)
+
+    def start(self, print_job=False):
+        """The file road (the document and its target as arguments), or with
+        `print_job` the print-job road (the job on standard input, the target
+        named in the job file), which also stores the job for "変換"."""
+        environment = dict(os.environ, KRV_ROOT=self.root, XDG_DATA_HOME=self.data_home)
+        log = self.open(os.path.join(self.work, "R3817.out"), "wb")
+        if print_job:
+            write(self.output_file("PRINT.WTR"), b"Report.PDF\r\n")
+            arguments, job = [], self.open(self.document, "rb")
+        else:
+            arguments, job = [self.document, self.result], subprocess.DEVNULL
+        process = subprocess.Popen([self.program] + arguments, env=environment, stdin=job, stdout=log, stderr=log)
+        self.app = App(process)
+        self.app.wait_shown_name("Report.PDF", CONVERSION_SECONDS)
+        check(os.path.getsize(self.result) > 0, "the result is empty")
+        return self.app
+
+    def open(self, path, mode):
+        file = open(path, mode)
+        self.opened.append(file)
+        return file
+
+    def error_log(self):
+        path = self.output_file("R3817.ERR")
+        return read(path).decode("cp932", "replace") if os.path.exists(path) else ""
+
+    def stop(self):
+        if self.app:
+            self.app.stop()
+        for file in self.opened:
+            file.close()
+
+
+# --- the cases ----------------------------------------------------------------
+
+
+def rename_prompt(app):
+    press(app.main_window(), ("Name↓",))
+    prompt = app.window(RENAME_TITLE, "the rename prompt")
+    field = wait_for(lambda: child_named(prompt, "text", ("",)), "the rename prompt's text box")
+    return prompt, field
+
+
+def rename_onto_an_existing_name(session):
+    """No brings the prompt back and changes nothing; Yes trashes the old file
+    and gives the result its name."""
+    existing = session.output_file("Existing.PDF")
+    write(existing, b"the user's own file")
+    app = session.start()
+    result = read(session.result)
+
+    prompt, field = rename_prompt(app)
+    type_into(field, "Existing")
+    press(prompt, ("実行",))
+    press(app.window_saying(OVERWRITE_QUESTION), NO)
+    prompt = app.window(RENAME_TITLE, "the rename prompt to come back after No")
+    press(prompt, ("戻る",))
+    wait_for(lambda: gone(prompt), "the prompt to close")
+    check(read(existing) == b"the user's own file", "No changed Existing.PDF")
+    check(read(session.result) == result, "No changed Report.PDF")
+    check(app.shown_name() == "Report.PDF", "after No the window shows " + app.shown_name())
+
+    prompt, field = rename_prompt(app)
+    type_into(field, "Existing")
+    press(prompt, ("実行",))
+    press(app.window_saying(OVERWRITE_QUESTION), YES)
+    app.wait_shown_name("Existing.PDF")
+    check(read(existing) == result, "Existing.PDF is not the result")
+    check(not os.path.exists(session.result), "Report.PDF is still there")
+    check(read(session.trashed("Existing.PDF")) == b"the user's own file", "the old Existing.PDF is not in the trash")
+
+
+def refused_rename(session):
+    """A folder of the new name stands in the way: the rename fails, the user
+    is told, the log has it, and the window stays on the file that exists."""
+    blocking = session.output_file("Blocked.PDF")
+    write(os.path.join(blocking, "inside.txt"), b"kept")
+    app = session.start()
+    result = read(session.result)
+
+    prompt, field = rename_prompt(app)
+    type_into(field, "Blocked")
+    press(prompt, ("実行",))
+    message = app.other_window("a message that the rename failed")
+    check(not any(OVERWRITE_QUESTION in text for text in texts_in(message)), "a folder in the way was taken for a file")
+    if child_named(message, "push button", OK):
+        press(message, OK)
+    wait_for(lambda: gone(message), "the message to close")
+    check(app.shown_name() == "Report.PDF", "after the failure the window shows " + app.shown_name())
+    check(read(session.result) == result, "Report.PDF changed")
+    check(read(os.path.join(blocking, "inside.txt")) == b"kept", "the folder in the way changed")
+    check("Blocked" in session.error_log(), "the log does not name the refused rename: " + session.error_log())
+
+
+def delete_beside_an_unrelated_file(session):
+    """"削除" takes the result, and only what the window made, off the folder;
+    the user's Report.txt stays."""
+    own = session.output_file("Report.txt")
+    write(own, b"the user's notes")
+    app = session.start()
+    result = read(session.result)
+
+    press(app.main_window(), ("削除",))
+    press(app.window_saying(DELETE_QUESTION), YES)
+    check(app.ended(), "the window did not close after deleting")
+    check(read(own) == b"the user's notes", "Report.txt was not kept")
+    check(not os.path.exists(session.result), "Report.PDF is still in the output folder")
+    check(read(session.trashed("Report.PDF")) == result, "Report.PDF is not in the trash")
+    check(
+        os.path.exists(session.document) or os.path.exists(session.trashed("letter.ps")),
+        "the document letter.ps was deleted for good",
+    )
+
+
+def save_a_copy(session):
+    """"保存" copies the result to the name typed into the file dialog."""
+    copy = os.path.join(session.work, "saved", "Copy.PDF")
+    os.makedirs(os.path.dirname(copy))
+    app = session.start()
+
+    press(app.main_window(), ("保存",))
+    dialog = app.file_dialog()
+    field = next(
+        node
+        for node in descendants(dialog)
+        if node.getRoleName() == "text" and node.getState().contains(pyatspi.STATE_EDITABLE) and showing(node)
+    )
+    type_into(field, copy)
+    press(dialog, ACCEPT_FILE)
+    wait_for_file(copy)
+    check(read(copy) == read(session.result), "the copy differs from the result")
+    check(app.shown_name() == "Report.PDF", "after saving the window shows " + app.shown_name())
+
+
+def convert_into_tif(session):
+    """"変換" with TIF chosen makes the TIFF sibling of a printed job and
+    shows it."""
+    app = session.start(print_job=True)
+    window = app.main_window()
+    choose(window, "PDF", "TIF")
+    press(window, ("変換",))
+    app.wait_shown_name("Report.TIF", CONVERSION_SECONDS)
+    tif = session.output_file("Report.TIF")
+    wait_for_file(tif)
+    check(read(tif)[:4] in (b"II*\x00", b"MM\x00*"), "Report.TIF is not a TIFF")
+    check(os.path.getsize(session.result) > 0, "the PDF is gone")
+
+
+def standard_dialogs_in_japanese(session):
+    """Qt's own buttons read Japanese: the question's はい/いいえ, the file
+    dialog's 開く/キャンセル; いいえ and キャンセル change nothing."""
+    app = session.start()
+    result = read(session.result)
+
+    press(app.main_window(), ("削除",))
+    question = app.window_saying(DELETE_QUESTION)
+    shown = captions(question)
+    check(
+        any(c.startswith("はい") for c in shown) and any(c.startswith("いいえ") for c in shown),
+        "the question's buttons read " + ", ".join(shown),
+    )
+    press(question, ("いいえ",))
+    wait_for(lambda: gone(question), "the question to close")
+    check(read(session.result) == result, "いいえ changed Report.PDF")
+    check(app.shown_name() == "Report.PDF", "after いいえ the window shows " + app.shown_name())
+
+    press(app.main_window(), ("保存",))
+    dialog = app.file_dialog()
+    shown = captions(dialog)
+    check(
+        any(c.startswith("開く") for c in shown) and any(c.startswith("キャンセル") for c in shown),
+        "the file dialog's buttons read " + ", ".join(shown),
+    )
+    press(dialog, ("キャンセル",))
+    wait_for(lambda: gone(dialog), "the file dialog to close")
+    check(sorted(os.listdir(session.output)) == ["Report.PDF"], "キャンセル left " + ", ".join(os.listdir(session.output)))
+
+
+CASES = [
+    rename_onto_an_existing_name,
+    refused_rename,
+    delete_beside_an_unrelated_file,
+    save_a_copy,
+    convert_into_tif,
+    standard_dialogs_in_japanese,
+]
+
+
+def main():
+    program, samples = sys.argv[1], sys.argv[2]
+    wanted = sys.argv[3:]
+    # Brings the accessibility registry up before the first program joins it.
+    pyatspi.Registry.getDesktop(0).childCount
+    failed = []
+    for case in CASES:
+        if wanted and case.__name__ not in wanted:
+            continue
+        work = tempfile.mkdtemp(prefix="r3817-e2e-")
+        session = Session(program, samples, work)
+        try:
+            case(session)
+            print("PASS", case.__name__, flush=True)
+        except Exception as error:
+            failed.append(case.__name__)
+            print("FAIL", case.__name__ + ":", error, flush=True)
+            if not isinstance(error, Failure):
+                traceback.print_exc()
+            output = os.path.join(work, "R3817.out")
+            if os.path.exists(output):
+                sys.stdout.write(read(output).decode("utf-8", "replace"))
+        finally:
+            session.stop()
+            shutil.rmtree(work, ignore_errors=True)
+    if failed:
+        print("failed:", " ".join(failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
