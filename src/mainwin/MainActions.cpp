@@ -174,8 +174,12 @@ void MainActions::convert()
 {
     ConversionSettings& settings = context_.settings;
     ConversionJob& job = context_.job;
-    if (!exists(job.Job_Ps_Path))
+    // Nothing to render from (a document given on the command line keeps no
+    // PostScript of its own): said, not passed over in silence.
+    if (!exists(job.Job_Ps_Path)) {
+        Msg_Box(QStringLiteral("変換元の PostScript がありません : ") + job.Job_Ps_Path, Ui::OkOnly, kConfirm);
         return;
+    }
     setStatus(QStringLiteral("変換開始"));
 
     const QString folder = outputFolder();

@@ -102,12 +102,14 @@ TEST_F(ConvertAgainTest, SiblingsOfALongBaseNameAreCutToFit)
     }
 }
 
-TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappens)
+TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappensAndTheUserIsTold)
 {
     QFile::remove(context.job.Job_Ps_Path);
     actions.selectFormat(QStringLiteral("PNG"));
     actions.convert();
     EXPECT_TRUE(statuses.isEmpty());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("変換元の PostScript がありません : ") + context.job.Job_Ps_Path);
     EXPECT_EQ(actions.fileName(), QStringLiteral("letter.PDF"));
     EXPECT_EQ(context.settings.Format, QStringLiteral("PDF"));
 }
