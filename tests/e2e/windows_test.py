@@ -422,6 +422,13 @@ def convert_into_tif(session):
     check(os.path.getsize(session.result) > 0, "the PDF is gone")
 
 
+def check_buttons_read(window, words, what):
+    """Each word begins the caption of a button of the window (Qt adds its
+    keyboard hint, "はい(Y)")."""
+    shown = captions(window)
+    check(all(any(c.startswith(w) for c in shown) for w in words), what + " read " + ", ".join(shown))
+
+
 def standard_dialogs_in_japanese(session):
     """Qt's own buttons read Japanese: the question's はい/いいえ, the file
     dialog's 開く/キャンセル; いいえ and キャンセル change nothing."""
@@ -430,11 +437,7 @@ def standard_dialogs_in_japanese(session):
 
     press(app.main_window(), ("削除",))
     question = app.window_saying(DELETE_QUESTION)
-    shown = captions(question)
-    check(
-        any(c.startswith("はい") for c in shown) and any(c.startswith("いいえ") for c in shown),
-        "the question's buttons read " + ", ".join(shown),
-    )
+    check_buttons_read(question, ("はい", "いいえ"), "the question's buttons")
     press(question, ("いいえ",))
     wait_for(lambda: gone(question), "the question to close")
     check(read(session.result) == result, "いいえ changed Report.PDF")
@@ -442,11 +445,7 @@ def standard_dialogs_in_japanese(session):
 
     press(app.main_window(), ("保存",))
     dialog = app.file_dialog()
-    shown = captions(dialog)
-    check(
-        any(c.startswith("開く") for c in shown) and any(c.startswith("キャンセル") for c in shown),
-        "the file dialog's buttons read " + ", ".join(shown),
-    )
+    check_buttons_read(dialog, ("開く", "キャンセル"), "the file dialog's buttons")
     press(dialog, ("キャンセル",))
     wait_for(lambda: gone(dialog), "the file dialog to close")
     check(sorted(os.listdir(session.output)) == ["Report.PDF"], "キャンセル left " + ", ".join(os.listdir(session.output)))
