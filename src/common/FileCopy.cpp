@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/FileSystem.h"
+#include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "common/Steps.h"
@@ -33,12 +34,6 @@ int errorNumber(int errnoValue, int fallback)
 {
     const int number = Err_FromErrno(errnoValue);
     return number ? number : fallback;
-}
-
-void notify(const QString& text)
-{
-    if (Ui* ui = runtime().ui)
-        ui->notice(text, QStringLiteral("確認"), 5, true);
 }
 
 void appendLog(const ProgressLog& log, const QString& source, const QString& destination)
@@ -141,10 +136,11 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
         return number;
     switch (number) {
     case Err::DiskFull:
-        notify(copy2Message(QString::number(number) + QStringLiteral("ディスクの空きがありません"), destination));
+        Msg_Notice(
+            copy2Message(QString::number(number) + QStringLiteral("ディスクの空きがありません"), destination), 5, true);
         break;
     case Err::PermissionDenied:
-        notify(copy2Message(QString::number(number) + reason, destination));
+        Msg_Notice(copy2Message(QString::number(number) + reason, destination), 5, true);
         untrapped = removeExisting(destination);
         if (!untrapped)
             untrapped = copyExisting(source, destination);
@@ -152,7 +148,7 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
             appendLog(log, source, destination);
         break;
     default:
-        notify(copy2Message(QString::number(number) + u' ' + Err_Description(number), destination));
+        Msg_Notice(copy2Message(QString::number(number) + u' ' + Err_Description(number), destination), 5, true);
         break;
     }
     return number;
@@ -217,13 +213,15 @@ bool treatedByFileCpy(int number, const QString& target)
     if (rt.ui)
         rt.ui->beep();
     if (number == Err::PermissionDenied || number == Err::PathFileAccess) {
-        notify(rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
-            + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target);
+        Msg_Notice(rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
+                + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target,
+            5, true);
         return true;
     }
     if (number == Err::DiskFull) {
-        notify(QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ") + rt.exeBaseName
-            + QStringLiteral("-File_cpy//") + target);
+        Msg_Notice(QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ")
+                + rt.exeBaseName + QStringLiteral("-File_cpy//") + target,
+            5, true);
         return true;
     }
     return false;

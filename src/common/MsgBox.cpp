@@ -12,6 +12,17 @@ int Msg_Box(const QString& message, int buttons, const QString& title)
     return headless.messageBox(message, buttons, title);
 }
 
+void Msg_Notice(const QString& message, int seconds, bool topmost)
+{
+    const QString title = QStringLiteral("確認");
+    if (Ui* ui = runtime().ui) {
+        ui->notice(message, title, seconds, topmost);
+        return;
+    }
+    static HeadlessUi headless;
+    headless.notice(message, title, seconds, topmost);
+}
+
 QString Clip_Get()
 {
     Desktop* desktop = runtime().desktop;

@@ -8,5 +8,9 @@
 // without a display does: the answer that stops.
 int Msg_Box(const QString& message, int buttons, const QString& title);
 
+// A passing notice titled "確認" that closes by itself after `seconds`;
+// standard error without an installed Ui.
+void Msg_Notice(const QString& message, int seconds, bool topmost = false);
+
 // The clipboard's text, empty when it holds none or no desktop is installed.
 QString Clip_Get();

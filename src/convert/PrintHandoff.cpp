@@ -31,12 +31,6 @@ bool isQueue(Printers& printers, const QString& name)
         queues.begin(), queues.end(), [&](const Printers::Printer& queue) { return queue.name == name; });
 }
 
-void notice(const QString& text)
-{
-    if (Ui* ui = runtime().ui)
-        ui->notice(text, kConfirm, kNoticeSeconds, true);
-}
-
 } // namespace
 
 int Set_Printer(const QString& name)
@@ -78,7 +72,7 @@ int Print_Document(const QString& document, const QString& printer)
     const int result = printers->printDocument(document, isQueue(*printers, printer) ? printer : QString());
     const QString text = Shell_Result_Text(result);
     if (!text.isEmpty()) {
-        notice(document + text);
+        Msg_Notice(document + text, kNoticeSeconds, true);
         if (result == Printers::NoPrintCommand)
             Err_Log(document + text);
     }

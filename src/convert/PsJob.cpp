@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Runtime.h"
@@ -16,6 +17,7 @@
 #include "convert/PsJobStart.h"
 #include "convert/Refusal.h"
 #include "platform/CodePage932.h"
+#include "platform/Ui.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,7 @@ constexpr int kTypeMismatch = 13; // a digit 8 or 9, or digits missing at the en
 constexpr int kOverflow = 6; // a value above 255
 
 constexpr qsizetype kJobNameLength = 220;
+constexpr int kNoJobNoticeSeconds = 3;
 constexpr qsizetype kReconvertExtensionBytes = 3;
 constexpr int kTitleByteLimit = 128;
 constexpr qsizetype kTitleNameLength = 210;
@@ -207,8 +210,14 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
     QString& Job_Ps_Path, bool* handedOff)
 {
     const QFileInfo document(argumentText);
-    if (argumentText.isEmpty() || !document.isFile())
+    if (argumentText.isEmpty()) {
+        Msg_Notice(QStringLiteral("変換するジョブがありません"), kNoJobNoticeSeconds);
         return {};
+    }
+    if (!document.isFile()) {
+        Msg_Box(QStringLiteral("ファイルが見つかりません : ") + argumentText, Ui::OkOnly, QStringLiteral("確認"));
+        return {};
+    }
     const PathParts parts = Path_Split(document.absoluteFilePath());
     Job_Ps_Path = document.absoluteFilePath();
     Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));

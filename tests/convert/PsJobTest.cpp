@@ -382,8 +382,17 @@ TEST_F(PsJobConvert, WithoutAJobTheNamedDocumentIsTaken)
     EXPECT_EQ(pdfPageWidths(target).size(), 1);
     EXPECT_TRUE(ui.shown.isEmpty());
 
+    // Neither a job nor a document: said, not passed over.
     EXPECT_EQ(convert({}, path(QStringLiteral("docs/missing.ps"))), QString());
-    EXPECT_TRUE(ui.shown.isEmpty());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(
+        ui.shown.at(0).text, QStringLiteral("ファイルが見つかりません : ") + path(QStringLiteral("docs/missing.ps")));
+    ui.shown.clear();
+    EXPECT_EQ(convert({}, QString()), QString());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("notice"));
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("変換するジョブがありません"));
+    ui.shown.clear();
 
     // A document that would be its own target stays as it is.
     settings.Format = QStringLiteral("PS");
