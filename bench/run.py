@@ -6,8 +6,12 @@ Converts the same PostScript with `R3817` (a print job on standard input) and
 with the bare `gs` command line, in one run, and prints the ratio of their
 median times for PDF, TIFF G4 and PNG on a 1-page and a 50-page job. Then
 streams a print job of 1 GB into `R3817` and prints its peak resident memory.
+Then joins 20 and 100 one-page parts, PDF and TIFF, as the last job of a print
+does (`r3817-join-parts`, timing the join inside the running program), against
+the whole run of `qpdf --empty --pages` and `tiffcp`.
 
-Run from the repository after a build:  bench/run.py [--repeat N] [--big-mb MB]
+Run from the repository after a build (targets R3817 and r3817-join-parts):
+  bench/run.py [--repeat N] [--big-mb MB] [--only join]
 """
 
 import argparse
@@ -22,6 +26,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R3817 = os.path.join(ROOT, "build", "bin", "R3817")
+JOIN_PARTS = os.path.join(ROOT, "build", "bin", "r3817-join-parts")
 
 # name: (Format and Compression lines of the settings file, the bare gs device arguments)
 CASES = {
@@ -123,16 +128,67 @@ def big_job_memory(args, work):
           f"peak resident memory of R3817: {usage.ru_maxrss / 1024:.1f} MiB")
 
 
+def one_page_part(work, device, name):
+    source = os.path.join(work, "part.ps")
+    with open(source, "wb") as f:
+        f.write(postscript(1))
+    part = os.path.join(work, name)
+    subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", f"-sDEVICE={device}", "-r200", "-sPAPERSIZE=a4",
+                    f"-sOutputFile={part}", source], check=True)
+    return part
+
+
+def joined_in(target, parts, work):
+    """The seconds R3817's join took, as the driver measured them."""
+    done = subprocess.run([JOIN_PARTS, target, *parts], cwd=work, capture_output=True)
+    if done.returncode != 0:
+        sys.exit(f"failed: {JOIN_PARTS} {target}\n{done.stderr.decode(errors='replace')}")
+    return float(done.stdout)
+
+
+def join(args, work):
+    kinds = {
+        # name: (a one-page part, the bare command for parts and output)
+        "PDF": (one_page_part(work, "pdfwrite", "part.pdf"),
+                lambda parts, out: ["qpdf", "--empty", "--pages", *parts, "--", out]),
+        "TIF G4": (one_page_part(work, "tiffg4", "part.tif"), lambda parts, out: ["tiffcp", *parts, out]),
+    }
+    print(f"{'parts':>9} {'format':>6} {'tool s':>8} {'R3817 s':>8} {'ratio':>6}")
+    for count in (20, 100):
+        for name, (part, bare) in kinds.items():
+            extension = os.path.splitext(part)[1]
+            folder = os.path.join(work, f"join{count}{extension}")
+            os.makedirs(folder, exist_ok=True)
+            parts = []
+            for k in range(1, count + 1):
+                parts.append(os.path.join(folder, f"{k}{extension}"))
+                shutil.copyfile(part, parts[-1])
+            bare_out = os.path.join(folder, f"bare{extension}")
+            our_out = os.path.join(folder, f"joined{extension}")
+            bare_times, our_times = [], []
+            for _ in range(args.repeat):
+                bare_times.append(timed(bare(parts, bare_out), os.devnull, None, work))
+                our_times.append(joined_in(our_out, parts, work))
+                os.remove(bare_out)
+                os.remove(our_out)
+            b, r = statistics.median(bare_times), statistics.median(our_times)
+            print(f"{count:>9} {name:>6} {b:8.3f} {r:8.3f} {r / b:6.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--big-mb", type=int, default=1024)
+    parser.add_argument("--only", choices=["join"], help="run only this part")
     args = parser.parse_args()
-    if not os.access(R3817, os.X_OK):
-        sys.exit(f"build first: {R3817} is missing")
+    for program in (R3817, JOIN_PARTS):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"build first: {program} is missing")
     with tempfile.TemporaryDirectory() as work:
-        compare(args, work)
-        big_job_memory(args, work)
+        if args.only is None:
+            compare(args, work)
+            big_job_memory(args, work)
+        join(args, work)
 
 
 if __name__ == "__main__":

@@ -159,6 +159,11 @@ bool appendPages(TIFF* in, TIFF* out)
     return TIFFFlush(out) != 0;
 }
 
+Steps::Failure failureWith(int number, const QString& path)
+{
+    return { number, Err_Description(number) + QStringLiteral(" : ") + path };
+}
+
 bool copyFile(const QString& from, QFile& to)
 {
     QFile file(from);
@@ -173,6 +178,28 @@ bool copyFile(const QString& from, QFile& to)
 }
 
 } // namespace
+
+Steps::Failure Fax_Join(const QStringList& sources, const QString& output)
+{
+    std::vector<Tiff> inputs;
+    bool big = false;
+    for (const QString& source : sources) {
+        if (!QFileInfo(source).isFile())
+            return failureWith(Err::FileNotFound, source);
+        inputs.push_back(openTiff(source, "r"));
+        if (!inputs.back())
+            return failureWith(Err::DeviceIo, source);
+        big = big || TIFFIsBigTIFF(inputs.back().get());
+    }
+    const Tiff out = openTiff(output, big ? "w8" : "w");
+    if (!out)
+        return failureWith(Err::DeviceIo, output);
+    for (qsizetype k = 0; k < sources.size(); ++k) {
+        if (!appendPages(inputs[static_cast<size_t>(k)].get(), out.get()))
+            return failureWith(Err::DeviceIo, sources[k]);
+    }
+    return {};
+}
 
 int Fax_Add(const QString& target, const QString& source)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/Steps.h"
+
 #include <QString>
+#include <QStringList>
 
 // Appends every page (directory) of the source TIFF to the target TIFF,
 // creating the target when it does not exist. Pages are copied as they are
@@ -11,3 +14,9 @@
 // place. Answers 0 or an error number (53 no source, 57 a file that libtiff
 // cannot read or write).
 int Fax_Add(const QString& target, const QString& source);
+
+// Writes every page of the sources, in order, into the new TIFF `output`
+// (BigTIFF when a source is one), copied as Fax_Add copies them, each source
+// read once. A failure names the file it happened with; the sources are left
+// in place.
+Steps::Failure Fax_Join(const QStringList& sources, const QString& output);

@@ -12,7 +12,9 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -54,26 +56,44 @@ void openPdf(QPDF& pdf, const QString& path)
     pdf.processFile(QFile::encodeName(path).constData());
 }
 
-// Writes the target's pages followed by those of `appended` into `joinedPath`.
-void writeJoined(const QString& target, const QString& appended, const QString& joinedPath)
+// Writes the pages of the parts, in order, into `joinedPath`: the first
+// part's document receives the pages of the others.
+void writeJoined(const QStringList& parts, const QString& joinedPath)
 {
-    QPDF joined;
-    openPdf(joined, target);
-    QPDF source;
-    openPdf(source, appended);
-    QPDFPageDocumentHelper pages(joined);
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages())
-        pages.addPage(page, false);
+    // Every part stays open until the joined file is written: its pages are
+    // copied from it then.
+    std::vector<std::unique_ptr<QPDF>> documents;
+    for (const QString& part : parts) {
+        documents.push_back(std::make_unique<QPDF>());
+        openPdf(*documents.back(), part);
+    }
+    QPDFPageDocumentHelper pages(*documents.front());
+    for (size_t k = 1; k < documents.size(); ++k) {
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents[k]).getAllPages())
+            pages.addPage(page, false);
+    }
 
     QFile file(joinedPath);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(file.errorString().toStdString());
     Pl_File sink(file);
-    QPDFWriter writer(joined);
+    QPDFWriter writer(*documents.front());
     writer.setOutputPipeline(&sink);
     writer.write();
     if (!file.flush())
         throw std::runtime_error(file.errorString().toStdString());
+}
+
+ToolOutcome joinInto(const QStringList& parts, PendingOutput& output)
+{
+    return output.produce([&](const QString& path) {
+        try {
+            writeJoined(parts, path);
+            return ToolOutcome {};
+        } catch (const std::exception& failure) {
+            return Tool_Failure(QString::fromLocal8Bit(failure.what()));
+        }
+    });
 }
 
 } // namespace
@@ -108,13 +128,13 @@ int Pdf_Append(const QString& target, const QString& appended)
 {
     PendingOutput output(target);
     return Tool_Attempts(QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended, [&] {
-        return output.produce([&](const QString& path) {
-            try {
-                writeJoined(target, appended, path);
-                return ToolOutcome {};
-            } catch (const std::exception& failure) {
-                return Tool_Failure(QString::fromLocal8Bit(failure.what()));
-            }
-        });
+        return joinInto({ target, appended }, output);
     });
+}
+
+int Pdf_Join(const QStringList& parts, PendingOutput& output)
+{
+    return Tool_Attempts(
+        QStringLiteral("Pdf_Join : ") + output.target() + QStringLiteral(" <- ") + parts.join(QStringLiteral(", ")),
+        [&] { return joinInto(parts, output); });
 }

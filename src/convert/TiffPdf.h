@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Finishing steps of conversions: a TIFF into a PDF, and one PDF appended
-// to another. Both answer 0 on success, else an error number after
-// reporting; on failure the target is left as it was.
+// Finishing steps of conversions: a TIFF into a PDF, and PDFs joined into
+// one. All answer 0 on success, else an error number after reporting; on
+// failure the target is left as it was.
 
 class PendingOutput;
 
@@ -15,3 +16,6 @@ int Tif_To_Pdf(const QString& tiff, const QString& pdf);
 int Tif_To_Pdf(const QString& tiff, PendingOutput& pdf);
 // The target receives its own pages followed by those of `appended`.
 int Pdf_Append(const QString& target, const QString& appended);
+// The pages of the parts (at least one), in order, written once as the
+// pending output; the first part's document information is kept.
+int Pdf_Join(const QStringList& parts, PendingOutput& output);

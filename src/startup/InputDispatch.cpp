@@ -46,8 +46,8 @@ private:
 };
 
 // Rebuilds the target from the numbered partial results 1 … parts of the
-// format; other formats are not joined. A failed join keeps the parts not
-// yet joined.
+// format; other formats are not joined. A failed join leaves no target and
+// keeps every part.
 void joinPartialResults(const QString& target, const ConversionSettings& settings, int parts)
 {
     File_del(target);
@@ -55,12 +55,13 @@ void joinPartialResults(const QString& target, const ConversionSettings& setting
     const bool pdf = format == QStringLiteral("PDF");
     if (!pdf && format != QStringLiteral("TIF"))
         return;
-    for (int i = 1; i <= parts; ++i) {
-        const QString part = Path_AddSep(settings.Output_Folder) + QString::number(i) + u'.' + format;
-        if (Append_Part(target, part, pdf) != 0)
-            return;
+    QStringList numbered;
+    for (int i = 1; i <= parts; ++i)
+        numbered << Path_AddSep(settings.Output_Folder) + QString::number(i) + u'.' + format;
+    if (Join_Parts(numbered, target, pdf) != 0)
+        return;
+    for (const QString& part : numbered)
         File_del(part);
-    }
 }
 
 // Prints the document to the output printer and waits until its port has

@@ -91,7 +91,8 @@ QString pdfFromImage(const QString& tiff, const QString& outputFolder, PendingOu
 // job never came, or failed) are kept under their own names, never joined
 // into another print. A job that did not come through the output printer
 // has no queue to look at: it neither parks nor joins. Answers true when
-// this job's result was parked. A join that fails leaves no result.
+// this job's result was parked. A join that fails leaves no result: this
+// job's own stays under its name, the parked parts are kept under theirs.
 bool multiJob(ConversionSettings& settings, QString& resultPath)
 {
     const PrintJobOrigin origin = Print_Job_Origin();
@@ -108,7 +109,7 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
         parked.extension = extension;
     const bool goesOn = parked.queue == origin.queue && parked.nextJob == origin.jobId && !resultPath.isEmpty();
     if (parked.parts > 0 && !goesOn) {
-        Keep_Orphaned_Parts(parked, folder, counter);
+        Keep_Orphaned_Parts(parked, folder, counter, KeptBecause::PrintDidNotGoOn);
         parked = ParkedPrint {};
         parked.extension = extension;
     }
@@ -127,16 +128,16 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
         return true;
     }
     if (k > 1) {
-        File_Rename(resultPath, Parked_Part_Path(folder, k, extension));
-        File_Rename(Parked_Part_Path(folder, 1, parked.extension), resultPath);
-        for (int j = 2; j <= k; ++j) {
-            const QString part = Parked_Part_Path(folder, j, j < k ? parked.extension : extension);
-            if (Append_Part(resultPath, part, pdf) != 0) {
-                resultPath.clear();
-                break;
-            }
-            File_del(part);
+        QStringList parts;
+        for (int j = 1; j < k; ++j)
+            parts << Parked_Part_Path(folder, j, parked.extension);
+        if (Join_Parts(parts + QStringList { resultPath }, resultPath, pdf) != 0) {
+            Keep_Orphaned_Parts(parked, folder, counter, KeptBecause::JoinFailed);
+            resultPath.clear();
+            return false;
         }
+        for (const QString& part : parts)
+            File_del(part);
     }
     File_del(counter);
     return false;

@@ -6,6 +6,7 @@
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Steps.h"
 #include "common/WholeFile.h"
 #include "convert/TiffPdf.h"
@@ -42,12 +43,15 @@ int Counter_Value(const QString& path)
     return text.left(digits).toInt();
 }
 
-int Append_Part(const QString& target, const QString& part, bool pdf)
+int Join_Parts(const QStringList& parts, const QString& target, bool pdf)
 {
+    if (pdf && parts.size() == 1)
+        return File_cpy2(parts.front(), target);
+    PendingOutput output(target);
     if (pdf)
-        return Existfile(target) == 1 ? Pdf_Append(target, part) : File_cpy2(part, target);
-    Steps steps(QStringLiteral("_fax_add_vb : ") + part);
-    steps.run([&] { return Fax_Add(target, part); });
+        return Pdf_Join(parts, output);
+    Steps steps(QStringLiteral("Fax_Join : ") + target);
+    steps.runDescribed([&] { return output.produce([&](const QString& path) { return Fax_Join(parts, path); }); });
     return steps.error();
 }
 
@@ -79,13 +83,13 @@ QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
     return folder + QString::number(k) + u'.' + extension;
 }
 
-void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter)
+void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why)
 {
-    const QString unfinished = print.queue.isEmpty()
-        ? QStringLiteral("最後まで届かなかった印刷の一部です")
-        : QStringLiteral("最後まで届かなかった印刷 (%1-%2 が来ませんでした) の一部です")
-              .arg(print.queue)
-              .arg(print.nextJob);
+    const QString unfinished = why == KeptBecause::JoinFailed ? QStringLiteral("結合できなかった印刷の一部です")
+        : print.queue.isEmpty() ? QStringLiteral("最後まで届かなかった印刷の一部です")
+                                : QStringLiteral("最後まで届かなかった印刷 (%1-%2 が来ませんでした) の一部です")
+                                      .arg(print.queue)
+                                      .arg(print.nextJob);
     for (int k = 1; k <= print.parts; ++k) {
         const QString part = Parked_Part_Path(folder, k, print.extension);
         if (!QFileInfo::exists(part))

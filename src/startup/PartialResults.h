@@ -11,11 +11,12 @@
 // holds none.
 int Counter_Value(const QString& path);
 
-// Appends the pages of a partial result to the target: a PDF with
-// Pdf_Append (copied when there is no target yet), page images with
-// _fax_add_vb (which creates the target). Answers 0, or the number of the
-// failure (reported).
-int Append_Part(const QString& target, const QString& part, bool pdf);
+// Joins the partial results, in order, into the target in one pass: PDFs
+// with Pdf_Join (a single one is copied), page images with Fax_Join. The
+// target is written once and takes the joined pages only when the whole join
+// succeeded; a failure leaves it as it was. The parts stay. Answers 0, or the
+// number of the failure (reported).
+int Join_Parts(const QStringList& parts, const QString& target, bool pdf);
 
 // The print whose results are parked as the numbered files k.<extension>
 // (k from 1), as "mp.cnt" records it: the number of parts first (the
@@ -37,7 +38,9 @@ int Parked_Print_Save(const ParkedPrint& print, const QString& counter);
 QString Parked_Part_Path(const QString& folder, int k, const QString& extension);
 
 // Parts of a print that did not go on, which must never be joined into
-// another: each is renamed to its own name in the folder (" (2)", " (3)" …
-// added when that is taken), reported in the error log, and the counter
-// removed. A part whose name the counter lacks keeps its numbered name.
-void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter);
+// another, or whose join failed: each is renamed to its own name in the
+// folder (" (2)", " (3)" … added when that is taken), reported in the error
+// log with the reason, and the counter removed. A part whose name the counter
+// lacks keeps its numbered name.
+enum class KeptBecause { PrintDidNotGoOn, JoinFailed };
+void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why);

@@ -1,7 +1,9 @@
 #include "startup/InputDispatch.h"
 
+#include "common/ErrorReport.h"
 #include "platform/CodePage932.h"
 #include "settings/ViewerFile.h"
+#include "startup/PartialResults.h"
 #include "support/Samples.h"
 #include "support/TestRuntime.h"
 
@@ -201,6 +203,74 @@ TEST_F(InputDispatch, OtherFormatsAreNotJoined)
     };
     EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), -1);
     EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "1.PNG" }));
+}
+
+// A damaged part fails the whole join: the target stays as it was, no
+// temporary remains, and every part is kept.
+TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        bool pdf;
+        QByteArray damage; // what the second part holds instead of pages
+    } cases[] = {
+        { "PDF parts", true, {} },
+        { "TIFF parts", false, {} },
+        { "a damaged PDF part", true, "%PDF-1.4\nnothing but damage\n" },
+        { "a damaged TIFF part", false, QByteArray("II*\0garbage", 11) },
+    };
+    const std::vector<std::vector<int>> pages = { { 100 }, { 200, 210 }, { 300 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out(QString())).removeRecursively();
+        QDir().mkpath(out(QString()));
+        QFile::remove(Err_LogPath());
+        ui.shown.clear();
+        const QString extension = c.pdf ? QStringLiteral(".PDF") : QStringLiteral(".TIF");
+        QStringList parts;
+        for (size_t k = 0; k < pages.size(); ++k) {
+            parts << out(QString::number(k + 1) + extension);
+            if (k == 1 && !c.damage.isEmpty())
+                writeFile(QStringLiteral("out/2") + extension, c.damage);
+            else if (c.pdf)
+                writePdfPages(parts.back(), pages[k]);
+            else
+                writeTiffPages(parts.back(), std::vector<uint32_t>(pages[k].begin(), pages[k].end()));
+        }
+        const QString target = writeFile(QStringLiteral("out/joined") + extension, "older result");
+        QStringList files = QDir(out(QString())).entryList(QDir::Files | QDir::Hidden);
+
+        const int answer = Join_Parts(parts, target, c.pdf);
+
+        EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files | QDir::Hidden), files) << "the parts stay";
+        if (c.damage.isEmpty()) {
+            EXPECT_EQ(answer, 0);
+            const std::vector<uint32_t> widths = { 100, 200, 210, 300 };
+            if (c.pdf)
+                EXPECT_EQ(pdfPageWidths(target), QList<int>(widths.begin(), widths.end()));
+            else
+                EXPECT_EQ(tiffPageWidths(target), widths);
+            EXPECT_TRUE(ui.shown.isEmpty());
+        } else {
+            EXPECT_NE(answer, 0);
+            EXPECT_EQ(readFile(target), "older result");
+            EXPECT_EQ(ui.shown.size(), 1);
+            EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(parts[1]));
+        }
+    }
+}
+
+TEST_F(InputDispatch, ADamagedPartLeavesNoTargetAndKeepsEveryPart)
+{
+    context.job.Job_Target = out(QStringLiteral("joined.pdf"));
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        writeFile(QStringLiteral("out/MULTI.CNT"), "2");
+        writePdfPages(out(QStringLiteral("1.PDF")), { 300 });
+        writeFile(QStringLiteral("out/2.PDF"), "%PDF-1.4\nnothing but damage\n");
+    };
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), -1);
+    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "1.PDF", "2.PDF" }));
+    EXPECT_EQ(ui.shown.size(), 1);
 }
 
 class ViewSoftGet : public TestRuntime { };

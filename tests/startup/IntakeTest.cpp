@@ -454,6 +454,26 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
     }
 }
 
+// A join that fails presents no result; this job's result and the parked
+// parts are all kept, each under its own name.
+TEST_F(MultiJob, AFailedJoinKeepsEveryPart)
+{
+    writeFile(QStringLiteral("out/mp.cnt"), Cp932::encode(QStringLiteral("1\r\nR3817\r\n20\r\nPDF\r\n見積.PDF")));
+    writeFile(QStringLiteral("out/1.PDF"), "%PDF-1.4\nnothing but damage\n");
+
+    const IntakeResult result = runJob(20, { 20 }, pagesPs("Next", 1, 300));
+
+    EXPECT_FALSE(result.parked);
+    EXPECT_EQ(result.path, QString());
+    EXPECT_EQ(readFile(out(QStringLiteral("見積.PDF"))), "%PDF-1.4\nnothing but damage\n");
+    EXPECT_EQ(outputFiles(), QStringList({ "Next.PDF", "Next.PS", "見積.PDF" }));
+    EXPECT_EQ(pdfPageWidths(out(QStringLiteral("Next.PDF"))), QList<int>({ 300 }));
+    EXPECT_EQ(ui.shown.size(), 1);
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains(out(QStringLiteral("見積.PDF")) + QStringLiteral(" : 結合できなかった")))
+        << log.toStdString();
+}
+
 // --- a document named on the command line -------------------------------------
 
 TEST_F(Intake, FileRoadConvertsPostScriptIntoTheGivenTarget)

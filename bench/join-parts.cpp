@@ -1,0 +1,36 @@
+// Joins the numbered partial results named on the command line into the
+// target, in order, as the last job of a print does, and prints the seconds
+// the join took; the process's own start is not part of a join.
+//   r3817-join-parts TARGET PART...   (PDF or TIFF by the target's extension)
+
+#include "common/Paths.h"
+#include "common/Runtime.h"
+#include "platform/HeadlessUi.h"
+#include "startup/PartialResults.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: r3817-join-parts TARGET PART...\n");
+        return 2;
+    }
+    HeadlessUi ui;
+    Runtime rt;
+    rt.ui = &ui;
+    ScopedRuntime installed(rt);
+    const QString target = arguments.first();
+    const bool pdf = Path_Ext(target, 1) == QStringLiteral("PDF");
+    QElapsedTimer clock;
+    clock.start();
+    const int answer = Join_Parts(arguments.mid(1), target, pdf);
+    std::printf("%.6f\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    return answer == 0 ? 0 : 1;
+}
