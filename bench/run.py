@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Overhead of R3817 over bare Ghostscript, and its memory while it stores a
-large print job.
+"""Overhead of R3817 over bare Ghostscript, and its speed and memory while it
+stores a large print job.
 
 Converts the same PostScript with `R3817` (a print job on standard input) and
 with the bare `gs` command line, in one run, and prints the ratio of their
 median times for PDF, TIFF G4 and PNG on a 1-page and a 50-page job. Then
-streams a print job of 1 GB into `R3817` and prints its peak resident memory.
+streams a print job of 1 GiB through a pipe into `R3817` and, side by side,
+into `cat` writing a file followed by `sync` of that file; prints the median
+ratio of their speeds (the job counts as stored once its file has its name,
+which it gets only once it is on disk) and R3817's peak resident memory.
 Then joins 20 and 100 one-page parts, PDF and TIFF, as the last job of a print
 does (`r3817-join-parts`, timing the join inside the running program), against
 the whole run of `qpdf --empty --pages` and `tiffcp`.
 
 Run from the repository after a build (targets R3817 and r3817-join-parts):
-  bench/run.py [--repeat N] [--big-mb MB] [--only join]
+    bench/run.py [--repeat N] [--big-mb MB] [--capture-repeat N] [--quick] [--only join] [--program PATH]
+--quick runs only the 1-page job and the capture; --only join only the joins.
 """
 
 import argparse
@@ -27,6 +31,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R3817 = os.path.join(ROOT, "build", "bin", "R3817")
 JOIN_PARTS = os.path.join(ROOT, "build", "bin", "r3817-join-parts")
+# How often the capture is watched for the stored job's file.
+WATCH_SECONDS = 0.002
 
 # name: (Format and Compression lines of the settings file, the bare gs device arguments)
 CASES = {
@@ -86,7 +92,7 @@ def compare(args, work):
     env = environment(root)
     out = os.path.join(user, "VedIdozad")
     print(f"{'job':>9} {'format':>6} {'gs s':>8} {'R3817 s':>8} {'ratio':>6}")
-    for pages in (1, 50):
+    for pages in (1,) if args.quick else (1, 50):
         job = os.path.join(work, f"job{pages}.ps")
         with open(job, "wb") as f:
             f.write(postscript(pages))
@@ -94,7 +100,7 @@ def compare(args, work):
             write_settings(user, fmt, compression)
             gs_out = os.path.join(work, "gs.out")
             bare = ["gs", "-q", "-dNOPAUSE", "-dBATCH", *device, "-sPAPERSIZE=a4", f"-sOutputFile={gs_out}", job]
-            ours = [R3817]
+            ours = [args.program]
             gs_times, our_times = [], []
             for _ in range(args.repeat):
                 gs_times.append(timed(bare, os.devnull, env, work))
@@ -104,28 +110,77 @@ def compare(args, work):
             print(f"{pages:>5} pg {name:>6} {g:8.3f} {r:8.3f} {r / g:6.2f}")
 
 
-def big_job_memory(args, work):
+BIG_HEADER = b"%!PS-Adobe-3.0\n%%Title: (big)\n"
+BIG_FILLER = (b"% " + b"x" * 1021 + b"\n") * 1024  # 1 MiB of comment lines
+BIG_END = b"showpage\n"
+
+
+def stream_job(process, args):
+    """Writes the big job, 1 MiB at a time, into the process's standard input."""
+    process.stdin.write(BIG_HEADER)
+    for _ in range(args.big_mb):
+        process.stdin.write(BIG_FILLER)
+    process.stdin.write(BIG_END)
+    process.stdin.close()
+
+
+def first_visible_file(folder):
+    names = [n for n in os.listdir(folder) if not n.startswith(".") and n != "PRINT.WTR"]
+    return names[0] if names else None
+
+
+def capture_ours(args, env, work, out):
+    """Seconds until the stored job has its name, the stored size, the peak memory in MiB."""
+    process = subprocess.Popen([args.program], stdin=subprocess.PIPE, env=env, cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start = time.perf_counter()
+    stream_job(process, args)
+    # The job is stored under a hidden temporary name, renamed once on disk.
+    while (stored := first_visible_file(out)) is None and process.poll() is None:
+        time.sleep(WATCH_SECONDS)
+    elapsed = time.perf_counter() - start
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0 or stored is None:
+        sys.exit(f"the capture failed: exit {os.waitstatus_to_exitcode(status)}")
+    size = os.path.getsize(os.path.join(out, stored))
+    return elapsed, size, usage.ru_maxrss / 1024
+
+
+def capture_cat(args, work):
+    target = os.path.join(work, "cat.PS")
+    process = subprocess.Popen(["sh", "-c", 'cat > "$0" && sync "$0"', target], stdin=subprocess.PIPE)
+    start = time.perf_counter()
+    stream_job(process, args)
+    if process.wait() != 0:
+        sys.exit("cat failed")
+    elapsed = time.perf_counter() - start
+    os.remove(target)
+    return elapsed
+
+
+def capture(args, work):
     root = os.path.join(work, "big")
     user = prepare_root(root)
     env = environment(root)
     out = os.path.join(user, "VedIdozad")
-    os.makedirs(out, exist_ok=True)
-    # The print-capture file asks for "PS": the job is stored and copied, not rendered.
-    with open(os.path.join(out, "PRINT.WTR"), "wb") as f:
-        f.write(b"big.PS\nBAT\nPS\n")
-    process = subprocess.Popen([R3817], stdin=subprocess.PIPE, env=env, cwd=work, stdout=subprocess.DEVNULL)
-    header = b"%!PS-Adobe-3.0\n%%Title: (big)\n"
-    filler = (b"% " + b"x" * 1021 + b"\n") * 1024  # 1 MiB of comment lines
-    process.stdin.write(header)
-    for _ in range(args.big_mb):
-        process.stdin.write(filler)
-    process.stdin.write(b"showpage\n")
-    process.stdin.close()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    stored = os.path.getsize(os.path.join(out, "big.PS"))
-    print(f"stored job: {stored / 2**20:.0f} MiB, exit {process.returncode}, "
-          f"peak resident memory of R3817: {usage.ru_maxrss / 1024:.1f} MiB")
+    ratios, peaks = [], []
+    print(f"{'capture':>9} {'cat+sync s':>10} {'R3817 s':>8} {'speed ratio':>11} {'peak MiB':>8}")
+    for _ in range(args.capture_repeat):
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        # The print-capture file asks for "PS": the job is stored and copied, not rendered.
+        with open(os.path.join(out, "PRINT.WTR"), "wb") as f:
+            f.write(b"big.PS\nBAT\nPS\n")
+        cat_seconds = capture_cat(args, work)
+        our_seconds, stored, peak = capture_ours(args, env, work, out)
+        if stored != len(BIG_HEADER) + args.big_mb * len(BIG_FILLER) + len(BIG_END):
+            sys.exit(f"stored job has {stored} bytes")
+        ratios.append(cat_seconds / our_seconds)
+        peaks.append(peak)
+        print(f"{args.big_mb:>5} MiB {cat_seconds:10.3f} {our_seconds:8.3f} {ratios[-1]:11.2f} {peak:8.1f}")
+    shutil.rmtree(out, ignore_errors=True)
+    print(f"capture speed against cat+sync (median): {statistics.median(ratios):.2f}x, "
+          f"peak resident memory of R3817: {max(peaks):.1f} MiB")
 
 
 def one_page_part(work, device, name):
@@ -179,16 +234,21 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--big-mb", type=int, default=1024)
+    parser.add_argument("--capture-repeat", type=int, default=3)
+    parser.add_argument("--quick", action="store_true", help="only the 1-page job and the capture")
     parser.add_argument("--only", choices=["join"], help="run only this part")
+    parser.add_argument("--program", default=R3817, help="the R3817 to measure")
     args = parser.parse_args()
-    for program in (R3817, JOIN_PARTS):
+    args.program = os.path.abspath(args.program)
+    for program in (args.program, JOIN_PARTS):
         if not os.access(program, os.X_OK):
             sys.exit(f"build first: {program} is missing")
     with tempfile.TemporaryDirectory() as work:
         if args.only is None:
             compare(args, work)
-            big_job_memory(args, work)
-        join(args, work)
+            capture(args, work)
+        if not args.quick:
+            join(args, work)
 
 
 if __name__ == "__main__":

@@ -50,12 +50,14 @@ int main(int argc, char** argv)
     ScopedRuntime installed(rt);
 
     // A terminal is no print job: started from a shell, the program does not
-    // wait for typed input.
+    // wait for typed input. The job is read straight from the descriptor, in
+    // the reader's blocks, past the C library's small buffer.
     QFile standardInput;
     QBuffer noJob;
     noJob.open(QIODevice::ReadOnly);
     QIODevice* input = &noJob;
-    if (!isatty(STDIN_FILENO) && standardInput.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!isatty(STDIN_FILENO)
+        && standardInput.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         input = &standardInput;
 
     Context context;

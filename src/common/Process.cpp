@@ -6,17 +6,18 @@
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Steps.h"
-#include "common/Wait.h"
 #include "platform/ChildProcesses.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
 
 #include <memory>
 
@@ -107,29 +108,28 @@ QProcessEnvironment environmentFor(const RunConditions& conditions, const QTempo
     return environment;
 }
 
-// Waits for the program to end; past the time limit (0: none) it is stopped.
-// Answers whether it was. waitForFinished(0) reaps the child and empties its
-// pipes without blocking.
+// Waits for the program to end; past the time limit (0: none) it is stopped,
+// and killed when it has not ended a moment later. Answers whether it was
+// stopped. Each turn sleeps until an event comes: the child's end wakes it at
+// once, as do the timers and the windows' events, which run meanwhile. (An
+// event loop of its own would return at once once the application quits.)
 bool waitForEnd(QProcess& process, int timeLimitSeconds)
 {
-    const QDeadlineTimer limit
-        = timeLimitSeconds > 0 ? QDeadlineTimer(qint64(timeLimitSeconds) * 1000) : QDeadlineTimer::Forever;
-    QDeadlineTimer grace = QDeadlineTimer::Forever;
     bool stopped = false;
-    bool killed = false;
-    while (process.state() != QProcess::NotRunning) {
-        if (process.waitForFinished(0))
-            break;
-        if (!stopped && limit.hasExpired()) {
-            stopped = true;
-            process.terminate();
-            grace = QDeadlineTimer(kGraceMs);
-        } else if (stopped && !killed && grace.hasExpired()) {
-            killed = true;
-            process.kill();
-        }
-        Wait_Slice();
-    }
+    QTimer grace;
+    grace.setSingleShot(true);
+    QObject::connect(&grace, &QTimer::timeout, &process, &QProcess::kill);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        stopped = true;
+        process.terminate();
+        grace.start(kGraceMs);
+    });
+    if (timeLimitSeconds > 0)
+        limit.start(std::chrono::seconds(timeLimitSeconds));
+    while (process.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return stopped;
 }
 

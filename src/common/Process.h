@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // Starting outside programs. A child always receives an argument vector; no
-// shell is involved. Waits poll the child in 10 ms slices that let pending
-// events run, so windows stay responsive while a program runs.
+// shell is involved. A wait ends as soon as the child does; pending events
+// run meanwhile, so windows stay responsive while a program runs.
 
 // The outcome of one run of a program.
 struct ProgramRun {

@@ -127,25 +127,25 @@ int writeFailure()
     return number != 0 ? number : Err::DeviceIo;
 }
 
-// Writes `firstBlock` and then the rest of `input`, block by block, into
-// `path`. A read error ends the job where it stopped.
+// Writes `firstBlock` and then the rest of `input` into `path`, in large
+// direct reads and writes through one block of memory whatever the job's
+// size. A read error ends the job where it stopped. The file reaches the disk
+// when its output is committed.
 Steps::Failure writeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path)
 {
     QFile file(path);
     errno = 0;
-    int failure = file.open(QIODevice::WriteOnly) ? 0 : writeFailure();
+    int failure = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? 0 : writeFailure();
     if (failure == 0 && file.write(firstBlock) != firstBlock.size())
         failure = writeFailure();
-    QByteArray block(kPsJobBlock, Qt::Uninitialized);
+    QByteArray block(kPsJobCopyBlock, Qt::Uninitialized);
     while (failure == 0) {
-        const qint64 got = input.read(block.data(), kPsJobBlock);
+        const qint64 got = input.read(block.data(), block.size());
         if (got <= 0)
             break;
         if (file.write(block.constData(), got) != got)
             failure = writeFailure();
     }
-    if (failure == 0 && !file.flush())
-        failure = writeFailure();
     return { failure, failure != 0 ? Err_Description(failure) : QString() };
 }
 

@@ -12,10 +12,12 @@ class PendingOutput;
 // stored in the output folder, named after its "%%Title:" comment, and
 // converted with Ghostscript.
 
-// The job is read and stored in blocks of this size, so that a job of any
-// size passes without being held in memory; the title is searched in the
-// job's header (Ps_Job_Start), at most one block.
+// The title is searched in the job's header (Ps_Job_Start), at most this
+// much.
 inline constexpr qint64 kPsJobBlock = 65535;
+// The job is stored in blocks of this size, so that a job of any size passes
+// without being held in memory, in few system calls.
+inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
 // named after the job's title (Output_Folder + name + "." + Format and

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +78,15 @@ TEST_F(ProcessTest, LargeOutputDoesNotStallTheChild)
     const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero") });
     EXPECT_TRUE(run.succeeded());
     EXPECT_EQ(run.standardOutput.size(), 300000);
+}
+
+TEST_F(ProcessTest, EventsRunWhileAProgramIsWaitedFor)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("sleep 0.3") });
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(ProcessTest, UnwaitedRunReturnsWhileTheChildGoesOn)

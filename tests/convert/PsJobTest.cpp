@@ -203,7 +203,7 @@ TEST_F(PsJobConvert, StoresALargeJobInBlocks)
     // The stored job and the result are two files, each the whole job.
     EXPECT_EQ(target, out(QStringLiteral("Big_Job.PS")));
     EXPECT_EQ(psPath, out(QStringLiteral("Big_Job (2).PS")));
-    EXPECT_LE(job.largestRead, kPsJobBlock);
+    EXPECT_LE(job.largestRead, kPsJobCopyBlock);
     EXPECT_EQ(digest(readFile(psPath)), job.digest());
     EXPECT_EQ(digest(readFile(target)), job.digest());
 }
