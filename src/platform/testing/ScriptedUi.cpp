@@ -24,7 +24,7 @@ void ScriptedUi::notice(const QString& text, const QString& title, int, bool)
 
 bool ScriptedUi::prompt(const QString& label, const QString& title, QString& text, bool, bool)
 {
-    shown.append({QStringLiteral("prompt"), label, title, -1});
+    shown.append({ QStringLiteral("prompt"), label, title, -1 });
     if (promptAnswers.isEmpty())
         return false;
     text = promptAnswers.takeFirst();
@@ -33,12 +33,12 @@ bool ScriptedUi::prompt(const QString& label, const QString& title, QString& tex
 
 QString ScriptedUi::pickFile(const QString& filter, const QString& initialFolder, const QString& fileName)
 {
-    shown.append({QStringLiteral("file"), initialFolder + u'|' + fileName, filter, -1});
+    shown.append({ QStringLiteral("file"), initialFolder + u'|' + fileName, filter, -1 });
     return pickedPaths.isEmpty() ? QString() : pickedPaths.takeFirst();
 }
 
 QString ScriptedUi::browseFolder(const QString& start)
 {
-    shown.append({QStringLiteral("folder"), start, QString(), -1});
+    shown.append({ QStringLiteral("folder"), start, QString(), -1 });
     return pickedPaths.isEmpty() ? QString() : pickedPaths.takeFirst();
 }
