@@ -153,19 +153,26 @@ Steps::Failure PendingOutput::moveOver()
 
 Steps::Failure PendingOutput::moveAsNew()
 {
-    const QFileInfo target(target_);
+    committed_ = Move_As_New(path_, target_, avoid_);
+    if (committed_.isEmpty())
+        return systemFailure(errno, target_);
+    return {};
+}
+
+QString Move_As_New(const QString& source, const QString& target, const QString& avoid)
+{
+    const QFileInfo wanted(target);
     for (int n = 1; n <= kLastNumber; ++n) {
-        const QString candidate = numberedName(target, n);
-        if (!avoid_.isEmpty() && Same_File(candidate, avoid_))
+        const QString candidate = numberedName(wanted, n);
+        if (!avoid.isEmpty() && Same_File(candidate, avoid))
             continue;
-        if (moveIfFree(encoded(path_), encoded(candidate))) {
-            committed_ = candidate;
-            return {};
-        }
+        if (moveIfFree(encoded(source), encoded(candidate)))
+            return candidate;
         if (errno != EEXIST)
-            return systemFailure(errno, candidate);
+            return {};
     }
-    return systemFailure(EEXIST, target_);
+    errno = EEXIST;
+    return {};
 }
 
 void Sweep_Pending_Outputs(const QString& folder)

@@ -52,6 +52,12 @@ private:
     QString committed_;
 };
 
+// Moves the file `source` to `target`, or, while that is taken, to
+// "base (2).ext", "base (3).ext" …, never replacing a file (atomic against
+// other processes); `avoid` is passed over as if taken. Answers the path the
+// file took, "" (errno telling why) when it could not be moved.
+QString Move_As_New(const QString& source, const QString& target, const QString& avoid = {});
+
 // Removes from the folder the temporaries of outputs whose process has ended
 // (a run that was killed); those of running processes stay.
 void Sweep_Pending_Outputs(const QString& folder);

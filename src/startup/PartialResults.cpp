@@ -18,18 +18,6 @@ namespace {
 // The lines of "mp.cnt" after the number.
 enum CounterLine { kQueueLine = 1, kNextJobLine, kExtensionLine, kFirstNameLine };
 
-// The name in the folder, numbered " (2)", " (3)" … while it is taken.
-QString freeName(const QString& folder, const QString& fileName)
-{
-    const QString stem = Path_BaseName(fileName);
-    const QString extension = Path_Ext(fileName);
-    const QString dotExtension = extension.isEmpty() ? QString() : u'.' + extension;
-    QString path = folder + fileName;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + Fit_Name(stem, QStringLiteral(" (%1)").arg(n) + dotExtension);
-    return path;
-}
-
 } // namespace
 
 int Counter_Value(const QString& path)
@@ -95,12 +83,9 @@ void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const 
         if (!QFileInfo::exists(part))
             continue;
         const QString name = Clean_Name_Chars(Path_FileName(print.partNames.value(k - 1)));
-        QString kept = part;
-        if (!name.isEmpty()) {
-            const QString named = freeName(folder, name);
-            if (File_Rename(part, named) == 1)
-                kept = named;
-        }
+        QString kept = name.isEmpty() ? QString() : Move_As_New(part, folder + name);
+        if (kept.isEmpty())
+            kept = part;
         Err_Log(QStringLiteral("Multi_Job : ") + kept + QStringLiteral(" : ") + unfinished);
     }
     File_del(counter);
