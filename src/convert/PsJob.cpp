@@ -127,28 +127,6 @@ int writeFailure()
     return number != 0 ? number : Err::DeviceIo;
 }
 
-// Writes `firstBlock` and then the rest of `input` into `path`, in large
-// direct reads and writes through one block of memory whatever the job's
-// size. A read error ends the job where it stopped. The file reaches the disk
-// when its output is committed.
-Steps::Failure writeJob(QIODevice& input, const QByteArray& firstBlock, const QString& path)
-{
-    QFile file(path);
-    errno = 0;
-    int failure = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? 0 : writeFailure();
-    if (failure == 0 && file.write(firstBlock) != firstBlock.size())
-        failure = writeFailure();
-    QByteArray block(kPsJobCopyBlock, Qt::Uninitialized);
-    while (failure == 0) {
-        const qint64 got = input.read(block.data(), block.size());
-        if (got <= 0)
-            break;
-        if (file.write(block.constData(), got) != got)
-            failure = writeFailure();
-    }
-    return { failure, failure != 0 ? Err_Description(failure) : QString() };
-}
-
 // Stores the job as a new file: under `path`, or a numbered name when that is
 // taken, and never as `target`, so that no file of the folder is replaced
 // and the result cannot overwrite the job. Answers 0 and sets `path` to the
@@ -158,7 +136,7 @@ int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, cons
     Dir_Make(QFileInfo(path).absolutePath());
     PendingOutput stored(path, PendingOutput::Commit::AsNew, target);
     const Steps::Failure failure
-        = stored.produce([&](const QString& temporary) { return writeJob(input, firstBlock, temporary); });
+        = stored.produce([&](const QString& temporary) { return Ps_Job_Write(input, firstBlock, temporary); });
     if (failure.number != 0) {
         ErrorReport(failure.number, failure.description, QStringLiteral("Ps_Job_Convert : ") + path, false);
         return failure.number;
@@ -179,7 +157,7 @@ int copyStoredJob(const QString& psPath, PendingOutput& result)
                 const int number = writeFailure();
                 return Steps::Failure { number, Err_Description(number) };
             }
-            return writeJob(stored, {}, path);
+            return Ps_Job_Write(stored, {}, path);
         });
     });
     return steps.error();
@@ -434,4 +412,22 @@ QString Title_File_Name(const QString& text, int caseMode)
         return name;
     const QString extension = name.mid(dot + 1);
     return name.left(dot + 1) + (caseMode == 1 ? extension.toUpper() : extension.toLower());
+}
+
+Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path)
+{
+    QFile file(path);
+    errno = 0;
+    int failure = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? 0 : writeFailure();
+    if (failure == 0 && file.write(firstBlock) != firstBlock.size())
+        failure = writeFailure();
+    QByteArray block(kPsJobCopyBlock, Qt::Uninitialized);
+    while (failure == 0) {
+        const qint64 got = input.read(block.data(), block.size());
+        if (got <= 0)
+            break;
+        if (file.write(block.constData(), got) != got)
+            failure = writeFailure();
+    }
+    return { failure, failure != 0 ? Err_Description(failure) : QString() };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Steps.h"
 #include "settings/ConversionSettings.h"
 
 #include <QByteArray>
@@ -38,6 +39,12 @@ inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 // by the converter).
 QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
     const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0, bool* handedOff = nullptr);
+
+// Writes `firstBlock` and then the rest of `input` into `path`, in large
+// direct reads and writes through one block of memory whatever the job's
+// size. A read error ends the job where it stopped. The file reaches the disk
+// when its output is committed (PendingOutput).
+Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path);
 
 // Converts a PostScript file into `target` (its folder created when
 // missing): Format "PDF" (exactly) through pdfwrite, any other through the

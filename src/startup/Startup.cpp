@@ -6,7 +6,9 @@
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Runtime.h"
+#include "convert/PsJob.h"
 #include "platform/Ui.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
@@ -14,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -31,19 +32,15 @@ bool writableFolder(const QString& folder)
 // Answers its path, "" when there was no job or it could not be stored.
 QString keepPrintJob(QIODevice& input, const QString& folder)
 {
-    const QString path = Path_AddSep(folder) + runtime().exeBaseName + u'-'
-        + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
-        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".PS");
-    QSaveFile file(path);
-    if (!writableFolder(folder) || !file.open(QIODevice::WriteOnly))
+    if (!writableFolder(folder))
         return {};
-    QByteArray block(65536, Qt::Uninitialized);
-    qint64 stored = 0;
-    for (qint64 got; (got = input.read(block.data(), block.size())) > 0; stored += got) {
-        if (file.write(block.constData(), got) != got)
-            return {};
-    }
-    return stored > 0 && file.commit() ? path : QString();
+    PendingOutput kept(Path_AddSep(folder) + runtime().exeBaseName + u'-'
+            + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
+            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".PS"),
+        PendingOutput::Commit::AsNew);
+    const Steps::Failure failure
+        = kept.produce([&](const QString& temporary) { return Ps_Job_Write(input, {}, temporary); });
+    return failure.number == 0 ? kept.committedPath() : QString();
 }
 
 // The output folder cannot take the job: the user is told where the job
