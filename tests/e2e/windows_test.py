@@ -22,6 +22,7 @@ import pyatspi
 WAIT_SECONDS = 30
 CONVERSION_SECONDS = 120
 POLL_SECONDS = 0.1
+SCREEN_WIDTH = 1280  # the virtual display run-e2e starts
 
 MAIN_TITLE = "R3817 TIF PDF Tavrin"
 RENAME_TITLE = "ファイル名の変更"
@@ -31,6 +32,7 @@ DELETE_QUESTION = "削除します"
 # standard_dialogs_in_japanese checks the language.
 YES = ("はい", "Yes")
 NO = ("いいえ", "No")
+INPUT_MODES = ("ank", "ANK", "漢")
 OK = ("OK",)
 ACCEPT_FILE = ("開く", "Open", "保存", "Save")
 
@@ -193,14 +195,41 @@ def press(window, names):
     do(wait_for(lambda: child_named(window, "push button", names), "a button " + "/".join(names)), "Press")
 
 
+def extents(node):
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
 def click(node):
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, "b1c")
+    box = extents(node)
+    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+
+
+def click_button(window, names):
+    """A real mouse click, which, unlike `press`, also moves the keyboard
+    focus to the button."""
+    click(wait_for(lambda: child_named(window, "push button", names), "a button " + "/".join(names)))
 
 
 def type_into(field, text):
     field.queryEditableText().setTextContents(text)
     wait_for(lambda: text_of(field) == text, "the typed text " + text)
+
+
+def key_in(field, text):
+    """Types `text` with real key presses into whatever holds the keyboard
+    focus (XTest on the virtual display); waits for `field` to show it."""
+    before = text_of(field)
+    for char in text:
+        pyatspi.Registry.generateKeyboardEvent(ord(char), None, pyatspi.KEY_SYM)
+    wait_for(lambda: text_of(field) == before + text, "the keys " + text + " to reach the text box")
+
+
+def check_within_screen(window, what):
+    box = extents(window)
+    check(
+        box.x >= 0 and box.x + box.width <= SCREEN_WIDTH,
+        "%s reaches past the screen: %d wide at %d" % (what, box.width, box.x),
+    )
 
 
 def choose(window, shown, item):
@@ -242,6 +271,11 @@ def wait_for_file(path, seconds=WAIT_SECONDS):
     wait_for(settled, "the file " + path, seconds)
 
 
+def long_name(length):
+    """An ASCII file name stem of `length` characters."""
+    return ("LongName" * length)[:length]
+
+
 class Session:
     """One fresh R3817 run for a registered user in a temporary root; its window
     opens on the sample converted into <output>/Report.PDF."""
@@ -258,7 +292,7 @@ class Session:
         self.document = os.path.join(work, "documents", "letter.ps")
         self.register()
         write(self.document, read(os.path.join(samples, "letter.ps")))
-        self.result = self.output_file("Report.PDF")
+        self.result = None
         self.app = None
         self.opened = []
 
@@ -274,21 +308,29 @@ class Session:
     def trashed(self, name):
         return os.path.join(self.trash, name)
 
-    def start(self, print_job=False):
+    def start(self, print_job=False, target="Report.PDF"):
         """The file road (the document and its target as arguments), or with
         `print_job` the print-job road (the job on standard input, the target
-        named in the job file), which also stores the job for "変換"."""
+        named in the job file), which also stores the job for "変換". Returns
+        once the window shows the result."""
+        app = self.launch(print_job, target)
+        app.wait_shown_name(target, CONVERSION_SECONDS)
+        check(os.path.getsize(self.result) > 0, "the result is empty")
+        return app
+
+    def launch(self, print_job=False, target="Report.PDF"):
+        """Starts R3817 as `start` does; returns as soon as it is in the
+        accessibility tree, while it may still be converting."""
+        self.result = self.output_file(target)
         environment = dict(os.environ, KRV_ROOT=self.root, XDG_DATA_HOME=self.data_home)
         log = self.open(os.path.join(self.work, "R3817.out"), "wb")
         if print_job:
-            write(self.output_file("PRINT.WTR"), b"Report.PDF\r\n")
+            write(self.output_file("PRINT.WTR"), target.encode("cp932") + b"\r\n")
             arguments, job = [], self.open(self.document, "rb")
         else:
             arguments, job = [self.document, self.result], subprocess.DEVNULL
         process = subprocess.Popen([self.program] + arguments, env=environment, stdin=job, stdout=log, stderr=log)
         self.app = App(process)
-        self.app.wait_shown_name("Report.PDF", CONVERSION_SECONDS)
-        check(os.path.getsize(self.result) > 0, "the result is empty")
         return self.app
 
     def open(self, path, mode):
@@ -314,6 +356,15 @@ def rename_prompt(app):
     press(app.main_window(), ("Name↓",))
     prompt = app.window(RENAME_TITLE, "the rename prompt")
     field = wait_for(lambda: child_named(prompt, "text", ("",)), "the rename prompt's text box")
+    return prompt, field
+
+
+def settled_rename_prompt(app):
+    """Opens the prompt the first time in this run and waits until it is ready
+    for keys: shortly after it opens it selects the whole text once, which
+    would swallow keys typed before; its input mode shows when that is done."""
+    prompt, field = rename_prompt(app)
+    wait_for(lambda: child_named(prompt, "label", INPUT_MODES), "the rename prompt to show its input mode")
     return prompt, field
 
 
@@ -366,6 +417,71 @@ def refused_rename(session):
     check(read(session.result) == result, "Report.PDF changed")
     check(read(os.path.join(blocking, "inside.txt")) == b"kept", "the folder in the way changed")
     check("Blocked" in session.error_log(), "the log does not name the refused rename: " + session.error_log())
+
+
+def rename_by_keys_after_clear(session):
+    """After "クリア" the text box keeps the keyboard focus: the name typed on
+    the keyboard goes into it, and "実行" gives the result that name."""
+    app = session.start()
+    result = read(session.result)
+
+    prompt, field = settled_rename_prompt(app)
+    click_button(prompt, ("クリア",))
+    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+    key_in(field, "typed7")
+    press(prompt, ("実行",))
+    app.wait_shown_name("typed7.PDF")
+    check(read(session.output_file("typed7.PDF")) == result, "typed7.PDF is not the result")
+    check(not os.path.exists(session.result), "Report.PDF is still there")
+
+
+def rename_by_keys_after_paste(session):
+    """"CLIP" copies the typed name; "貼付" pastes it back and the text box
+    keeps the keyboard focus for the keys that follow."""
+    app = session.start()
+    result = read(session.result)
+
+    prompt, field = settled_rename_prompt(app)
+    click_button(prompt, ("クリア",))
+    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+    key_in(field, "pasted")
+    press(prompt, ("CLIP",))
+    notice = app.window_saying("clip pasted", "the notice of the copied text")
+    wait_for(lambda: gone(notice), "the notice to close")
+    click_button(prompt, ("クリア",))
+    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+    click_button(prompt, ("貼付",))
+    wait_for(lambda: text_of(field) == "pasted", "貼付 to paste the copied text")
+    key_in(field, "8")
+    press(prompt, ("実行",))
+    app.wait_shown_name("pasted8.PDF")
+    check(read(session.output_file("pasted8.PDF")) == result, "pasted8.PDF is not the result")
+    check(not os.path.exists(session.result), "Report.PDF is still there")
+
+
+def status_line_of_a_long_name(session):
+    """A long name keeps the main window within the screen; the status line
+    still holds the whole name and the size."""
+    name = long_name(150) + ".PDF"
+    app = session.start(target=name)
+    check(os.path.isfile(session.output_file(name)), "the result is not on disk under its whole name")
+    window = app.main_window()
+    status = "%s = %s" % (name, format(os.path.getsize(session.result), ","))
+    wait_for(lambda: child_named(window, "label", (status,)), "the status line to read " + status)
+    check_within_screen(window, "the main window")
+
+
+def notice_of_a_long_name(session):
+    """The notice naming the target of a print job fits in the screen however
+    long the name is."""
+    name = long_name(240) + ".PDF"
+    app = session.launch(print_job=True, target=name)
+    notice = app.window_saying("clip J6420|", "the notice naming the print job's target")
+    check_within_screen(notice, "the notice")
+    line = next(text for text in texts_in(notice) if text.startswith("clip J6420|"))
+    check(line.endswith(".PDF"), "the notice does not show the end of the name: " + line)
+    app.wait_shown_name(name, CONVERSION_SECONDS)
+    wait_for_file(session.output_file(name))
 
 
 def delete_beside_an_unrelated_file(session):
@@ -454,6 +570,10 @@ def standard_dialogs_in_japanese(session):
 CASES = [
     rename_onto_an_existing_name,
     refused_rename,
+    rename_by_keys_after_clear,
+    rename_by_keys_after_paste,
+    status_line_of_a_long_name,
+    notice_of_a_long_name,
     delete_beside_an_unrelated_file,
     save_a_copy,
     convert_into_tif,
