@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     rt.desktop = &desktop;
     rt.printers = &printers;
     rt.identifyFromExecutable(Krv_Root());
+    Context context;
+    rt.folders = &context;
     ScopedRuntime installed(rt);
 
     // A terminal is no print job: started from a shell, the program does not
@@ -60,7 +62,6 @@ int main(int argc, char** argv)
         && standardInput.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         input = &standardInput;
 
-    Context context;
     if (display.hasDisplay) {
         context.Register_User = [&context] {
             pop_uid window(context.identity, context.User_Folder);

@@ -104,7 +104,7 @@ QStringList Err_LogPaths()
 {
     const Runtime& rt = runtime();
     QStringList paths;
-    for (const QString& folder : { rt.outputFolder, rt.userFolder, rt.programFolder }) {
+    for (const QString& folder : { rt.outputFolder(), rt.userFolder(), rt.programFolder }) {
         const QString path = Path_AddSep(folder) + rt.exeBaseName + QStringLiteral(".ERR");
         if (!folder.isEmpty() && !paths.contains(path))
             paths << path;

@@ -1,5 +1,7 @@
 #include "common/Runtime.h"
 
+#include "common/UserFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,4 +36,14 @@ void Runtime::identifyFromExecutable(const QString& krvRoot)
     const QFileInfo folder(exe.absolutePath());
     programFolder = folder.isWritable() ? folder.absoluteFilePath() : QDir(krvRoot).filePath(exeBaseName);
     QDir().mkpath(programFolder);
+}
+
+QString Runtime::userFolder() const
+{
+    return folders ? folders->userFolder() : QString();
+}
+
+QString Runtime::outputFolder() const
+{
+    return folders ? folders->outputFolder() : QString();
 }

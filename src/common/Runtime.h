@@ -5,6 +5,7 @@
 class Desktop;
 class Printers;
 class Ui;
+class UserFolders;
 
 // The failure most recently reported (ErrorReport, ErrorReport2, File_cpy2).
 struct LastError {
@@ -20,18 +21,21 @@ struct Runtime {
     Ui* ui = nullptr;
     Desktop* desktop = nullptr;
     Printers* printers = nullptr;
+    const UserFolders* folders = nullptr; // the context's folders; none before start-up
 
     QString title = QStringLiteral("R3817"); // the program's title
     QString exeBaseName; // base name of the running executable
     QString programFolder; // folder of the files kept beside the program
-    QString userFolder; // the User_Folder, set by start-up; ends with "/"
-    QString outputFolder; // Output_Folder of the settings; the error log goes there when set
 
     LastError lastError;
 
     // Fills the identity from the running executable: its base name, and its
     // folder when writable, else <root>/<base name>/.
     void identifyFromExecutable(const QString& krvRoot);
+
+    // The folders of the context, "" while there is none.
+    QString userFolder() const;
+    QString outputFolder() const;
 };
 
 Runtime& runtime();

@@ -19,7 +19,7 @@ QString Window_Placement_Path(const QString& fileName)
 {
     const Runtime& rt = runtime();
     if (fileName.isEmpty())
-        return Path_AddSep(rt.userFolder) + rt.exeBaseName + QStringLiteral(".win");
+        return Path_AddSep(rt.userFolder()) + rt.exeBaseName + QStringLiteral(".win");
     if (!fileName.contains(kPathSep))
         return Path_AddSep(rt.programFolder) + fileName;
     return fileName;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/Context.h"
+#include "settings/Context.h"
 
 #include <QString>
 

@@ -64,19 +64,20 @@ void resolveSettings(Context& context)
     const QString baseName = runtime().exeBaseName;
     context.Settings_Path = context.User_Folder + baseName + QStringLiteral(".ini");
 
-    ConversionSettings& settings = context.settings;
-    settings = ConversionSettings {};
+    // Filled apart and taken over once complete, so that a message while
+    // loading is logged in the user folder, not in an output folder not yet made.
+    ConversionSettings settings;
     Load_Settings(settings, context.Settings_Path);
     if (settings.Output_Folder.isEmpty())
         settings.Output_Folder = context.User_Folder + QStringLiteral("VedIdozad");
     Dir_Make(settings.Output_Folder);
     settings.Output_Folder = Path_AddSep(settings.Output_Folder);
-    runtime().outputFolder = settings.Output_Folder;
 
     if (settings.Format == QStringLiteral("PDFimg")) {
         settings.Format = QStringLiteral("TIF");
         settings.Pdf_Img = 1;
     }
+    context.settings = settings;
 }
 
 // Reads the identity; while no ID is recorded, tells the user and shows the
@@ -104,7 +105,6 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     StartupResult result;
     const RootPaths roots = Make_Root_Paths();
     context.User_Folder = roots.User_Folder;
-    runtime().userFolder = context.User_Folder;
     if (!registeredUser(context)) {
         result.end = StartupResult::End::Quit;
         result.exitStatus = ExitCode::NotRegistered;
@@ -113,8 +113,6 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     if (context.identity.Shared_Root.isEmpty())
         context.identity.Shared_Root = roots.manageFolder;
     resolveSettings(context);
-    // A missing Ghostscript is to open the settings window here; until that
-    // window exists, each conversion reports it.
     if (!writableFolder(context.settings.Output_Folder)) {
         refuseUnwritableOutput(context, arguments, input);
         result.end = StartupResult::End::Quit;

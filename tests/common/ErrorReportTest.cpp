@@ -89,10 +89,10 @@ TEST_F(ErrorReportTest, NulCharactersAreRemovedFromTheProcedure)
 
 TEST_F(ErrorReportTest, TheErrorLogGoesToTheOutputFolderWhenSet)
 {
-    rt.outputFolder = path("out");
-    QDir().mkpath(rt.outputFolder);
+    folders.output = path("out");
+    QDir().mkpath(folders.output);
     EXPECT_EQ(Err_LogPath(), path("out/R3817.ERR"));
-    rt.outputFolder = path("out/");
+    folders.output = path("out/");
     EXPECT_EQ(Err_LogPath(), path("out/R3817.ERR"));
     ErrorReport(53, QStringLiteral("d"), QStringLiteral("p"), false);
     EXPECT_TRUE(QFile::exists(path("out/R3817.ERR")));
@@ -168,14 +168,14 @@ TEST(Wait, PendingEventsRunDuringAWait)
 TEST_F(ErrorReportTest, LogFallsBackToAFolderThatTakesTheLine)
 {
     // The output folder's path is taken by a file; the user folder takes the line.
-    rt.outputFolder = writeFile("blocked", "x") + u'/';
-    rt.userFolder = path("user/");
-    QDir().mkpath(rt.userFolder);
-    EXPECT_EQ(Err_Log(QStringLiteral("line one")), rt.userFolder + QStringLiteral("R3817.ERR"));
-    EXPECT_TRUE(Cp932::decode(readFile(rt.userFolder + "R3817.ERR")).contains(QStringLiteral("line one")));
+    folders.output = writeFile("blocked", "x") + u'/';
+    folders.user = path("user/");
+    QDir().mkpath(folders.user);
+    EXPECT_EQ(Err_Log(QStringLiteral("line one")), folders.user + QStringLiteral("R3817.ERR"));
+    EXPECT_TRUE(Cp932::decode(readFile(folders.user + "R3817.ERR")).contains(QStringLiteral("line one")));
 
     // Neither: the program folder's log.
-    rt.userFolder = path("blocked/user/");
+    folders.user = path("blocked/user/");
     EXPECT_EQ(Err_Log(QStringLiteral("line two")), path("R3817.ERR"));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("line two")));
 }

@@ -8,7 +8,7 @@ using WindowPlacementTest = TestRuntime;
 
 TEST_F(WindowPlacementTest, FileNames)
 {
-    rt.userFolder = path(QStringLiteral("USERS/taro/"));
+    folders.user = path(QStringLiteral("USERS/taro/"));
     EXPECT_EQ(Window_Placement_Path(QString()), path(QStringLiteral("USERS/taro/R3817.win")));
     EXPECT_EQ(Window_Placement_Path(QStringLiteral("R3817_pop_txt.sav")), path(QStringLiteral("R3817_pop_txt.sav")));
     EXPECT_EQ(Window_Placement_Path(QStringLiteral("/tmp/places/main.win")), QStringLiteral("/tmp/places/main.win"));

@@ -13,7 +13,7 @@ class PlacementTest : public TestRuntime {
 protected:
     PlacementTest()
     {
-        rt.userFolder = path(QStringLiteral("USERS/taro/"));
+        folders.user = path(QStringLiteral("USERS/taro/"));
         screen = window.screen()->geometry();
         window.move(100, 80);
         window.resize(400, 300);

@@ -3,7 +3,7 @@
 #include "common/ErrorReport.h"
 #include "mainwin/MainActions.h"
 #include "platform/CodePage932.h"
-#include "startup/Context.h"
+#include "settings/Context.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -22,8 +22,8 @@ protected:
         context.settings.Output_Folder = path(QStringLiteral("out")) + u'/';
         context.Settings_Path = path(QStringLiteral("R3817.ini"));
         QDir().mkpath(context.settings.Output_Folder);
-        rt.outputFolder = context.settings.Output_Folder;
-        rt.userFolder = dir.path() + u'/';
+        context.User_Folder = dir.path() + u'/';
+        rt.folders = &context;
     }
 
     QString output(const QString& name) const { return context.settings.Output_Folder + name; }

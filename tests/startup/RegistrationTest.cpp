@@ -20,6 +20,7 @@ protected:
         : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        rt.folders = &context;
         context.Register_User = [this] {
             ++shownWindows;
             if (registration)
@@ -62,7 +63,7 @@ TEST_F(Registration, GoesOnOnceAnIdIsSaved)
     EXPECT_NE(result.exitStatus, ExitCode::NotRegistered);
     EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
     EXPECT_EQ(context.identity.User_Id, QStringLiteral("T01"));
-    EXPECT_EQ(rt.userFolder, userFolder);
+    EXPECT_EQ(rt.userFolder(), userFolder);
     EXPECT_EQ(notices(), 1);
     EXPECT_EQ(shownWindows, 1);
 }

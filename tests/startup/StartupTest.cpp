@@ -1,5 +1,6 @@
 #include "startup/Startup.h"
 
+#include "common/ErrorReport.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "support/Samples.h"
@@ -19,6 +20,7 @@ protected:
         : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        rt.folders = &context;
     }
 
     void registerUser()
@@ -67,7 +69,7 @@ TEST_F(Startup, DefaultsWithoutASettingsFile)
     EXPECT_EQ(context.Settings_Path, userFolder + QStringLiteral("R3817.ini"));
     EXPECT_EQ(settings.Output_Folder, userFolder + QStringLiteral("VedIdozad/"));
     EXPECT_TRUE(QFileInfo(settings.Output_Folder).isDir());
-    EXPECT_EQ(rt.outputFolder, settings.Output_Folder);
+    EXPECT_EQ(Err_LogPath(), settings.Output_Folder + QStringLiteral("R3817.ERR"));
     EXPECT_EQ(settings.Name_Mode, QStringLiteral("自動"));
     EXPECT_EQ(settings.Format, QStringLiteral("PDF"));
     EXPECT_EQ(settings.Compression, QStringLiteral("G3"));
@@ -79,6 +81,19 @@ TEST_F(Startup, DefaultsWithoutASettingsFile)
     EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
     EXPECT_EQ(result.fileName, QString());
     EXPECT_EQ(result.exitStatus, ExitCode::NoResult);
+}
+
+// The settings window may move the output folder after start-up: the error
+// log follows at once.
+TEST_F(Startup, TheErrorLogFollowsTheOutputFolderOfTheSettings)
+{
+    registerUser();
+    start();
+    context.settings.Output_Folder = path(QStringLiteral("moved/"));
+    QDir().mkpath(context.settings.Output_Folder);
+    ErrorReport(53, QStringLiteral("d"), QStringLiteral("p"), false);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("moved/R3817.ERR"))));
+    EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("VedIdozad/R3817.ERR")));
 }
 
 TEST_F(Startup, StoredSettingsAreResolved)

@@ -22,6 +22,7 @@ Runtime& prepared(
 TestRuntime::TestRuntime()
     : installed_(prepared(rt, ui, desktop, printers, dir))
 {
+    rt.folders = &folders;
 }
 
 QString TestRuntime::path(const QString& name) const

@@ -1,15 +1,25 @@
 #pragma once
 
 #include "common/Runtime.h"
+#include "common/UserFolders.h"
 #include "platform/testing/ScriptedUi.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+// Folders a test sets as it needs them.
+struct TestFolders : UserFolders {
+    QString user;
+    QString output;
+
+    QString userFolder() const override { return user; }
+    QString outputFolder() const override { return output; }
+};
+
 // A fixture that installs a runtime with the scripted Ui, Desktop and
-// Printers, whose
-// program folder is a fresh temporary folder.
+// Printers and the test's folders, whose program folder is a fresh
+// temporary folder.
 class TestRuntime : public ::testing::Test {
 protected:
     TestRuntime();
@@ -24,6 +34,7 @@ protected:
     ScriptedUi ui;
     ScriptedDesktop desktop;
     ScriptedPrinters printers;
+    TestFolders folders;
     Runtime rt;
 
 private:

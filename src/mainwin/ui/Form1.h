@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwin/MainActions.h"
-#include "startup/Context.h"
+#include "settings/Context.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "common/UserFolders.h"
+#include "settings/ConversionJob.h"
 #include "settings/ConversionSettings.h"
 #include "settings/UserIdentity.h"
-#include "startup/ConversionJob.h"
 
 #include <QString>
 
 #include <functional>
 
-// The process-wide records, created by start-up and passed by reference.
-struct Context {
+// The process-wide records, created by start-up and passed by reference. The
+// folders are kept here only: the error log and the window places read them
+// through the UserFolders port.
+struct Context : UserFolders {
     ConversionSettings settings;
     ConversionJob job;
     UserIdentity identity;
@@ -18,4 +21,7 @@ struct Context {
     // Shows the registration window and returns once it is closed; empty
     // where no window can be shown.
     std::function<void()> Register_User;
+
+    QString userFolder() const override { return User_Folder; }
+    QString outputFolder() const override { return settings.Output_Folder; }
 };
