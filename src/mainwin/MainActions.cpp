@@ -8,6 +8,7 @@
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
