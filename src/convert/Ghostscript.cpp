@@ -195,7 +195,7 @@ int gifThroughBmp(const QString& input, PendingOutput& gif, const QString& paper
     const int reserved = Tool_Attempts(QStringLiteral("Gs_Convert : ") + gif.target(), [&] { return bmp.reserve(); });
     if (reserved != 0)
         return reserved;
-    const int rendered = Gs_Run(input, bmp.path(), paper, bmpDevice, 0);
+    const int rendered = Gs_Run(input, bmp.path(), paper, bmpDevice);
     if (rendered != 0)
         return rendered;
     return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
@@ -273,7 +273,7 @@ int Gs_Convert(const QString& input, PendingOutput& output, const QString& forma
     return Gs_Run(input, output, paper, device);
 }
 
-int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int)
+int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device)
 {
     PendingOutput pending(output);
     return Gs_Run(input, pending, paper, device);

@@ -38,9 +38,8 @@ int Gs_Convert(const QString& input, PendingOutput& output, const QString& forma
 // Gs_Convert. Ghostscript runs in its safe mode, with a private temporary
 // folder, under the time limit. Same answers as Gs_Convert; a failure
 // (a run stopped for time included) is reported with what Ghostscript
-// printed. The job number is kept for the callers; no temporary names depend
-// on it any more.
-int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device, int jobNumber = 0);
+// printed.
+int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device);
 int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device);
 
 // Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT when it is a

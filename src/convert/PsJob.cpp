@@ -11,11 +11,11 @@
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
-#include "common/WholeFile.h"
+#include "convert/CaptureFile.h"
+#include "convert/DocumentRoad.h"
 #include "convert/Ghostscript.h"
 #include "convert/PrintHandoff.h"
 #include "convert/PsJobStart.h"
-#include "convert/Refusal.h"
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
 
@@ -169,16 +169,15 @@ int copyStoredJob(const QString& psPath, PendingOutput& result)
 // the capture file waits for the user's print.
 void handToPrinter(const QString& document, const QString& baseName, const ConversionSettings& settings)
 {
-    const QString folder = Path_AddSep(settings.Output_Folder);
-    const QString captureFile = folder + QStringLiteral("PRINT.WTR");
-    FileSave_BUF(folder + Fit_Name(baseName, u'.' + settings.Format), captureFile);
+    const QString captureFile = Capture_File_Path(settings.Output_Folder);
+    Capture_File_Write(captureFile, Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format));
     if (settings.Auto_Conv != 1) {
         Shell_file(document, 0);
         return;
     }
     QString printer = settings.Printer;
     Shell_Print_File(document, printer, 1);
-    File_del(captureFile);
+    Capture_File_Remove(captureFile);
 }
 
 // Standard input delivered nothing: the document named by the argument text
@@ -200,22 +199,13 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
     Job_Ps_Path = document.absoluteFilePath();
     Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));
 
-    const QString extension = parts.ext.toUpper();
-    if (extension == QStringLiteral("PS")) {
-        if (Refused_As_Own_Target(Job_Ps_Path, Job_Target))
-            return {};
-        return Ps_File_Convert(Job_Ps_Path, Job_Target, settings) == 0 ? Path_FileName(Job_Target) : QString();
-    }
-    if (extension == QStringLiteral("EXE")) {
-        Show_Refusal(Refusal_Exe());
-    } else if (settings.Printer.isEmpty()) {
-        Show_Refusal(Refusal_NoPrinter());
-    } else {
+    const int answer = Document_Convert(Job_Ps_Path, Job_Target, settings, [&](InputKind) {
         handToPrinter(Job_Ps_Path, parts.baseName, settings);
         if (handedOff)
             *handedOff = true;
-    }
-    return {};
+        return kNothingConverted;
+    });
+    return answer == 0 ? Path_FileName(Job_Target) : QString();
 }
 
 } // namespace

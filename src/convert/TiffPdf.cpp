@@ -1,5 +1,8 @@
 #include "convert/TiffPdf.h"
 
+#include "common/FileNames.h"
+#include "common/FileSystem.h"
+#include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Process.h"
 #include "convert/ToolFailure.h"
@@ -122,6 +125,14 @@ int Tif_To_Pdf(const QString& tiff, PendingOutput& output)
             return outcome;
         });
     });
+}
+
+QString Pdf_From_Image(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode)
+{
+    PendingOutput pdf(Path_AddSep(outputFolder) + Fit_Name(Path_BaseName(tiff), QStringLiteral(".PDF")), mode);
+    const int answer = Tif_To_Pdf(tiff, pdf);
+    File_Kill(tiff);
+    return answer == 0 ? pdf.committedPath() : QString();
 }
 
 int Pdf_Append(const QString& target, const QString& appended)

@@ -8,11 +8,12 @@
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
-#include "convert/Ghostscript.h"
+#include "convert/PsJob.h"
 #include "convert/TiffPdf.h"
 #include "delivery/Delivery.h"
 #include "mainwin/FileNameChange.h"
@@ -28,7 +29,6 @@
 namespace {
 
 const QString kConfirm = QStringLiteral("確認");
-const QString kPaper = QStringLiteral("a4");
 const QString kPdf = QStringLiteral("PDF");
 const QString kPdfImg = QStringLiteral("PDFimg");
 const QString kTif = QStringLiteral("TIF");
@@ -185,29 +185,21 @@ void MainActions::convert()
     const QString folder = outputFolder();
     const QString baseName = Path_BaseName(job.Job_Target);
     const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
-    settings.Format = format_;
-    job.Job_Target = sibling(settings.Format);
-    int failure = 0;
-    if (settings.Format == kPdfImg) {
+    bool produced = false;
+    if (format_ == kPdfImg) {
         settings.Format = kTif;
-        job.Job_Target = sibling(kTif);
-        const QString pdf = sibling(kPdf);
-        failure = Gs_Convert(
-            job.Job_Ps_Path, job.Job_Target, kTif, settings.Compression, settings.Resolution, settings.Color, kPaper);
+        const QString tiff = sibling(kTif);
+        job.Job_Target = sibling(kPdf);
         // Only the page image made here is removed; a failed run left a
         // file of that name as it was.
-        if (failure == 0) {
-            failure = Tif_To_Pdf(job.Job_Target, pdf);
-            File_Kill(job.Job_Target);
-        }
-        job.Job_Target = pdf;
-    } else if (settings.Format == kPdf) {
-        failure = Gs_Run(job.Job_Ps_Path, job.Job_Target, kPaper, QStringLiteral("pdfwrite"), 0);
+        produced = Ps_File_Convert(job.Job_Ps_Path, tiff, settings) == 0
+            && !Pdf_From_Image(tiff, folder, PendingOutput::Commit::Replace).isEmpty();
     } else {
-        failure = Gs_Convert(job.Job_Ps_Path, job.Job_Target, settings.Format, settings.Compression,
-            settings.Resolution, settings.Color, kPaper);
+        settings.Format = format_;
+        job.Job_Target = sibling(settings.Format);
+        produced = Ps_File_Convert(job.Job_Ps_Path, job.Job_Target, settings) == 0;
     }
-    if (failure == 0 && !ownFiles_.contains(job.Job_Target))
+    if (produced && !ownFiles_.contains(job.Job_Target))
         ownFiles_ << job.Job_Target;
 
     setFileName(Path_FileName(job.Job_Target));

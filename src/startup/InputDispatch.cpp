@@ -5,33 +5,31 @@
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "common/WholeFile.h"
+#include "convert/CaptureFile.h"
+#include "convert/DocumentRoad.h"
 #include "convert/PrintHandoff.h"
-#include "convert/PsJob.h"
 #include "convert/Refusal.h"
 #include "convert/SpreadsheetPrint.h"
 #include "startup/PartialResults.h"
 
 namespace {
 
-constexpr int kNothingConverted = -1;
-
 // The job files of one print, written when the object is made and removed
 // when it goes, whichever way the dispatch ends.
 class DispatchJobFiles {
 public:
     DispatchJobFiles(ConversionJob& job, const ConversionSettings& settings)
-        : capture_(Path_AddSep(settings.Output_Folder) + QStringLiteral("PRINT.WTR"))
+        : capture_(Capture_File_Path(settings.Output_Folder))
         , counter_(Path_AddSep(settings.Output_Folder) + QStringLiteral("MULTI.CNT"))
     {
         job.Capture_File_Path = capture_;
-        const QStringList fields = { job.Job_Target, QStringLiteral("BAT"), settings.Format, settings.Compression,
-            settings.Resolution, settings.Color };
-        FileSave_BUF(fields.join(QStringLiteral("\r\n")), capture_);
+        Capture_File_Write(capture_, job.Job_Target,
+            { QStringLiteral("BAT"), settings.Format, settings.Compression, settings.Resolution, settings.Color });
         FileSave_BUF(QStringLiteral("0"), counter_);
     }
     ~DispatchJobFiles()
     {
-        File_del(capture_);
+        Capture_File_Remove(capture_);
         File_del(counter_);
     }
     DispatchJobFiles(const DispatchJobFiles&) = delete;
@@ -66,38 +64,19 @@ void joinPartialResults(const QString& target, const ConversionSettings& setting
 
 // Prints the document to the output printer and waits until its port has
 // handed the job over; the target is then written by the job's process.
-int printRoad(Context& context, const QString& input)
+int printRoad(Context& context, const QString& input, InputKind kind)
 {
     ConversionSettings& settings = context.settings;
     const QString& target = context.job.Job_Target;
     const DispatchJobFiles jobFiles(context.job, settings);
-    const bool workbook = Path_Ext(input, 1) == QStringLiteral("XLS");
-    const int printed
-        = workbook ? Shell_Print_XLS(input, settings.Printer, 1) : Shell_Print_File(input, settings.Printer, 1);
+    const int printed = kind == InputKind::Workbook ? Shell_Print_XLS(input, settings.Printer, 1)
+                                                    : Shell_Print_File(input, settings.Printer, 1);
     const int parts = jobFiles.partialResults();
     if (parts > 0)
         joinPartialResults(target, settings, parts);
     if (printed != 0)
         return printed;
     return Existfile(target) == 1 ? 0 : kNothingConverted;
-}
-
-// The road of the input's type. The input itself is never the target.
-int dispatchByType(Context& context, const QString& input)
-{
-    const ConversionSettings& settings = context.settings;
-    if (Refused_As_Own_Target(input, context.job.Job_Target))
-        return kNothingConverted;
-    const QString extension = Path_Ext(input, 1);
-    if (extension == QStringLiteral("PS"))
-        return Ps_File_Convert(input, context.job.Job_Target, settings);
-    if (extension == QStringLiteral("EXE"))
-        Show_Refusal(Refusal_Exe());
-    else if (settings.Printer.isEmpty())
-        Show_Refusal(Refusal_NoPrinter());
-    else
-        return printRoad(context, input);
-    return kNothingConverted;
 }
 
 } // namespace
@@ -111,7 +90,10 @@ int Input_Dispatch(Context& context, const QString& input)
     else
         target = Path_AddSep(settings.Output_Folder) + Fit_Name(Path_BaseName(input), u'.' + settings.Format);
 
-    const int answer = dispatchByType(context, input);
+    // The input itself is never the target, whichever road it takes.
+    const int answer = Refused_As_Own_Target(input, target)
+        ? kNothingConverted
+        : Document_Convert(input, target, settings, [&](InputKind kind) { return printRoad(context, input, kind); });
     if (runtime().exeBaseName.toUpper() == QStringLiteral("J6475")) {
         const PathParts parts = Path_Split(input);
         File_del(Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));

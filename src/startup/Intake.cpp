@@ -6,7 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
-#include "common/WholeFile.h"
+#include "convert/CaptureFile.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PsJob.h"
 #include "convert/TiffPdf.h"
@@ -69,17 +69,6 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
 bool imageToPdf(const ConversionSettings& settings)
 {
     return settings.Pdf_Img == 1 && settings.Format.toUpper() == QStringLiteral("TIF");
-}
-
-// The image-to-PDF step: the TIFF becomes a PDF of its base name in the
-// output folder and is removed. Answers the PDF, "" when it failed. Named
-// after the job's title, the PDF replaces no file.
-QString pdfFromImage(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode)
-{
-    PendingOutput pdf(Path_AddSep(outputFolder) + Fit_Name(Path_BaseName(tiff), QStringLiteral(".PDF")), mode);
-    const int answer = Tif_To_Pdf(tiff, pdf);
-    File_del(tiff);
-    return answer == 0 ? pdf.committedPath() : QString();
 }
 
 // One printed document may arrive as several print jobs of the output
@@ -150,7 +139,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     for (const QString& part : arguments)
         Apply_Command_Word(settings, part);
 
-    job.Capture_File_Path = Path_AddSep(settings.Output_Folder) + QStringLiteral("PRINT.WTR");
+    job.Capture_File_Path = Capture_File_Path(settings.Output_Folder);
     job.Job_Target.clear();
     job.Job_Ps_Path.clear();
     if (Existfile(job.Capture_File_Path) == 1)
@@ -176,7 +165,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
         result.path = job.Job_Target;
 
     if (imageToPdf(settings) && !result.path.isEmpty()) {
-        result.path = pdfFromImage(job.Job_Target, settings.Output_Folder, mode);
+        result.path = Pdf_From_Image(job.Job_Target, settings.Output_Folder, mode);
         result.fileName = Path_FileName(result.path);
     }
 
@@ -185,7 +174,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
         result.quit = true;
         return result;
     }
-    File_del(job.Capture_File_Path);
+    Capture_File_Remove(job.Capture_File_Path);
     result.quit = job.Batch && !result.fileName.isEmpty();
     return result;
 }
@@ -236,22 +225,14 @@ void Read_Capture_File(Context& context)
 {
     ConversionJob& job = context.job;
     const QString folder = Path_AddSep(context.settings.Output_Folder);
-    QString text;
-    FileLoad_Buf(job.Capture_File_Path, text);
-    QStringList fields = text.split(u'\n');
-    for (QString& field : fields) {
-        if (field.endsWith(u'\r'))
-            field.chop(1);
-    }
-
-    for (qsizetype i = 1; i < fields.size(); ++i)
-        Apply_Capture_Word(context.settings, job.Batch, fields.at(i));
+    const CaptureRequest request = Capture_File_Read(job.Capture_File_Path);
+    for (const QString& word : request.words)
+        Apply_Capture_Word(context.settings, job.Batch, word);
     // An unreadable file names no target: the job's title names the output.
-    const QString target = fields.at(0).trimmed();
-    if (target.isEmpty())
+    if (request.target.isEmpty())
         return;
-    job.Job_Ps_Path = folder + Fit_Name(Path_BaseName(target), QStringLiteral(".PS"));
-    job.Job_Target = QFileInfo(target).isAbsolute() ? target : folder + target;
+    job.Job_Ps_Path = folder + Fit_Name(Path_BaseName(request.target), QStringLiteral(".PS"));
+    job.Job_Target = QFileInfo(request.target).isAbsolute() ? request.target : folder + request.target;
     Clip_Text(kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
 }
 

@@ -412,29 +412,6 @@ TEST_F(PsJobConvert, WithoutAJobADocumentWithALongNameGivesAResultThatFits)
     EXPECT_EQ(pdfPageWidths(target).size(), 2);
 }
 
-TEST_F(PsJobConvert, WithoutAJobOtherDocumentsAreRefused)
-{
-    struct Case {
-        QString document;
-        QString printer;
-        QString message;
-    };
-    const Case cases[] = {
-        { QStringLiteral("setup.exe"), QStringLiteral("R3817"), QStringLiteral("EXEは変換できません") },
-        { QStringLiteral("memo.txt"), QString(), QStringLiteral("プリンタを指定してください") },
-    };
-    for (const Case& c : cases) {
-        ui.shown.clear();
-        settings.Printer = c.printer;
-        EXPECT_EQ(convert({}, writeFile(c.document, "x")), QString());
-        ASSERT_EQ(ui.shown.size(), 1) << c.message.toStdString();
-        EXPECT_EQ(ui.shown.at(0).text, c.message);
-        EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
-        EXPECT_EQ(ui.shown.at(0).buttons, 4);
-    }
-    EXPECT_FALSE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
-}
-
 TEST_F(PsJobConvert, WithoutAJobOtherDocumentsArePrinted)
 {
     settings.Printer = QStringLiteral("R3817-PDF");

@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
+#include "common/PendingOutput.h"
 #include "convert/Ghostscript.h"
 #include "platform/CodePage932.h"
 #include "support/Samples.h"
@@ -100,6 +101,42 @@ TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesTheOlderPdf)
         EXPECT_TRUE(log.contains(QStringLiteral("Tif_To_Pdf : ")));
         EXPECT_TRUE(log.contains(QStringLiteral(" -o ") + pdf + u' ' + tiff));
         EXPECT_TRUE(log.contains(c.toolWords));
+    }
+}
+
+// The PDF goes into the output folder under the TIFF's base name, and the
+// TIFF goes in every case.
+TEST_F(TiffPdfTest, ImageStepMakesAPdfOfTheTiffInTheOutputFolder)
+{
+    const QString folder = path(QStringLiteral("out/"));
+    const QString older = writeFile(QStringLiteral("out/two.PDF"), "older result");
+    const struct {
+        const char* what;
+        PendingOutput::Commit mode;
+        bool damaged;
+        QString answer;
+        QByteArray olderAfter; // "" when replaced by the two pages
+    } cases[] = {
+        { "under a free name", PendingOutput::Commit::AsNew, false, folder + QStringLiteral("two (2).PDF"),
+            "older result" },
+        { "a damaged TIFF", PendingOutput::Commit::Replace, true, QString(), "older result" },
+        { "replacing", PendingOutput::Commit::Replace, false, older, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString tiff
+            = c.damaged ? writeFile(QStringLiteral("two.tif"), "II*\0garbage") : twoPageTiff(QStringLiteral("two.tif"));
+
+        const QString answer = Pdf_From_Image(tiff, folder, c.mode);
+
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_FALSE(QFile::exists(tiff));
+        if (!answer.isEmpty()) {
+            EXPECT_EQ(pdfPageWidths(answer), (QList<int> { 595, 300 }));
+        }
+        if (!c.olderAfter.isEmpty()) {
+            EXPECT_EQ(readFile(older), c.olderAfter);
+        }
     }
 }
 

@@ -528,31 +528,4 @@ TEST_F(Intake, DocumentWithoutAJobIsHandedToTheUsersPrint)
     EXPECT_EQ(readFile(out(QStringLiteral("PRINT.WTR"))), QFile::encodeName(out(QStringLiteral("my memo.PDF"))));
 }
 
-TEST_F(Intake, FileRoadRefusals)
-{
-    struct Case {
-        QString document;
-        QString printer;
-        QString message;
-    };
-    const Case cases[] = {
-        { QStringLiteral("setup.exe"), QStringLiteral("R3817"), QStringLiteral("EXEは変換できません") },
-        { QStringLiteral("a.doc"), QString(), QStringLiteral("プリンタを指定してください") },
-    };
-    for (const Case& c : cases) {
-        Context fresh;
-        prepare(fresh);
-        fresh.settings.Printer = c.printer;
-        ui.shown.clear();
-        const IntakeResult result = run(fresh, { writeFile(c.document, "x") }, {});
-        EXPECT_EQ(result.path, QString());
-        EXPECT_FALSE(result.quit);
-        ASSERT_EQ(ui.shown.size(), 1);
-        EXPECT_EQ(ui.shown.at(0).text, c.message);
-        EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
-        EXPECT_EQ(ui.shown.at(0).buttons, 4);
-    }
-    EXPECT_EQ(outputFiles(), QStringList());
-}
-
 } // namespace

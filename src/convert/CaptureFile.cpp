@@ -1,0 +1,32 @@
+#include "convert/CaptureFile.h"
+
+#include "common/FileSystem.h"
+#include "common/Paths.h"
+#include "common/WholeFile.h"
+
+QString Capture_File_Path(const QString& outputFolder)
+{
+    return Path_AddSep(outputFolder) + QStringLiteral("PRINT.WTR");
+}
+
+int Capture_File_Write(const QString& path, const QString& target, const QStringList& words)
+{
+    return FileSave_BUF((QStringList { target } + words).join(QStringLiteral("\r\n")), path);
+}
+
+CaptureRequest Capture_File_Read(const QString& path)
+{
+    QString text;
+    FileLoad_Buf(path, text);
+    QStringList fields = text.split(u'\n');
+    for (QString& field : fields) {
+        if (field.endsWith(u'\r'))
+            field.chop(1);
+    }
+    return { fields.takeFirst().trimmed(), fields };
+}
+
+void Capture_File_Remove(const QString& path)
+{
+    File_del(path);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+
+#include <QString>
+
+#include <functional>
+
+// Documents named for conversion, as opposed to print jobs: what they are
+// and which road each kind takes.
+
+// What a document is, by its extension in any letter case.
+enum class InputKind {
+    PostScript, // ".PS": Ghostscript converts it
+    Executable, // ".EXE": never converted
+    Workbook, // ".XLS": printed as a spreadsheet
+    Document, // anything else: printed
+};
+InputKind Input_Kind(const QString& path);
+
+// The answer of a road that converted nothing: a refusal, or a print that
+// left no result.
+inline constexpr int kNothingConverted = -1;
+
+// The road of the document's kind. PostScript is converted into the target
+// (Ps_File_Convert), unless the target is the document itself; an executable
+// is refused, and so is any other document when no output printer (Printer)
+// is set; any other document goes to `print`, which is given its kind. A
+// refusal is shown (Show_Refusal) and answers kNothingConverted; else the
+// answer is the conversion's or `print`'s.
+int Document_Convert(const QString& document, const QString& target, const ConversionSettings& settings,
+    const std::function<int(InputKind kind)>& print);

@@ -1,0 +1,102 @@
+#include "convert/DocumentRoad.h"
+
+#include "support/Samples.h"
+#include "support/ScopedEnv.h"
+#include "support/TestRuntime.h"
+
+#include <QDir>
+
+#include <optional>
+
+namespace {
+
+TEST(InputKind, ByTheExtensionInAnyLetterCase)
+{
+    const struct {
+        const char* path;
+        InputKind kind;
+    } cases[] = {
+        { "/docs/letter.ps", InputKind::PostScript },
+        { "/docs/LETTER.Ps", InputKind::PostScript },
+        { "setup.EXE", InputKind::Executable },
+        { "/docs/plan.xls", InputKind::Workbook },
+        { "/docs/plan.xlsx", InputKind::Document },
+        { "/docs/scan.pdf", InputKind::Document },
+        { "/docs/ps", InputKind::Document },
+        { "/docs.ps/readme", InputKind::Document },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Input_Kind(QString::fromUtf8(c.path)), c.kind) << c.path;
+}
+
+class DocumentConvert : public TestRuntime {
+protected:
+    DocumentConvert()
+    {
+        env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        settings.Output_Folder = path(QStringLiteral("out/"));
+        QDir().mkpath(settings.Output_Folder);
+    }
+
+    int convert(const QString& document, const QString& target)
+    {
+        return Document_Convert(document, target, settings, [this](InputKind kind) {
+            printedAs = kind;
+            return 31;
+        });
+    }
+
+    QStringList outputFiles() const { return QDir(settings.Output_Folder).entryList(QDir::Files); }
+
+    ScopedEnv env;
+    ConversionSettings settings;
+    std::optional<InputKind> printedAs;
+};
+
+TEST_F(DocumentConvert, PostScriptIsConvertedIntoTheTarget)
+{
+    const QString target = settings.Output_Folder + QStringLiteral("letter.PDF");
+    EXPECT_EQ(convert(writeFile(QStringLiteral("docs/letter.ps"), sampleBytes("letter.ps")), target), 0);
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+    EXPECT_FALSE(printedAs.has_value());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(DocumentConvert, OtherDocumentsArePrintedOrRefused)
+{
+    struct Case {
+        QString document;
+        QString printer;
+        std::optional<InputKind> printedAs; // none when refused
+        QString refusal;
+    };
+    const Case cases[] = {
+        { QStringLiteral("setup.exe"), QStringLiteral("R3817"), std::nullopt, QStringLiteral("EXEは変換できません") },
+        { QStringLiteral("a.doc"), QString(), std::nullopt, QStringLiteral("プリンタを指定してください") },
+        { QStringLiteral("memo.txt"), QString(), std::nullopt, QStringLiteral("プリンタを指定してください") },
+        { QStringLiteral("a.doc"), QStringLiteral("R3817"), InputKind::Document, QString() },
+        { QStringLiteral("plan.XLS"), QStringLiteral("R3817"), InputKind::Workbook, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.document + u' ' + c.printer).toStdString());
+        ui.shown.clear();
+        printedAs.reset();
+        settings.Printer = c.printer;
+        const int answer
+            = convert(writeFile(QStringLiteral("docs/") + c.document, "x"), settings.Output_Folder + "a.PDF");
+        EXPECT_EQ(printedAs, c.printedAs);
+        if (c.printedAs) {
+            EXPECT_EQ(answer, 31) << "the print's own answer";
+            EXPECT_TRUE(ui.shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(answer, kNothingConverted);
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown.at(0).text, c.refusal);
+        EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
+        EXPECT_EQ(ui.shown.at(0).buttons, 4);
+    }
+    EXPECT_EQ(outputFiles(), QStringList());
+}
+
+} // namespace
