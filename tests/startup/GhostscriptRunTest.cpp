@@ -5,6 +5,7 @@
 #include "R3817Program.h"
 
 #include "settings/SettingsFile.h"
+#include "support/RecordingProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,23 +78,22 @@ class R3817Ghostscript : public R3817Program {
 protected:
     QString job(const QByteArray& postScript) const { return writeFile(QStringLiteral("job.ps"), postScript); }
 
-    // The real gs behind a stand-in that notes its arguments and its
+    // The real gs behind a stand-in that records its arguments, and notes its
     // temporary folders beside itself.
-    void noteGhostscriptRuns() const
+    RecordingProgram noteGhostscriptRuns() const
     {
-        const QString wrapper = writeFile(QStringLiteral("bin/gs"),
-            "#!/bin/sh\n"
-            "here=\"$(dirname \"$0\")\"\n"
-            "printf '%s\\n' \"$@\" > \"$here/argv.txt\"\n"
-            "printf '%s\\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\" \"$(stat -c %a \"$TMPDIR\")\" > \"$here/tmp.txt\"\n"
+        const RecordingProgram wrapper(root.filePath(QStringLiteral("bin/gs")),
+            "printf '%s\\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\" \"$(stat -c %a \"$TMPDIR\")\" > \"$(dirname "
+            "\"$0\")/tmp.txt\"\n"
             "exec /usr/bin/gs \"$@\"\n");
-        QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(QStringLiteral("GS/GS.TXT"), QFile::encodeName(wrapper));
+        writeFile(QStringLiteral("GS/GS.TXT"), QFile::encodeName(wrapper.path()));
+        return wrapper;
     }
 
-    QStringList noted(const char* name) const
+    // TMPDIR, TEMP, TMP and the permissions of TMPDIR, as Ghostscript had them.
+    QStringList temporaryFolders() const
     {
-        return QString::fromUtf8(readAll(root.filePath(QStringLiteral("bin/") + QLatin1String(name))))
+        return QString::fromUtf8(readAll(root.filePath(QStringLiteral("bin/tmp.txt"))))
             .split(u'\n', Qt::SkipEmptyParts);
     }
 };
@@ -145,7 +145,7 @@ TEST_F(R3817Ghostscript, JobOverTheTimeLimitIsStoppedAndReported)
 
 TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder)
 {
-    noteGhostscriptRuns();
+    const RecordingProgram gs = noteGhostscriptRuns();
     QTemporaryFile secret(QDir::tempPath() + QStringLiteral("/r3817-secret-XXXXXX.txt"));
     ASSERT_TRUE(secret.open());
     secret.write("TOPSECRET42\n");
@@ -176,8 +176,8 @@ TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder
     EXPECT_FALSE(QFileInfo::exists(planted));
     QFile::remove(planted);
 
-    EXPECT_TRUE(noted("argv.txt").contains(QStringLiteral("-dSAFER")));
-    const QStringList temporary = noted("tmp.txt");
+    EXPECT_TRUE(gs.arguments().contains(QStringLiteral("-dSAFER")));
+    const QStringList temporary = temporaryFolders();
     ASSERT_EQ(temporary.size(), 4);
     EXPECT_EQ(temporary.mid(1, 2), QStringList({ temporary[0], temporary[0] })) << "TMPDIR, TEMP and TMP";
     EXPECT_EQ(temporary[3], QStringLiteral("700"));
@@ -186,7 +186,7 @@ TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder
 
 TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
 {
-    noteGhostscriptRuns();
+    const RecordingProgram gs = noteGhostscriptRuns();
     const QString settingsPath = userFolder + QStringLiteral("R3817.ini");
     ConversionSettings settings;
     Load_Settings(settings, settingsPath);
@@ -202,7 +202,7 @@ TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
     const QString said = QStringLiteral("解像度の設定が正しくありません（1～4800 の整数） : 200 -dNOSAFER");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
     EXPECT_TRUE(errorLog(outputFolder).contains(said)) << errorLog(outputFolder).toStdString();
-    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("bin/argv.txt")))) << "gs never ran";
+    EXPECT_FALSE(gs.ran()) << "gs never ran";
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Smuggled.TIF")));
     EXPECT_EQ(readAll(outputFolder + QStringLiteral("Smuggled.PS")), letter);
 }
