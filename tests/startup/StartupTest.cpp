@@ -2,6 +2,7 @@
 
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
+#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -19,13 +20,6 @@ protected:
         : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
-    }
-
-    void registerUser()
-    {
-        UserIdentity identity;
-        identity.User_Id = QStringLiteral("T01");
-        ASSERT_EQ(Identity_Save(identity, userFolder), 0);
     }
 
     void saveSettings(const ConversionSettings& settings)
@@ -60,7 +54,7 @@ TEST_F(Startup, UnregisteredUserIsToldWhereTheIdBelongs)
 
 TEST_F(Startup, DefaultsWithoutASettingsFile)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     const StartupResult result = start();
     const ConversionSettings& settings = context.settings;
     EXPECT_EQ(context.User_Folder, userFolder);
@@ -83,7 +77,7 @@ TEST_F(Startup, DefaultsWithoutASettingsFile)
 
 TEST_F(Startup, StoredSettingsAreResolved)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     struct Case {
         QString format;
         QString folder;
@@ -112,7 +106,7 @@ TEST_F(Startup, StoredSettingsAreResolved)
 
 TEST_F(Startup, PrintJobResult)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     QFile letter(samplePath(QStringLiteral("letter.ps")));
     ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
     const StartupResult result = start({}, letter.readAll());
@@ -124,7 +118,7 @@ TEST_F(Startup, PrintJobResult)
 
 TEST_F(Startup, BatchEndsWithoutTheWindow)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     const QString target = path(QStringLiteral("results/letter.pdf"));
     const StartupResult result = start({ samplePath(QStringLiteral("letter.ps")), target, QStringLiteral("BAT") });
     EXPECT_EQ(result.end, StartupResult::End::Quit);
@@ -134,7 +128,7 @@ TEST_F(Startup, BatchEndsWithoutTheWindow)
 
 TEST_F(Startup, ParkedJobOfAMultiJobPrintSucceeds)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     // Job 7 of the output printer; the user's job 8 follows it.
     env.set("R3817_QUEUE", "R3817");
     env.set("R3817_JOB_ID", "7");
