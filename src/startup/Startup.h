@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ExitCodes.h"
 #include "startup/Context.h"
-#include "startup/ExitCodes.h"
 
 #include <QIODevice>
 #include <QStringList>

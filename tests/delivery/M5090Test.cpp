@@ -1,6 +1,7 @@
 // The mail program M5090 run as a process, with a recording xdg-email first
 // on PATH.
 
+#include "common/ExitCodes.h"
 #include "common/Process.h"
 #include "support/RecordingProgram.h"
 #include "support/TestRuntime.h"
@@ -43,13 +44,14 @@ protected:
 TEST_F(M5090Test, OpensTheComposerWithTheFileAttached)
 {
     const RecordingProgram composer = email(0);
-    EXPECT_EQ(run(attachment + QStringLiteral("/hanako@example.jp/見積 1.PDF/見積 1.PDF/TRUE//")), 0)
+    EXPECT_EQ(
+        run(attachment + QStringLiteral("/hanako@example.jp/見積 1.PDF/見積 1.PDF/TRUE//")), MailExitCode::Composed)
         << standardError.toStdString();
     EXPECT_EQ(composer.arguments(),
         (QStringList { QStringLiteral("--attach"), attachment, QStringLiteral("--subject"),
             QStringLiteral("見積 1.PDF"), QStringLiteral("hanako@example.jp") }));
 
-    EXPECT_EQ(run(attachment + QStringLiteral("////TRUE//")), 0) << standardError.toStdString();
+    EXPECT_EQ(run(attachment + QStringLiteral("////TRUE//")), MailExitCode::Composed) << standardError.toStdString();
     EXPECT_EQ(composer.arguments(), (QStringList { QStringLiteral("--attach"), attachment }));
 }
 
@@ -57,15 +59,15 @@ TEST_F(M5090Test, FailuresEndNonZeroWithAMessage)
 {
     const RecordingProgram composer = email(0);
     const QString missing = path(QStringLiteral("out/none.PDF"));
-    EXPECT_NE(run(missing + QStringLiteral("//none.PDF/none.PDF/TRUE//")), 0);
+    EXPECT_EQ(run(missing + QStringLiteral("//none.PDF/none.PDF/TRUE//")), MailExitCode::NoFile);
     EXPECT_TRUE(standardError.contains(missing)) << standardError.toStdString();
     EXPECT_FALSE(composer.ran());
 
     email(3);
-    EXPECT_NE(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), 0);
+    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), MailExitCode::ComposerFailed);
     EXPECT_TRUE(standardError.contains(QStringLiteral("no mailer"))) << standardError.toStdString();
 
-    EXPECT_NE(run(QStringLiteral("just-a-name")), 0);
+    EXPECT_EQ(run(QStringLiteral("just-a-name")), MailExitCode::BadArgument);
     EXPECT_FALSE(standardError.isEmpty());
 }
 
@@ -75,7 +77,8 @@ TEST_F(M5090Test, AComposerThatStaysOpenIsLeftRunning)
 {
     Write_Script(path(QStringLiteral("bin/xdg-email")),
         "echo $$ > \"$(dirname \"$0\")/composer.pid\"\necho 'composing' >&2\nexec sleep 600\n");
-    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), 0) << standardError.toStdString();
+    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), MailExitCode::Composed)
+        << standardError.toStdString();
     const qint64 composer = readFile(path(QStringLiteral("bin/composer.pid"))).trimmed().toLongLong();
     ASSERT_GT(composer, 0);
     EXPECT_FALSE(Process_Ended(composer));

@@ -4,6 +4,7 @@
 
 #include "R3817Program.h"
 
+#include "common/ExitCodes.h"
 #include "settings/SettingsFile.h"
 #include "support/RecordingProgram.h"
 
@@ -125,7 +126,7 @@ TEST_F(R3817Ghostscript, JobOverTheTimeLimitIsStoppedAndReported)
 
     const Ended end = run({}, endless);
 
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     const QString said = QStringLiteral("Ghostscript が 2 秒の制限時間を超えたため停止しました");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
     EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("ERR_No = 88 , ") + said))
@@ -139,7 +140,7 @@ TEST_F(R3817Ghostscript, JobOverTheTimeLimitIsStoppedAndReported)
                   job("%!PS\n%%Title: (Next Job)\n/Helvetica findfont 20 scalefont setfont\n"
                       "72 700 moveto (next) show showpage\n"))
                   .exitCode,
-        0);
+        ExitCode::Success);
     EXPECT_TRUE(QFile::exists(outputFolder + QStringLiteral("Next_Job.PDF")));
 }
 
@@ -166,7 +167,7 @@ TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder
 
     const Ended end = run({}, job(hostile));
 
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), { outputFolder + QStringLiteral("Hostile_Job.PDF"), "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(60000));
@@ -198,7 +199,7 @@ TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
 
     const Ended end = run({}, job(letter));
 
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     const QString said = QStringLiteral("解像度の設定が正しくありません（1～4800 の整数） : 200 -dNOSAFER");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
     EXPECT_TRUE(errorLog(outputFolder).contains(said)) << errorLog(outputFolder).toStdString();
