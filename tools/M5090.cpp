@@ -2,6 +2,7 @@
 // FILE/RECIPIENT/NAME/NAME/FLAG// and opens the user's mail composer with the
 // file attached and the recipient filled in.
 
+#include "common/ExitCodes.h"
 #include "delivery/MailCompose.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,10 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 1) {
         std::fprintf(stderr, "usage: M5090 FILE/RECIPIENT/NAME/NAME/TRUE//\n");
-        return 2;
+        return MailExitCode::BadArgument;
     }
-    QString failure;
-    const int status = Mail_Compose(arguments.first(), failure);
-    if (status != 0)
-        std::fprintf(stderr, "M5090: %s\n", failure.toLocal8Bit().constData());
-    return status;
+    const MailComposeOutcome outcome = Mail_Compose(arguments.first());
+    if (outcome.status != MailExitCode::Composed)
+        std::fprintf(stderr, "M5090: %s\n", outcome.failure.toLocal8Bit().constData());
+    return outcome.status;
 }

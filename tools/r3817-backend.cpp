@@ -23,6 +23,7 @@
 // The job passes straight through (standard input or the job file); the
 // backend writes no temporary files.
 
+#include "common/ExitCodes.h"
 #include "platform/PrintJobIdentity.h"
 
 #include <cups/backend.h>
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,42 +117,42 @@ long loginDefsNumber(const char* key, long fallback)
 }
 
 // The program named by the device URI: an absolute path to a regular file.
-bool programFromDeviceUri(const char* uri, std::string& program)
+std::optional<std::string> programFromDeviceUri(const char* uri)
 {
     const size_t schemeLength = sizeof kScheme - 1;
+    std::string program;
     if (uri && std::strncmp(uri, kScheme, schemeLength) == 0)
         program = uri + schemeLength;
     struct stat info { };
     if (program.empty() || program.front() != '/' || stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fprintf(stderr, "ERROR: The device URI \"%s\" does not name the R3817 program (r3817:/absolute/path).\n",
             printable(uri ? uri : "").c_str());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return program;
 }
 
 // The job's user: an existing local account with a home folder, neither root
 // nor a system account.
-bool lookUpJobUser(const std::string& name, JobUser& user)
+std::optional<JobUser> lookUpJobUser(const std::string& name)
 {
     const passwd* entry = name.empty() ? nullptr : getpwnam(name.c_str());
     if (!entry) {
         std::fprintf(stderr, "ERROR: The job's user \"%s\" is no local account.\n", printable(name).c_str());
-        return false;
+        return std::nullopt;
     }
     const long firstUid = loginDefsNumber("UID_MIN", 1000);
     const long lastUid = loginDefsNumber("UID_MAX", 60000);
     if (entry->pw_uid == 0 || entry->pw_uid < firstUid || entry->pw_uid > lastUid) {
         std::fprintf(stderr, "ERROR: The job's user \"%s\" is root or a system account.\n", printable(name).c_str());
-        return false;
+        return std::nullopt;
     }
     struct stat home { };
     if (!entry->pw_dir || entry->pw_dir[0] != '/' || stat(entry->pw_dir, &home) != 0 || !S_ISDIR(home.st_mode)) {
         std::fprintf(stderr, "ERROR: The job's user \"%s\" has no home folder.\n", printable(name).c_str());
-        return false;
+        return std::nullopt;
     }
-    user = { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
-    return true;
+    return JobUser { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
 }
 
 QueuedJob queuedJob(const char* id)
@@ -401,7 +403,7 @@ int runJob(const std::string& program, const JobUser& user, const QueuedJob& job
         if (!runWithoutDisplay(program, user, job, status))
             return CUPS_BACKEND_FAILED;
     }
-    if (status == 0) {
+    if (status == ExitCode::Success) {
         std::fputs("INFO: Converted\n", stderr);
         return CUPS_BACKEND_OK;
     }
@@ -440,24 +442,24 @@ int main(int argc, char* argv[])
     sigemptyset(&termination.sa_mask);
     sigaction(SIGTERM, &termination, nullptr);
 
-    std::string program;
-    if (!programFromDeviceUri(std::getenv("DEVICE_URI"), program))
+    const std::optional<std::string> program = programFromDeviceUri(std::getenv("DEVICE_URI"));
+    if (!program)
         return CUPS_BACKEND_FAILED;
-    JobUser user;
-    if (!lookUpJobUser(argv[2], user))
+    const std::optional<JobUser> user = lookUpJobUser(argv[2]);
+    if (!user)
         return CUPS_BACKEND_CANCEL;
     if (argc == 7 && !takeJobFile(argv[6]))
         return CUPS_BACKEND_FAILED;
-    if (!becomeUser(user))
+    if (!becomeUser(*user))
         return CUPS_BACKEND_FAILED;
-    if (chdir(user.home.c_str()) != 0) {
+    if (chdir(user->home.c_str()) != 0) {
         std::fprintf(
-            stderr, "ERROR: Unable to enter the home folder of \"%s\": %s\n", user.name.c_str(), std::strerror(errno));
+            stderr, "ERROR: Unable to enter the home folder of \"%s\": %s\n", user->name.c_str(), std::strerror(errno));
         return CUPS_BACKEND_CANCEL;
     }
-    if (access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "ERROR: The job's user cannot run %s.\n", program.c_str());
+    if (access(program->c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "ERROR: The job's user cannot run %s.\n", program->c_str());
         return CUPS_BACKEND_FAILED;
     }
-    return runJob(program, user, queuedJob(argv[1]));
+    return runJob(*program, *user, queuedJob(argv[1]));
 }

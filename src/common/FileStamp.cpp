@@ -22,15 +22,13 @@ int lastError(int fallback)
 
 } // namespace
 
-int File_DateTime_Get(const QString& path, QString& dateField, QString& timeField)
+FileDateTime File_DateTime_Get(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return Err::FileNotFound;
+        return { Err::FileNotFound, {}, {} };
     const QDateTime stamp = info.lastModified();
-    dateField = stamp.toString(kDateForm);
-    timeField = stamp.toString(kTimeForm);
-    return 0;
+    return { 0, stamp.toString(kDateForm), stamp.toString(kTimeForm) };
 }
 
 int File_DateTime_Set(const QString& path, const QString& dateField, const QString& timeField)

@@ -4,9 +4,14 @@
 
 // File time stamps and digests.
 
-// The file's modification time as two texts, date "yyyy-MM-dd" and time
-// "HH:mm:ss.zzz"; answers 0 or an error number.
-int File_DateTime_Get(const QString& path, QString& dateField, QString& timeField);
+// A file's modification time as two texts, date "yyyy-MM-dd" and time
+// "HH:mm:ss.zzz".
+struct FileDateTime {
+    int error = 0; // 0 or an error number; the texts are empty then
+    QString date;
+    QString time;
+};
+FileDateTime File_DateTime_Get(const QString& path);
 // Sets the modification time from two texts as File_DateTime_Get gives them.
 int File_DateTime_Set(const QString& path, const QString& dateField, const QString& timeField);
 // The MD5 digest of the file's bytes as 32 lower-case hexadecimal digits;

@@ -40,31 +40,36 @@ QRegularExpression wildcardExpression(const QString& name)
 
 enum class Listing { Done, NoFolder, Unreadable };
 
+struct Matches {
+    Listing listing = Listing::Done;
+    QStringList names;
+};
+
 // The names of the files (hidden ones included, folders never) that match the
 // last component of the pattern, in name order.
-Listing matchingFiles(const QString& pattern, QStringList& names)
+Matches matchingFiles(const QString& pattern)
 {
     const qsizetype cut = pattern.lastIndexOf(kPathSep);
     const QString folder = cut < 0 ? QStringLiteral(".") : cut == 0 ? QString(kPathSep) : pattern.left(cut);
     const QString name = pattern.mid(cut + 1);
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
-        return Listing::NoFolder;
-    names.clear();
+        return { Listing::NoFolder, {} };
+    Matches matches;
     if (!hasWildcard(name)) {
         if (!name.isEmpty() && QFileInfo(pattern).isFile())
-            names << name;
-        return Listing::Done;
+            matches.names << name;
+        return matches;
     }
     if (!folderInfo.isReadable())
-        return Listing::Unreadable;
+        return { Listing::Unreadable, {} };
     const QRegularExpression matcher = wildcardExpression(name);
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (matcher.match(entry).hasMatch())
-            names << entry;
+            matches.names << entry;
     }
-    return Listing::Done;
+    return matches;
 }
 
 // Deletes a file after giving its owner write permission, the counterpart of
@@ -86,10 +91,10 @@ int Existfile(const QString& name)
     const QString trimmed = unquoted.trimmed();
     if (trimmed.isEmpty() || trimmed.endsWith(kPathSep) || trimmed.contains(QChar(u'\0')))
         return 0;
-    QStringList names;
-    if (matchingFiles(unquoted, names) != Listing::Done)
+    const Matches matches = matchingFiles(unquoted);
+    if (matches.listing != Listing::Done)
         return -1;
-    return names.isEmpty() ? 0 : 1;
+    return matches.names.isEmpty() ? 0 : 1;
 }
 
 int Existdir(const QString& path)
@@ -146,11 +151,11 @@ int File_max(const QString& pattern)
     int count = 0;
     Steps steps(QStringLiteral("File_max : ") + cleaned);
     const bool counted = steps.run([&] {
-        QStringList names;
+        const Matches matches = matchingFiles(cleaned);
         // Nothing matches in a folder that is not there.
-        if (matchingFiles(cleaned, names) == Listing::Unreadable)
+        if (matches.listing == Listing::Unreadable)
             return Err::PermissionDenied;
-        count = int(names.size());
+        count = int(matches.names.size());
         return 0;
     });
     return counted ? count : -1;
@@ -163,10 +168,10 @@ int File_List(QStringList& list, const QString& pattern)
     const int count = File_max(cleaned);
     if (count <= 0)
         return 0;
-    QStringList names;
-    if (matchingFiles(cleaned, names) != Listing::Done || names.isEmpty())
+    const Matches matches = matchingFiles(cleaned);
+    if (matches.listing != Listing::Done || matches.names.isEmpty())
         return 0;
-    list = names.mid(0, count);
+    list = matches.names.mid(0, count);
     return int(list.size());
 }
 
@@ -185,12 +190,11 @@ int File_Rename(const QString& source, const QString& destination)
 
 int File_Time_Copy(const QString& source, const QString& destination)
 {
-    QString sourceDate, sourceTime, destinationDate, destinationTime;
-    File_DateTime_Get(source, sourceDate, sourceTime);
-    File_DateTime_Get(destination, destinationDate, destinationTime);
-    if (sourceDate == destinationDate && sourceTime == destinationTime)
+    const FileDateTime from = File_DateTime_Get(source);
+    const FileDateTime to = File_DateTime_Get(destination);
+    if (from.date == to.date && from.time == to.time)
         return -1;
-    return File_DateTime_Set(destination, sourceDate, sourceTime);
+    return File_DateTime_Set(destination, from.date, from.time);
 }
 
 namespace {

@@ -21,22 +21,27 @@ int errnoOr(int fallback)
     return number ? number : fallback;
 }
 
-// Reads the whole file into `bytes`; a missing or empty file leaves it empty.
-int loadBytes(const QString& path, const QString& tag, QByteArray& bytes)
+struct LoadedBytes {
+    int error = 0; // 0 or an error number
+    QByteArray bytes; // empty for a missing or empty file
+};
+
+LoadedBytes loadBytes(const QString& path, const QString& tag)
 {
-    bytes.clear();
+    LoadedBytes loaded;
     if (Existfile(path) != 1 || File_Len(path) <= 0)
-        return 0;
+        return loaded;
     Steps steps(tag + path);
     steps.run([&] {
         QFile file(path);
         errno = 0;
         if (!file.open(QIODevice::ReadOnly))
             return errnoOr(Err::FileNotFound);
-        bytes = file.readAll();
+        loaded.bytes = file.readAll();
         return file.error() == QFileDevice::NoError ? 0 : errnoOr(Err::DeviceIo);
     });
-    return steps.error();
+    loaded.error = steps.error();
+    return loaded;
 }
 
 struct SaveRules {
@@ -109,26 +114,24 @@ int saveBytes(const QByteArray& bytes, const QString& path, const SaveRules& rul
 
 int FileLoad_Buf(const QString& path, QString& text)
 {
-    QByteArray bytes;
-    const int result = loadBytes(path, QStringLiteral("FileLoad_Buf "), bytes);
-    text = Cp932::decode(bytes);
-    return result;
+    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Buf "));
+    text = Cp932::decode(loaded.bytes);
+    return loaded.error;
 }
 
 int FileLoad_Line(const QString& path, QStringList& lines, int& count)
 {
-    QByteArray bytes;
-    const int result = loadBytes(path, QStringLiteral("FileLoad_Line "), bytes);
-    if (bytes.isEmpty())
-        return result;
-    const QString text = Cp932::decode(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Line "));
+    if (loaded.bytes.isEmpty())
+        return loaded.error;
+    const QString text = Cp932::decode(loaded.bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     int pieces = 0;
     Str_Split2(lines, pieces, text, QStringLiteral("\n"));
     const int last = Ary_Max(lines);
     if (last >= 1 && lines.at(last).isEmpty())
         lines.removeLast();
     count = Ary_Max(lines) + 1;
-    return result;
+    return loaded.error;
 }
 
 int FileLoad_TBox(QString& controlText, const QString& path)
@@ -139,10 +142,9 @@ int FileLoad_TBox(QString& controlText, const QString& path)
 
 int FileLoad_Buf_Ango(const QString& path, QString& text, const QString& key)
 {
-    QByteArray bytes;
-    const int result = loadBytes(path, QStringLiteral("FileLoad_Buf_Ango "), bytes);
-    text = Str_UnAngo(Cp932::decode(bytes), key);
-    return result;
+    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Buf_Ango "));
+    text = Str_UnAngo(Cp932::decode(loaded.bytes), key);
+    return loaded.error;
 }
 
 int FileSave_BUF(const QString& text, const QString& path)

@@ -30,10 +30,6 @@
 
 namespace {
 
-// Numbers of a failed octal group, as the conversion functions number them.
-constexpr int kTypeMismatch = 13; // a digit 8 or 9, or digits missing at the end
-constexpr int kOverflow = 6; // a value above 255
-
 constexpr qsizetype kJobNameLength = 220;
 constexpr int kNoJobNoticeSeconds = 3;
 constexpr qsizetype kReconvertExtensionBytes = 3;
@@ -230,8 +226,7 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
 
     if (storeJob(input, start.bytes, Job_Ps_Path, Job_Target) != 0)
         return {};
-    // Naming by a save dialog ("手動") comes with the main window; until then
-    // the name above stands in every mode.
+    // Every naming mode takes the name above.
     Dir_Make(QFileInfo(Job_Target).absolutePath());
     PendingOutput result(Job_Target, mode);
     const int answer = settings.Format == QStringLiteral("PS") ? copyStoredJob(Job_Ps_Path, result)
@@ -315,7 +310,7 @@ QByteArray StrConv_FromOct(const QByteArray& text)
             continue;
         }
         if (i + 3 >= n) {
-            failure = kTypeMismatch;
+            failure = Err::TypeMismatch;
             break;
         }
         const QByteArray group = bytes.mid(i + 1, 3);
@@ -329,12 +324,12 @@ QByteArray StrConv_FromOct(const QByteArray& text)
             for (const char kept : group)
                 bytes[written++] = kept;
         } else if (group.contains('8') || group.contains('9')) {
-            failure = kTypeMismatch;
+            failure = Err::TypeMismatch;
             break;
         } else {
             const int value = (group.at(0) - '0') * 64 + (group.at(1) - '0') * 8 + (group.at(2) - '0');
             if (value > 255) {
-                failure = kOverflow;
+                failure = Err::Overflow;
                 break;
             }
             bytes[written++] = static_cast<char>(value);

@@ -15,18 +15,12 @@ QString Mail_Arg(const MailArgFields& fields)
         .join(u'/');
 }
 
-bool Mail_Arg_Parse(const QString& argument, MailArgFields& fields)
+std::optional<MailArgFields> Mail_Arg_Parse(const QString& argument)
 {
     const QStringList parts = argument.split(u'/');
     if (parts.size() <= kFieldsAfterFile)
-        return false;
+        return std::nullopt;
     const qsizetype first = parts.size() - kFieldsAfterFile;
-    fields.file = parts.first(first).join(u'/');
-    fields.recipient = parts.at(first);
-    fields.name = parts.at(first + 1);
-    fields.name2 = parts.at(first + 2);
-    fields.flag = parts.at(first + 3);
-    fields.reserved1 = parts.at(first + 4);
-    fields.reserved2 = parts.at(first + 5);
-    return true;
+    return MailArgFields { parts.first(first).join(u'/'), parts.at(first), parts.at(first + 1), parts.at(first + 2),
+        parts.at(first + 3), parts.at(first + 4), parts.at(first + 5) };
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The mail program's one argument: seven fields joined by "/", the result
 // file's full path first.
 struct MailArgFields {
@@ -16,5 +18,5 @@ struct MailArgFields {
 
 QString Mail_Arg(const MailArgFields& fields);
 // Reads the argument back; the file, whose path may hold "/", is everything
-// before the last six fields. False when there are fewer than seven fields.
-bool Mail_Arg_Parse(const QString& argument, MailArgFields& fields);
+// before the last six fields. None when there are fewer than seven fields.
+std::optional<MailArgFields> Mail_Arg_Parse(const QString& argument);

@@ -9,19 +9,16 @@
 
 namespace {
 
-enum Status { Composed = 0, BadArgument = 2, NoFile = 3, ComposerFailed = 4 };
-
 const QString kComposer = QStringLiteral("xdg-email");
 
 // Runs xdg-email; its standard error goes to a file, not a pipe, so that a
 // composer left running never writes into a pipe nobody reads.
-int openComposer(const QStringList& arguments, QString& failure)
+MailComposeOutcome openComposer(const QStringList& arguments)
 {
     QTemporaryFile said;
-    if (!said.open()) {
-        failure = kComposer + QStringLiteral(" cannot be started: ") + said.errorString();
-        return ComposerFailed;
-    }
+    if (!said.open())
+        return { MailExitCode::ComposerFailed,
+            kComposer + QStringLiteral(" cannot be started: ") + said.errorString() };
     auto composer = std::make_unique<QProcess>();
     composer->setProgram(kComposer);
     composer->setArguments(arguments);
@@ -29,25 +26,24 @@ int openComposer(const QStringList& arguments, QString& failure)
     composer->setStandardOutputFile(QProcess::nullDevice());
     composer->setStandardErrorFile(said.fileName());
     composer->start();
-    if (!composer->waitForStarted()) {
-        failure = kComposer + QStringLiteral(" cannot be started: ") + composer->errorString();
-        return ComposerFailed;
-    }
+    if (!composer->waitForStarted())
+        return { MailExitCode::ComposerFailed,
+            kComposer + QStringLiteral(" cannot be started: ") + composer->errorString() };
     if (!composer->waitForFinished(kComposerSettleSeconds * 1000)) {
         // The composer is open; destroying its QProcess would kill it.
         composer.release();
-        return Composed;
+        return {};
     }
     if (composer->exitStatus() == QProcess::NormalExit && composer->exitCode() == 0)
-        return Composed;
+        return {};
     QFile words(said.fileName());
     words.open(QIODevice::ReadOnly);
     const QString ending = composer->exitStatus() == QProcess::CrashExit
         ? QStringLiteral("crashed")
         : QStringLiteral("exit code ") + QString::number(composer->exitCode());
-    failure = kComposer + QStringLiteral(" failed (") + ending + QStringLiteral("): ")
-        + QString::fromLocal8Bit(words.readAll()).trimmed();
-    return ComposerFailed;
+    return { MailExitCode::ComposerFailed,
+        kComposer + QStringLiteral(" failed (") + ending + QStringLiteral("): ")
+            + QString::fromLocal8Bit(words.readAll()).trimmed() };
 }
 
 } // namespace
@@ -62,16 +58,13 @@ QStringList Mail_Compose_Arguments(const MailArgFields& fields)
     return arguments;
 }
 
-int Mail_Compose(const QString& argument, QString& failure)
+MailComposeOutcome Mail_Compose(const QString& argument)
 {
-    MailArgFields fields;
-    if (!Mail_Arg_Parse(argument, fields)) {
-        failure = QStringLiteral("the argument is not FILE/RECIPIENT/NAME/NAME/FLAG//: ") + argument;
-        return BadArgument;
-    }
-    if (!QFileInfo(fields.file).isFile()) {
-        failure = fields.file + QStringLiteral(": no such file");
-        return NoFile;
-    }
-    return openComposer(Mail_Compose_Arguments(fields), failure);
+    const std::optional<MailArgFields> fields = Mail_Arg_Parse(argument);
+    if (!fields)
+        return { MailExitCode::BadArgument,
+            QStringLiteral("the argument is not FILE/RECIPIENT/NAME/NAME/FLAG//: ") + argument };
+    if (!QFileInfo(fields->file).isFile())
+        return { MailExitCode::NoFile, fields->file + QStringLiteral(": no such file") };
+    return openComposer(Mail_Compose_Arguments(*fields));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ExitCodes.h"
 #include "delivery/MailArg.h"
 
 #include <QStringList>
@@ -15,10 +16,14 @@ inline constexpr int kMailProgramTimeLimitSeconds = 60;
 
 // xdg-email's arguments for the fields.
 QStringList Mail_Compose_Arguments(const MailArgFields& fields);
-// Answers 0 once the composer has been opened; otherwise non-zero, with
-// `failure` saying why (an argument of fewer than seven fields, a missing
-// file, xdg-email failing). xdg-email runs some mail programs until the mail
-// is written (Thunderbird when it was not running yet, any mail program of a
-// desktop it does not know): one still running after kComposerSettleSeconds
-// has opened, and is left running on its own.
-int Mail_Compose(const QString& argument, QString& failure);
+
+struct MailComposeOutcome {
+    int status = MailExitCode::Composed; // M5090's exit status
+    QString failure; // why the composer was not opened
+};
+// Opens the composer for the argument. It fails on an argument of fewer than
+// seven fields, a missing file or a failing xdg-email. xdg-email runs some
+// mail programs until the mail is written (Thunderbird when it was not running
+// yet, any mail program of a desktop it does not know): one still running
+// after kComposerSettleSeconds has opened, and is left running on its own.
+MailComposeOutcome Mail_Compose(const QString& argument);

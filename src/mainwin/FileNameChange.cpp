@@ -109,8 +109,12 @@ QString fitName(const QString& name, const QString& tail)
 // The name the answer gives: blanks become "_", the current extension E is
 // added unless the answer ends with it (in any letter case), the characters
 // are cleaned, and a long stem is cut (to 210 characters, then to 255 bytes
-// with its extension). `cut` tells whether characters were lost.
-QString givenName(const QString& answer, const QString& extension, bool& cut)
+// with its extension).
+struct GivenName {
+    QString name;
+    bool cut = false; // characters were lost
+};
+GivenName givenName(const QString& answer, const QString& extension)
 {
     QString name = trimBlanks(answer);
     name.replace(u' ', u'_');
@@ -122,8 +126,7 @@ QString givenName(const QString& answer, const QString& extension, bool& cut)
     const QString uncut = Clean_Name_Chars(withoutPercentsWhenLong(typed.stem, -1) + typed.tail);
     const QString given
         = fitName(Clean_Name_Chars(withoutPercentsWhenLong(typed.stem, kCutLength) + typed.tail), typed.tail);
-    cut = given.size() < uncut.size();
-    return given;
+    return { given, given.size() < uncut.size() };
 }
 
 QString errnoText(int number)
@@ -177,8 +180,7 @@ QString File_Name_Change(const QString& currentName, const QString& outputFolder
             return currentName;
         if (trimBlanks(answer).isEmpty())
             return currentName;
-        bool cut = false;
-        const QString name = givenName(answer, extension, cut);
+        const auto [name, cut] = givenName(answer, extension);
         if (name == currentName)
             return currentName;
 

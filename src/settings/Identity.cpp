@@ -43,9 +43,10 @@ constexpr qsizetype kKanjiNameLength = 20;
 // their fields; answers false when there is no file.
 bool readIdentity(UserIdentity& identity, const QString& userFolder, qsizetype wanted)
 {
-    QStringList lines;
-    if (!LineFile_Read(Identity_Path(userFolder), lines))
+    const std::optional<QStringList> read = LineFile_Read(Identity_Path(userFolder));
+    if (!read)
         return false;
+    const QStringList& lines = *read;
     const QString key = Ango_SettingsKey();
     const qsizetype present = std::min(wanted, lines.size());
     for (qsizetype i = 0; i < present; ++i)

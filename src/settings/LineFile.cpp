@@ -5,15 +5,15 @@
 
 #include <QFileInfo>
 
-bool LineFile_Read(const QString& path, QStringList& lines)
+std::optional<QStringList> LineFile_Read(const QString& path)
 {
-    lines.clear();
     if (Existfile(path) != 1)
-        return false;
+        return std::nullopt;
+    QStringList lines;
     // FileLoad_Line reports a file it cannot open; these readers stay silent.
     if (QFileInfo(path).isReadable()) {
         int count = 0;
         FileLoad_Line(path, lines, count);
     }
-    return true;
+    return lines;
 }

@@ -74,9 +74,10 @@ QString Settings_DefaultBqUrl()
 
 void Load_Settings(ConversionSettings& settings, const QString& path)
 {
-    QStringList lines;
-    if (!LineFile_Read(path, lines))
+    const std::optional<QStringList> read = LineFile_Read(path);
+    if (!read)
         return;
+    const QStringList& lines = *read;
 
     const QString key = Ango_SettingsKey();
     const qsizetype present = std::min<qsizetype>(lines.size(), kLines.size());

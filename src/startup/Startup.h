@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ExitCodes.h"
 #include "settings/Context.h"
-#include "startup/ExitCodes.h"
 
 #include <QIODevice>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/Wait.h"
 #include "platform/CodePage932.h"
+#include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -17,27 +18,8 @@ namespace {
 
 const QString kSh = QStringLiteral("/bin/sh");
 
-// A program that writes each of its arguments, one a line, to argv.txt
-// beside itself.
-const QByteArray kArgvScript
-    = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argv.txt\"\n";
-
 class ProcessTest : public TestRuntime {
 protected:
-    QString writeProgram(const QString& name, const QByteArray& script)
-    {
-        const QString program = writeFile(name, script);
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return program;
-    }
-
-    QStringList receivedArguments(const QString& folder = {}) const
-    {
-        const QString text = QString::fromUtf8(
-            readFile(QDir(folder.isEmpty() ? dir.path() : folder).filePath(QStringLiteral("argv.txt"))));
-        return text.split(u'\n', Qt::SkipEmptyParts);
-    }
-
     QString lastReport() const { return Cp932::decode(readFile(Err_LastLogPath())); }
 };
 
@@ -190,32 +172,32 @@ TEST_F(ProcessTest, HiddenVariablesDoNotReachTheProgram)
 
 TEST_F(ProcessTest, ShellRunKeepsAQuotedGroupAsOneWordAndPassesEveryWord)
 {
-    writeProgram(QStringLiteral("r3817-argv"), kArgvScript);
+    const RecordingProgram argv(path("r3817-argv"));
 
     EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv \"a b  c\" plain  \"\" x\"y z\""), 1, 1), 1);
-    EXPECT_EQ(receivedArguments(),
-        (QStringList { QStringLiteral("a b  c"), QStringLiteral("plain"), QStringLiteral("xy z") }));
+    EXPECT_EQ(
+        argv.arguments(), (QStringList { QStringLiteral("a b  c"), QStringLiteral("plain"), QStringLiteral("xy z") }));
 
     QStringList thirteen;
     for (int i = 1; i <= 13; ++i)
         thirteen << QString::number(i);
     EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv ") + thirteen.join(u' '), 1, 1), 1);
-    EXPECT_EQ(receivedArguments(), thirteen);
+    EXPECT_EQ(argv.arguments(), thirteen);
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(ProcessTest, ShellRunWithoutWaitAnswersZero)
 {
-    writeProgram(QStringLiteral("r3817-argv"), kArgvScript);
+    const RecordingProgram argv(path("r3817-argv"));
     EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv late"), 1, 0), 0);
-    ASSERT_TRUE(appears(path("argv.txt")));
+    ASSERT_TRUE(argv.waitForRun());
 }
 
 TEST_F(ProcessTest, ShellRunArgPassesTheArgumentAsOneWord)
 {
-    const QString program = writeProgram(QStringLiteral("r3817-argv"), kArgvScript);
-    EXPECT_EQ(Shell_run_Arg(program, QStringLiteral("/tmp/my report.pdf"), 1, 1), 1);
-    EXPECT_EQ(receivedArguments(), QStringList { QStringLiteral("/tmp/my report.pdf") });
+    const RecordingProgram argv(path("r3817-argv"));
+    EXPECT_EQ(Shell_run_Arg(argv.path(), QStringLiteral("/tmp/my report.pdf"), 1, 1), 1);
+    EXPECT_EQ(argv.arguments(), QStringList { QStringLiteral("/tmp/my report.pdf") });
 }
 
 TEST_F(ProcessTest, ShellRunOfAnAddressOpensTheBrowser)

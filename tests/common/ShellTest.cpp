@@ -1,6 +1,7 @@
 #include "common/Shell.h"
 
 #include "common/Wait.h"
+#include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -10,7 +11,7 @@
 namespace {
 
 // A private freedesktop setup: text/plain opens with r3817-viewer, a program
-// that writes its arguments, one a line, to viewer.txt beside itself.
+// that records its arguments.
 class ShellTest : public TestRuntime {
 protected:
     ShellTest()
@@ -22,22 +23,14 @@ protected:
         env.unset("KDE_FULL_SESSION");
         env.set("KRV_ROOT", QFile::encodeName(path("root")));
 
-        viewer = writeFile(QStringLiteral("apps/r3817-viewer"),
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/viewer.txt\"\n");
-        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\ntext/plain=r3817-viewer.desktop\n");
         writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
-            "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=" + QFile::encodeName(viewer)
-                + " %F\n\n[Desktop Action New]\nExec=/bin/false\n");
-    }
-
-    QStringList viewerArguments() const
-    {
-        return QString::fromUtf8(readFile(path("apps/viewer.txt"))).split(u'\n', Qt::SkipEmptyParts);
+            "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec="
+                + QFile::encodeName(viewer.path()) + " %F\n\n[Desktop Action New]\nExec=/bin/false\n");
     }
 
     ScopedEnv env;
-    QString viewer;
+    const RecordingProgram viewer { path(QStringLiteral("apps/r3817-viewer")) };
 };
 
 } // namespace
@@ -45,15 +38,14 @@ protected:
 TEST_F(ShellTest, AssocCommandGivesTheDefaultApplicationsProgram)
 {
     for (const QString& text : { QStringLiteral("txt"), QStringLiteral(".txt"), QStringLiteral("/tmp/notes.txt ") })
-        EXPECT_EQ(Assoc_Command(text), viewer) << text.toStdString();
+        EXPECT_EQ(Assoc_Command(text), viewer.path()) << text.toStdString();
     EXPECT_EQ(Assoc_Command(QStringLiteral(".r3817-unknown")), QString());
     EXPECT_EQ(Assoc_Command(QString()), QString());
 }
 
 TEST_F(ShellTest, AssocCommandFindsTheProgramOfABareExecNameOnThePath)
 {
-    const QString onPath = writeFile(QStringLiteral("bin/r3817-bare"), "#!/bin/sh\n");
-    QFile::setPermissions(onPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString onPath = Write_Script(path(QStringLiteral("bin/r3817-bare")));
     writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
         "[Desktop Entry]\nType=Application\nExec=r3817-bare --new-window %U\n");
     EXPECT_EQ(Assoc_Command(QStringLiteral("txt")), onPath);
@@ -63,7 +55,7 @@ TEST_F(ShellTest, ShellFileStartsTheRegisteredProgramWithTheDocumentAsOneWord)
 {
     const QString document = writeFile(QStringLiteral("my docs/report 1.txt"), "text");
     Shell_file(document, 1);
-    EXPECT_EQ(viewerArguments(), QStringList { document });
+    EXPECT_EQ(viewer.arguments(), QStringList { document });
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(ui.shown.isEmpty());
 }
@@ -72,7 +64,7 @@ TEST_F(ShellTest, ShellFileTakesTheGivenExtension)
 {
     const QString document = writeFile(QStringLiteral("report.r3817-unknown"), "text");
     Shell_file(document, 1, QStringLiteral("txt"));
-    EXPECT_EQ(viewerArguments(), QStringList { document });
+    EXPECT_EQ(viewer.arguments(), QStringList { document });
 }
 
 TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
@@ -110,7 +102,7 @@ TEST_F(ShellTest, ShellFileOfAMissingDocumentDoesNothing)
     Shell_file(path("missing.txt"), 1);
     Shell_file(QString(), 1);
     EXPECT_TRUE(desktop.opened.isEmpty());
-    EXPECT_FALSE(QFile::exists(path("apps/viewer.txt")));
+    EXPECT_FALSE(viewer.ran());
 }
 
 TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
@@ -169,8 +161,7 @@ TEST_F(ShellTest, AddRemoveProgramsAsksFirst)
 
 TEST_F(ShellTest, AddRemoveProgramsStartsThePackageTool)
 {
-    const QString tool = writeFile(QStringLiteral("bin/plasma-discover"), "#!/bin/sh\necho started >> \"$0.ran\"\n");
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString tool = Write_Script(path(QStringLiteral("bin/plasma-discover")), "echo started >> \"$0.ran\"\n");
     ui.answers = { Ui::Yes, Ui::Yes };
 
     EXPECT_FALSE(Add_Remove_Programs(0));

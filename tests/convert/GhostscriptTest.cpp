@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
+#include "support/RecordingProgram.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -197,12 +198,9 @@ TEST_F(GhostscriptTest, EveryDeviceRowWritesItsKindOfFile)
 
 TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
 {
-    // A stand-in that notes its arguments and hands them on to the real gs.
-    const QString wrapper = writeFile(QStringLiteral("bin/gs-wrapper"),
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argv.txt\"\n"
-        "exec /usr/bin/gs \"$@\"\n");
-    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    rememberGs(QFile::encodeName(wrapper));
+    // A stand-in that hands its arguments on to the real gs.
+    const RecordingProgram wrapper(path(QStringLiteral("bin/gs-wrapper")), "exec /usr/bin/gs \"$@\"\n");
+    rememberGs(QFile::encodeName(wrapper.path()));
     const QString ps = writeFile(QStringLiteral("in put.ps"), kTwoPagePs);
     // Ghostscript writes a temporary beside the output, in the output's folder.
     QDir().mkpath(path(QStringLiteral("my out%1")));
@@ -211,8 +209,7 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
     ASSERT_EQ(Gs_Convert(ps, output, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
                   QStringLiteral("mono")),
         0);
-    QStringList arguments
-        = QString::fromUtf8(readFile(path(QStringLiteral("bin/argv.txt")))).split(u'\n', Qt::SkipEmptyParts);
+    QStringList arguments = wrapper.arguments();
     ASSERT_EQ(arguments.size(), 9);
     const QString outputFile = arguments.takeAt(7);
     EXPECT_TRUE(outputFile.startsWith("-sOutputFile=" + path(QStringLiteral("my out%%1/.r3817-"))))
@@ -227,10 +224,8 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
 
 TEST_F(GhostscriptTest, ValuesThatWouldCarrySwitchesAreRefusedBeforeGhostscriptRuns)
 {
-    const QString wrapper = writeFile(
-        QStringLiteral("bin/gs-wrapper"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argv.txt\"\n");
-    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    rememberGs(QFile::encodeName(wrapper));
+    const RecordingProgram wrapper(path(QStringLiteral("bin/gs-wrapper")));
+    rememberGs(QFile::encodeName(wrapper.path()));
     const QString ps = writeFile(QStringLiteral("in.ps"), kTwoPagePs);
     const QString output = path(QStringLiteral("out.tif"));
     struct Case {
@@ -267,7 +262,7 @@ TEST_F(GhostscriptTest, ValuesThatWouldCarrySwitchesAreRefusedBeforeGhostscriptR
         EXPECT_EQ(ui.shown[0].text, c.shown);
         EXPECT_TRUE(errorLog().contains(QStringLiteral("ERR_No = 5 , ") + c.shown));
     }
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bin/argv.txt")))) << "Ghostscript never ran";
+    EXPECT_FALSE(wrapper.ran()) << "Ghostscript never ran";
     EXPECT_FALSE(QFile::exists(output));
 }
 

@@ -1,9 +1,9 @@
 #include "delivery/Delivery.h"
 
 #include "common/ErrorReport.h"
-#include "common/Wait.h"
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
+#include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -17,33 +17,20 @@ class DeliveryTest : public TestRuntime {
 protected:
     DeliveryTest()
     {
-        // The mail program of the program folder writes its arguments, one a line.
-        const QString program = writeFile(QStringLiteral("M5090"),
-            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/mail.tmp\"\n"
-            "mv \"$(dirname \"$0\")/mail.tmp\" \"$(dirname \"$0\")/mail.txt\"\n");
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         settings.Bq_Url = QStringLiteral("http://bq/cgi-bin/bq_main.cgi");
         result = writeFile(QStringLiteral("out/a b.PDF"), "%PDF-1.4\n");
     }
 
     // What the mail program was started with, once it has run.
-    QString mailArguments() const
+    QStringList mailArguments() const
     {
-        const QString record = path(QStringLiteral("mail.txt"));
-        for (int slice = 0; slice < 1000 && !QFile::exists(record); ++slice)
-            Wait_Slice();
-        return QString::fromUtf8(readFile(record));
-    }
-
-    // An executable script in the temporary folder.
-    QString script(const QString& name, const QByteArray& body) const
-    {
-        const QString program = writeFile(name, "#!/bin/sh\n" + body);
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return program;
+        mail.waitForRun();
+        return mail.arguments();
     }
     QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
 
+    // The mail program of the program folder.
+    RecordingProgram mail { path(QStringLiteral("M5090")) };
     ConversionSettings settings;
     QString result;
 };
@@ -52,11 +39,12 @@ TEST_F(DeliveryTest, MailProgramGetsTheOneArgument)
 {
     settings.Mail_To = QStringLiteral("hanako@example.jp");
     for (const int check : { 0, 1 }) {
-        QFile::remove(path(QStringLiteral("mail.txt")));
+        mail = RecordingProgram(path(QStringLiteral("M5090")));
         settings.Mail_To_Check = check;
         Deliver_File(settings, result, QStringLiteral("a b.PDF"));
         const QString recipient = check == 1 ? settings.Mail_To : QString();
-        EXPECT_EQ(mailArguments(), result + u'/' + recipient + QStringLiteral("/a b.PDF/a b.PDF/TRUE//\n"));
+        EXPECT_EQ(
+            mailArguments(), QStringList { result + u'/' + recipient + QStringLiteral("/a b.PDF/a b.PDF/TRUE//") });
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
@@ -68,7 +56,7 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
     ScopedEnv env;
     env.set("KRV_ROOT", QFile::encodeName(path(QStringLiteral("root"))));
     env.set("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ":/usr/bin:/bin");
-    script(QStringLiteral("bin/xdg-email"), "echo 'no method available for opening mailto:' >&2\nexit 3\n");
+    Write_Script(path(QStringLiteral("bin/xdg-email")), "echo 'no method available for opening mailto:' >&2\nexit 3\n");
     QFile::remove(path(QStringLiteral("M5090")));
     const struct {
         QString program; // "" for none at all
@@ -82,7 +70,7 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
         SCOPED_TRACE(c.reason.toStdString());
         QFile::remove(path(QStringLiteral("M5090")));
         if (c.program == QStringLiteral("fake"))
-            script(QStringLiteral("M5090"), "exit 5\n");
+            Write_Script(path(QStringLiteral("M5090")), "exit 5\n");
         else if (!c.program.isEmpty())
             QFile::link(c.program, path(QStringLiteral("M5090")));
         ui.shown.clear();
@@ -99,12 +87,13 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
 // The mail program beside this program comes before one in the current folder.
 TEST_F(DeliveryTest, MailProgramOfTheProgramFolderFirst)
 {
-    script(QStringLiteral("cwd/M5090"), "echo current > \"$(dirname \"$0\")/../mail.txt\"\n");
+    const RecordingProgram current(path(QStringLiteral("cwd/M5090")));
     const QString before = QDir::currentPath();
     QDir::setCurrent(path(QStringLiteral("cwd")));
     Deliver_File(settings, result, QStringLiteral("a b.PDF"));
     QDir::setCurrent(before);
-    EXPECT_EQ(mailArguments(), result + QStringLiteral("//a b.PDF/a b.PDF/TRUE//\n"));
+    EXPECT_EQ(mailArguments(), QStringList { result + QStringLiteral("//a b.PDF/a b.PDF/TRUE//") });
+    EXPECT_FALSE(current.ran());
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -127,7 +116,7 @@ TEST_F(DeliveryTest, BoardEntryOpensInTheBrowser)
     settings.Bq_Main = 2;
     Deliver_File(settings, result, QStringLiteral("a b.PDF"));
     EXPECT_TRUE(desktop.opened.isEmpty());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("mail.txt"))));
+    EXPECT_FALSE(mail.ran());
 }
 
 TEST(BbsEntryUrl, PagesTailsAndTheYear)

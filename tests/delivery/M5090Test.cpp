@@ -1,7 +1,9 @@
-// The mail program M5090 run as a process, with a fake xdg-email first on
-// PATH that records its arguments.
+// The mail program M5090 run as a process, with a recording xdg-email first
+// on PATH.
 
+#include "common/ExitCodes.h"
 #include "common/Process.h"
+#include "support/RecordingProgram.h"
 #include "support/TestRuntime.h"
 
 #include <QFile>
@@ -13,18 +15,13 @@ namespace {
 
 class M5090Test : public TestRuntime {
 protected:
-    M5090Test()
-    {
-        writeEmail(0);
-        attachment = writeFile(QStringLiteral("out/見積 1.PDF"), "%PDF-1.4\n");
-    }
+    M5090Test() { attachment = writeFile(QStringLiteral("out/見積 1.PDF"), "%PDF-1.4\n"); }
 
-    void writeEmail(int exitCode)
+    // xdg-email, ending with `exitCode`.
+    RecordingProgram email(int exitCode) const
     {
-        const QString email = writeFile(QStringLiteral("bin/xdg-email"),
-            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/email.txt\"\necho 'no mailer' >&2\nexit "
-                + QByteArray::number(exitCode) + "\n");
-        QFile::setPermissions(email, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return RecordingProgram(
+            path(QStringLiteral("bin/xdg-email")), "echo 'no mailer' >&2\nexit " + QByteArray::number(exitCode) + "\n");
     }
 
     // Runs M5090; answers its exit code and keeps its standard error.
@@ -40,39 +37,37 @@ protected:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
-    QStringList emailArguments() const
-    {
-        return QString::fromUtf8(readFile(path(QStringLiteral("bin/email.txt")))).split(u'\n', Qt::SkipEmptyParts);
-    }
-
     QString attachment;
     QString standardError;
 };
 
 TEST_F(M5090Test, OpensTheComposerWithTheFileAttached)
 {
-    EXPECT_EQ(run(attachment + QStringLiteral("/hanako@example.jp/見積 1.PDF/見積 1.PDF/TRUE//")), 0)
+    const RecordingProgram composer = email(0);
+    EXPECT_EQ(
+        run(attachment + QStringLiteral("/hanako@example.jp/見積 1.PDF/見積 1.PDF/TRUE//")), MailExitCode::Composed)
         << standardError.toStdString();
-    EXPECT_EQ(emailArguments(),
+    EXPECT_EQ(composer.arguments(),
         (QStringList { QStringLiteral("--attach"), attachment, QStringLiteral("--subject"),
             QStringLiteral("見積 1.PDF"), QStringLiteral("hanako@example.jp") }));
 
-    EXPECT_EQ(run(attachment + QStringLiteral("////TRUE//")), 0) << standardError.toStdString();
-    EXPECT_EQ(emailArguments(), (QStringList { QStringLiteral("--attach"), attachment }));
+    EXPECT_EQ(run(attachment + QStringLiteral("////TRUE//")), MailExitCode::Composed) << standardError.toStdString();
+    EXPECT_EQ(composer.arguments(), (QStringList { QStringLiteral("--attach"), attachment }));
 }
 
 TEST_F(M5090Test, FailuresEndNonZeroWithAMessage)
 {
+    const RecordingProgram composer = email(0);
     const QString missing = path(QStringLiteral("out/none.PDF"));
-    EXPECT_NE(run(missing + QStringLiteral("//none.PDF/none.PDF/TRUE//")), 0);
+    EXPECT_EQ(run(missing + QStringLiteral("//none.PDF/none.PDF/TRUE//")), MailExitCode::NoFile);
     EXPECT_TRUE(standardError.contains(missing)) << standardError.toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bin/email.txt"))));
+    EXPECT_FALSE(composer.ran());
 
-    writeEmail(3);
-    EXPECT_NE(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), 0);
+    email(3);
+    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), MailExitCode::ComposerFailed);
     EXPECT_TRUE(standardError.contains(QStringLiteral("no mailer"))) << standardError.toStdString();
 
-    EXPECT_NE(run(QStringLiteral("just-a-name")), 0);
+    EXPECT_EQ(run(QStringLiteral("just-a-name")), MailExitCode::BadArgument);
     EXPECT_FALSE(standardError.isEmpty());
 }
 
@@ -80,10 +75,10 @@ TEST_F(M5090Test, FailuresEndNonZeroWithAMessage)
 // with success and leaves it running.
 TEST_F(M5090Test, AComposerThatStaysOpenIsLeftRunning)
 {
-    const QString email = writeFile(QStringLiteral("bin/xdg-email"),
-        "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/composer.pid\"\necho 'composing' >&2\nexec sleep 600\n");
-    QFile::setPermissions(email, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), 0) << standardError.toStdString();
+    Write_Script(path(QStringLiteral("bin/xdg-email")),
+        "echo $$ > \"$(dirname \"$0\")/composer.pid\"\necho 'composing' >&2\nexec sleep 600\n");
+    EXPECT_EQ(run(attachment + QStringLiteral("//見積 1.PDF/見積 1.PDF/TRUE//")), MailExitCode::Composed)
+        << standardError.toStdString();
     const qint64 composer = readFile(path(QStringLiteral("bin/composer.pid"))).trimmed().toLongLong();
     ASSERT_GT(composer, 0);
     EXPECT_FALSE(Process_Ended(composer));

@@ -1,11 +1,10 @@
 #include "mainwin/MainActions.h"
 
 #include "MainWindowFixture.h"
-#include "common/Wait.h"
 #include "platform/Ui.h"
 #include "settings/SettingsFile.h"
+#include "support/RecordingProgram.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
@@ -16,19 +15,12 @@ namespace {
 
 class MainActionsTest : public MainWindowFixture {
 protected:
-    // A viewer program that writes its arguments, one a line, to viewed.txt.
-    QString viewer()
-    {
-        const QString script = writeFile(
-            QStringLiteral("bin/viewer"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/viewed.txt\"\n");
-        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
-        return script;
-    }
-    QString viewed() const { return QString::fromUtf8(readFile(path(QStringLiteral("bin/viewed.txt")))); }
     void configureViewer(const QString& word, const QString& command)
     {
         writeFile(QStringLiteral("R3817_") + word + QStringLiteral(".VEW"), command.toUtf8());
     }
+
+    const RecordingProgram viewer { path(QStringLiteral("bin/viewer")) };
 };
 
 TEST_F(MainActionsTest, MainSelectsTheFormatAndShowsNameAndSize)
@@ -118,12 +110,13 @@ TEST_F(MainActionsTest, ShowOpensTheFileWithTheDesktop)
 TEST_F(MainActionsTest, ShowRunsTheConfiguredViewerWithTheFileAsOneArgument)
 {
     context.settings.Img_View = 1;
-    configureViewer(QStringLiteral("PDF"), viewer() + QStringLiteral(" --page 1"));
+    configureViewer(QStringLiteral("PDF"), viewer.path() + QStringLiteral(" --page 1"));
     result(QStringLiteral("my report.PDF"));
     actions.Main(QStringLiteral("my report.PDF"));
     actions.selectFormat(QStringLiteral("PDF"));
     actions.show();
-    EXPECT_EQ(viewed(), QStringLiteral("--page\n1\n") + output(QStringLiteral("my report.PDF")) + u'\n');
+    EXPECT_EQ(viewer.arguments(),
+        (QStringList { QStringLiteral("--page"), QStringLiteral("1"), output(QStringLiteral("my report.PDF")) }));
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
@@ -138,32 +131,29 @@ TEST_F(MainActionsTest, ShowWithImageViewerOnButNoneConfiguredOpensNothing)
 
 TEST_F(MainActionsTest, ViewerIILooksUpPdfForPdfImg)
 {
-    configureViewer(QStringLiteral("PDF"), viewer());
+    configureViewer(QStringLiteral("PDF"), viewer.path());
     actions.Main(QStringLiteral("my report.PDF"));
     actions.selectFormat(QStringLiteral("PDFimg"));
     actions.viewerII();
-    EXPECT_EQ(viewed(), QString()); // the file is missing
+    EXPECT_FALSE(viewer.ran()); // the file is missing
 
     result(QStringLiteral("my report.PDF"));
     actions.viewerII();
-    EXPECT_EQ(viewed(), output(QStringLiteral("my report.PDF")) + u'\n');
+    EXPECT_EQ(viewer.arguments(), QStringList { output(QStringLiteral("my report.PDF")) });
 }
 
 TEST_F(MainActionsTest, MailHandsTheFileToTheMailProgram)
 {
-    const QString program = writeFile(QStringLiteral("M5090"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\n");
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    const RecordingProgram mailProgram(path(QStringLiteral("M5090")));
     actions.Main(QStringLiteral("report.PDF"));
     actions.mail();
     result(QStringLiteral("report.PDF"));
     actions.mail();
 
     // The mail program is not waited for.
-    const QString argument = program + QStringLiteral(".arg");
-    QDeadlineTimer deadline(30000);
-    while (readFile(argument).isEmpty() && !deadline.hasExpired())
-        Wait_Ms(10);
-    EXPECT_EQ(readFile(argument), (output(QStringLiteral("report.PDF")) + "//report.PDF/report.PDF/TRUE//").toUtf8());
+    ASSERT_TRUE(mailProgram.waitForRun());
+    EXPECT_EQ(mailProgram.arguments(),
+        QStringList { output(QStringLiteral("report.PDF")) + "//report.PDF/report.PDF/TRUE//" });
 }
 
 TEST_F(MainActionsTest, MailOpensTheBoardEntryOnTheGroupwareRoad)

@@ -1,6 +1,7 @@
 // Documents given to R3817 on the command line are printed to the output
 // printer and come back through it as one PDF named after the document.
 
+#include "common/ExitCodes.h"
 #include "printroad/PrintRoad.h"
 #include "printroad/RoadSupport.h"
 #include "support/Samples.h"
@@ -67,7 +68,7 @@ TEST_F(Dispatch, EachDocumentTypeComesBackAsOnePdfOfItsName)
         SCOPED_TRACE(document.toStdString());
         const Ran ran
             = asUser(account, QStringLiteral(R3817_BIN "/R3817"), { document, QString(), QStringLiteral("BAT") });
-        EXPECT_EQ(ran.exitCode, 0) << ran.standardError.toStdString();
+        EXPECT_EQ(ran.exitCode, ExitCode::Success) << ran.standardError.toStdString();
         EXPECT_TRUE(waitUntilIdle());
         const QString result = account.outputFolder + QFileInfo(document).completeBaseName() + QStringLiteral(".PDF");
         EXPECT_EQ(pdfPageWidths(result).size(), pages);

@@ -4,7 +4,9 @@
 
 #include "R3817Program.h"
 
+#include "common/ExitCodes.h"
 #include "settings/SettingsFile.h"
+#include "support/RecordingProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,23 +79,22 @@ class R3817Ghostscript : public R3817Program {
 protected:
     QString job(const QByteArray& postScript) const { return writeFile(QStringLiteral("job.ps"), postScript); }
 
-    // The real gs behind a stand-in that notes its arguments and its
+    // The real gs behind a stand-in that records its arguments, and notes its
     // temporary folders beside itself.
-    void noteGhostscriptRuns() const
+    RecordingProgram noteGhostscriptRuns() const
     {
-        const QString wrapper = writeFile(QStringLiteral("bin/gs"),
-            "#!/bin/sh\n"
-            "here=\"$(dirname \"$0\")\"\n"
-            "printf '%s\\n' \"$@\" > \"$here/argv.txt\"\n"
-            "printf '%s\\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\" \"$(stat -c %a \"$TMPDIR\")\" > \"$here/tmp.txt\"\n"
+        const RecordingProgram wrapper(root.filePath(QStringLiteral("bin/gs")),
+            "printf '%s\\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\" \"$(stat -c %a \"$TMPDIR\")\" > \"$(dirname "
+            "\"$0\")/tmp.txt\"\n"
             "exec /usr/bin/gs \"$@\"\n");
-        QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(QStringLiteral("GS/GS.TXT"), QFile::encodeName(wrapper));
+        writeFile(QStringLiteral("GS/GS.TXT"), QFile::encodeName(wrapper.path()));
+        return wrapper;
     }
 
-    QStringList noted(const char* name) const
+    // TMPDIR, TEMP, TMP and the permissions of TMPDIR, as Ghostscript had them.
+    QStringList temporaryFolders() const
     {
-        return QString::fromUtf8(readAll(root.filePath(QStringLiteral("bin/") + QLatin1String(name))))
+        return QString::fromUtf8(readAll(root.filePath(QStringLiteral("bin/tmp.txt"))))
             .split(u'\n', Qt::SkipEmptyParts);
     }
 };
@@ -125,7 +126,7 @@ TEST_F(R3817Ghostscript, JobOverTheTimeLimitIsStoppedAndReported)
 
     const Ended end = run({}, endless);
 
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     const QString said = QStringLiteral("Ghostscript が 2 秒の制限時間を超えたため停止しました");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
     EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("ERR_No = 88 , ") + said))
@@ -139,13 +140,13 @@ TEST_F(R3817Ghostscript, JobOverTheTimeLimitIsStoppedAndReported)
                   job("%!PS\n%%Title: (Next Job)\n/Helvetica findfont 20 scalefont setfont\n"
                       "72 700 moveto (next) show showpage\n"))
                   .exitCode,
-        0);
+        ExitCode::Success);
     EXPECT_TRUE(QFile::exists(outputFolder + QStringLiteral("Next_Job.PDF")));
 }
 
 TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder)
 {
-    noteGhostscriptRuns();
+    const RecordingProgram gs = noteGhostscriptRuns();
     QTemporaryFile secret(QDir::tempPath() + QStringLiteral("/r3817-secret-XXXXXX.txt"));
     ASSERT_TRUE(secret.open());
     secret.write("TOPSECRET42\n");
@@ -166,7 +167,7 @@ TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder
 
     const Ended end = run({}, job(hostile));
 
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), { outputFolder + QStringLiteral("Hostile_Job.PDF"), "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(60000));
@@ -176,8 +177,8 @@ TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder
     EXPECT_FALSE(QFileInfo::exists(planted));
     QFile::remove(planted);
 
-    EXPECT_TRUE(noted("argv.txt").contains(QStringLiteral("-dSAFER")));
-    const QStringList temporary = noted("tmp.txt");
+    EXPECT_TRUE(gs.arguments().contains(QStringLiteral("-dSAFER")));
+    const QStringList temporary = temporaryFolders();
     ASSERT_EQ(temporary.size(), 4);
     EXPECT_EQ(temporary.mid(1, 2), QStringList({ temporary[0], temporary[0] })) << "TMPDIR, TEMP and TMP";
     EXPECT_EQ(temporary[3], QStringLiteral("700"));
@@ -186,7 +187,7 @@ TEST_F(R3817Ghostscript, HostileJobNeitherReadsNorWritesTheSharedTemporaryFolder
 
 TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
 {
-    noteGhostscriptRuns();
+    const RecordingProgram gs = noteGhostscriptRuns();
     const QString settingsPath = userFolder + QStringLiteral("R3817.ini");
     ConversionSettings settings;
     Load_Settings(settings, settingsPath);
@@ -198,11 +199,11 @@ TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
 
     const Ended end = run({}, job(letter));
 
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     const QString said = QStringLiteral("解像度の設定が正しくありません（1～4800 の整数） : 200 -dNOSAFER");
     EXPECT_TRUE(end.standardError.contains(said)) << end.standardError.toStdString();
     EXPECT_TRUE(errorLog(outputFolder).contains(said)) << errorLog(outputFolder).toStdString();
-    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("bin/argv.txt")))) << "gs never ran";
+    EXPECT_FALSE(gs.ran()) << "gs never ran";
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Smuggled.TIF")));
     EXPECT_EQ(readAll(outputFolder + QStringLiteral("Smuggled.PS")), letter);
 }

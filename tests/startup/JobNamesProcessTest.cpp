@@ -3,6 +3,7 @@
 
 #include "R3817Program.h"
 
+#include "common/ExitCodes.h"
 #include "settings/SettingsFile.h"
 #include "support/RegisteredUser.h"
 #include "support/Samples.h"
@@ -84,7 +85,7 @@ TEST_F(JobNamesProcess, LongJapaneseTitleGivesAWholeResultUnderANameThatFits)
         SCOPED_TRACE(fileDate);
         setFileDate(fileDate);
         const Ended end = print(titledJob(octalTitle(QString(100, u'あ'))));
-        ASSERT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        ASSERT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
         const QString result = end.standardOutput.trimmed();
         ASSERT_TRUE(result.startsWith(outputFolder) && result.endsWith(QStringLiteral(".PDF"))) << result.toStdString();
         EXPECT_EQ(pdfPageWidths(result).size(), 1);
@@ -104,7 +105,7 @@ TEST_F(JobNamesProcess, LongJapaneseTitleGivesAWholeResultUnderANameThatFits)
 TEST_F(JobNamesProcess, TitleWithANulByteGivesOneWholeResult)
 {
     const Ended end = print(titledJob(QByteArray("(Sales\0Plan)", 12)));
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(end.standardOutput, outputFolder + QStringLiteral("SalesPlan.PDF\n"));
     EXPECT_EQ(pdfPageWidths(outputFolder + QStringLiteral("SalesPlan.PDF")).size(), 1);
     EXPECT_EQ(namesIn(outputFolder), (QList<QByteArray> { "SalesPlan.PDF", "SalesPlan.PS" }));
@@ -113,7 +114,7 @@ TEST_F(JobNamesProcess, TitleWithANulByteGivesOneWholeResult)
 TEST_F(JobNamesProcess, TitleStartingWithADotGivesAVisibleResult)
 {
     const Ended end = print(titledJob("(.hidden)"));
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(pdfPageWidths(outputFolder + QStringLiteral("．hidden.PDF")).size(), 1);
     EXPECT_EQ(namesIn(outputFolder), (QList<QByteArray> { "．hidden.PDF", "．hidden.PS" }));
 }
@@ -130,7 +131,7 @@ TEST_F(JobNamesProcess, JobWhosePipeDeliversAFewBytesFirstIsNamedAfterItsTitle)
     QThread::msleep(500);
     process->write(job.mid(firstLine.size()));
     const Ended end = ended(*process);
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(end.standardOutput, outputFolder + QStringLiteral("Piped_Report.PDF\n"));
     EXPECT_EQ(pdfPageWidths(outputFolder + QStringLiteral("Piped_Report.PDF")).size(), 1);
 }

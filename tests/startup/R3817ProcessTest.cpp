@@ -3,6 +3,7 @@
 
 #include "R3817Program.h"
 
+#include "common/ExitCodes.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "support/Samples.h"
@@ -32,7 +33,7 @@ TEST_F(R3817Process, FileRoadInBatchMode)
 {
     const QString target = root.filePath(QStringLiteral("results/out.pdf"));
     const Ended end = run({ samplePath(QStringLiteral("letter.ps")), target, QStringLiteral("BAT") });
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(pdfPageWidths(target).size(), 1);
     EXPECT_EQ(end.standardOutput, QString());
 }
@@ -41,7 +42,7 @@ TEST_F(R3817Process, PrintJobOnStandardInput)
 {
     const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
     const QString result = outputFolder + QStringLiteral("Quarterly_Report.PDF");
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(end.standardOutput, result + u'\n');
     EXPECT_EQ(pdfPageWidths(result).size(), 3);
     EXPECT_EQ(readAll(outputFolder + QStringLiteral("Quarterly_Report.PS")),
@@ -51,7 +52,7 @@ TEST_F(R3817Process, PrintJobOnStandardInput)
 TEST_F(R3817Process, BrokenJobFailsAndIsLogged)
 {
     const Ended end = run({}, samplePath(QStringLiteral("broken.ps")));
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     EXPECT_EQ(end.standardOutput, QString());
     EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Broken_Job.PDF")));
     EXPECT_EQ(
@@ -66,7 +67,7 @@ TEST_F(R3817Process, ExecutableIsRefused)
     const QString program = writeFile(QStringLiteral("setup.exe"), "MZ");
 
     const Ended end = run({ program });
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("EXEは変換できません"))) << end.standardError.toStdString();
     EXPECT_EQ(QDir(outputFolder).entryList(QDir::Files), QStringList());
 }
@@ -75,7 +76,7 @@ TEST_F(R3817Process, UnregisteredUserEnds)
 {
     QFile::remove(Identity_Path(userFolder));
     const Ended end = run({}, samplePath(QStringLiteral("letter.ps")));
-    EXPECT_EQ(end.exitCode, 2);
+    EXPECT_EQ(end.exitCode, ExitCode::NotRegistered);
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("ユーザーＩＤを登録してください。")));
     EXPECT_FALSE(QFileInfo::exists(outputFolder));
 }
@@ -92,7 +93,7 @@ TEST_F(R3817Process, JobsConvertedAtTheSameTimeComeOutWhole)
     }
     for (int i = 0; i < titles.size(); ++i) {
         const Ended end = ended(*processes[i]);
-        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
         const QString result = outputFolder + QString(titles.at(i)).replace(u' ', u'_') + QStringLiteral(".PDF");
         EXPECT_EQ(pdfPageWidths(result).size(), i + 1) << result.toStdString();
     }
@@ -109,7 +110,7 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
     Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
 
     const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("出力フォルダに書き込めません")))
         << end.standardError.toStdString();
     EXPECT_EQ(readAll(blocked), QByteArray("the user's own file"));
@@ -129,7 +130,7 @@ TEST_F(R3817Process, WriteFailureIsShownAndLogged)
         ps += "% padding padding padding padding padding padding padding padding\n";
     ps += "showpage\n";
     const Ended end = run({}, writeFile(QStringLiteral("big.ps"), ps), QStringLiteral("trap '' XFSZ; ulimit -f 64"));
-    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, ExitCode::Success);
     EXPECT_EQ(end.standardOutput, QString());
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("Ps_Job_Convert"))) << end.standardError.toStdString();
     EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("Big_Job.PS"))) << errorLog(outputFolder).toStdString();
@@ -161,7 +162,7 @@ TEST_F(R3817Process, FailedOrRefusedFileRunsLeaveEveryFileAsItWas)
 
         const Ended end = run({ c.input, c.target, QStringLiteral("BAT") });
 
-        EXPECT_NE(end.exitCode, 0);
+        EXPECT_NE(end.exitCode, ExitCode::Success);
         EXPECT_EQ(readAll(c.target), before);
         EXPECT_TRUE(end.standardError.contains(c.shown)) << end.standardError.toStdString();
         const QString log = errorLog(outputFolder);
@@ -188,7 +189,7 @@ TEST_F(R3817Process, CaptureTargetNamingTheStoredJobGetsTheWholeJob)
 
         const Ended end = run({}, jobFile);
 
-        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
         EXPECT_EQ(end.standardOutput, target + u'\n');
         EXPECT_EQ(readAll(outputFolder + QStringLiteral("rep (2).PS")), job) << "the stored job";
         if (c.postScript)
@@ -218,7 +219,7 @@ TEST_F(R3817Process, JobsWithOneTitleAtTheSameTimeAreAllKept)
     QStringList results;
     for (int i = 0; i < kJobs; ++i) {
         const Ended end = ended(*processes[i]);
-        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
         const QString result = end.standardOutput.trimmed();
         EXPECT_TRUE(QFileInfo(result).fileName().startsWith(QStringLiteral("Same_Title"))) << result.toStdString();
         EXPECT_EQ(pdfPageWidths(result), (QList<int> { 200 + i, 200 + i })) << result.toStdString();
@@ -260,7 +261,7 @@ TEST_F(R3817Process, KilledRunLeavesTheOlderTargetAndTheNextRunSweepsItsTemporar
 
     const QString next = results + QStringLiteral("/letter.pdf");
     const Ended end = run({ samplePath(QStringLiteral("letter.ps")), next, QStringLiteral("BAT") });
-    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(pdfPageWidths(next).size(), 1);
     EXPECT_EQ(readAll(target), "the older report");
     EXPECT_EQ(pendingOutputs(results), QStringList());

@@ -1,6 +1,7 @@
 #include "startup/Startup.h"
 
 #include "settings/Identity.h"
+#include "support/RegisteredUser.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -35,13 +36,6 @@ protected:
         return Main(context, {}, input);
     }
 
-    void saveId(const QString& id)
-    {
-        UserIdentity identity;
-        identity.User_Id = id;
-        ASSERT_EQ(Identity_Save(identity, userFolder), 0);
-    }
-
     int notices() const
     {
         return int(std::count_if(ui.shown.cbegin(), ui.shown.cend(), [](const ScriptedUi::Shown& shown) {
@@ -58,7 +52,7 @@ protected:
 
 TEST_F(Registration, GoesOnOnceAnIdIsSaved)
 {
-    registration = [this] { saveId(QStringLiteral("T01")); };
+    registration = [this] { ASSERT_TRUE(Register_Test_Id(userFolder)); };
     const StartupResult result = start();
     EXPECT_NE(result.exitStatus, ExitCode::NotRegistered);
     EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
@@ -70,7 +64,8 @@ TEST_F(Registration, GoesOnOnceAnIdIsSaved)
 
 TEST_F(Registration, AFileWithoutAnIdAsksAgain)
 {
-    registration = [this] { saveId(shownWindows == 1 ? QString() : QStringLiteral("T02")); };
+    registration
+        = [this] { ASSERT_TRUE(Register_Test_Id(userFolder, shownWindows == 1 ? QString() : QStringLiteral("T02"))); };
     start();
     EXPECT_EQ(context.identity.User_Id, QStringLiteral("T02"));
     EXPECT_EQ(notices(), 2);

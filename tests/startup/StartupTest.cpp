@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
+#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -21,13 +22,6 @@ protected:
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
         rt.folders = &context;
-    }
-
-    void registerUser()
-    {
-        UserIdentity identity;
-        identity.User_Id = QStringLiteral("T01");
-        ASSERT_EQ(Identity_Save(identity, userFolder), 0);
     }
 
     void saveSettings(const ConversionSettings& settings)
@@ -62,7 +56,7 @@ TEST_F(Startup, UnregisteredUserIsToldWhereTheIdBelongs)
 
 TEST_F(Startup, DefaultsWithoutASettingsFile)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     const StartupResult result = start();
     const ConversionSettings& settings = context.settings;
     EXPECT_EQ(context.User_Folder, userFolder);
@@ -98,7 +92,7 @@ TEST_F(Startup, TheErrorLogFollowsTheOutputFolderOfTheSettings)
 
 TEST_F(Startup, StoredSettingsAreResolved)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     struct Case {
         QString format;
         QString folder;
@@ -127,7 +121,7 @@ TEST_F(Startup, StoredSettingsAreResolved)
 
 TEST_F(Startup, PrintJobResult)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     QFile letter(samplePath(QStringLiteral("letter.ps")));
     ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
     const StartupResult result = start({}, letter.readAll());
@@ -139,7 +133,7 @@ TEST_F(Startup, PrintJobResult)
 
 TEST_F(Startup, BatchEndsWithoutTheWindow)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     const QString target = path(QStringLiteral("results/letter.pdf"));
     const StartupResult result = start({ samplePath(QStringLiteral("letter.ps")), target, QStringLiteral("BAT") });
     EXPECT_EQ(result.end, StartupResult::End::Quit);
@@ -149,7 +143,7 @@ TEST_F(Startup, BatchEndsWithoutTheWindow)
 
 TEST_F(Startup, ParkedJobOfAMultiJobPrintSucceeds)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     // Job 7 of the output printer; the user's job 8 follows it.
     env.set("R3817_QUEUE", "R3817");
     env.set("R3817_JOB_ID", "7");

@@ -10,14 +10,21 @@
 // counts the machine's own queues.
 inline const QString kNoSuchQueue = QStringLiteral("r3817-test-no-such-queue");
 
+// Records the user ID `id` in `userFolder`: an identity and no settings
+// file. Answers whether it was written.
+inline bool Register_Test_Id(const QString& userFolder, const QString& id = QStringLiteral("T01"))
+{
+    UserIdentity identity;
+    identity.User_Id = id;
+    return Identity_Save(identity, userFolder) == 0;
+}
+
 // Registers a user in `userFolder` (an identity with an ID) and gives it a
 // settings file whose output printer is `printer`. Answers whether both
 // files were written.
 inline bool Register_Test_User(const QString& userFolder, const QString& printer)
 {
-    UserIdentity identity;
-    identity.User_Id = QStringLiteral("T01");
-    if (Identity_Save(identity, userFolder) != 0)
+    if (!Register_Test_Id(userFolder))
         return false;
     ConversionSettings settings;
     settings.Printer = printer;

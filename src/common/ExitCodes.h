@@ -1,0 +1,19 @@
+#pragma once
+
+// Exit statuses of our programs, so that scripts can tell a failure from a
+// success.
+
+// R3817.
+namespace ExitCode {
+inline constexpr int Success = 0; // the job produced its result (or a part of a multi-job print was parked)
+inline constexpr int NoResult = 1; // the job ended without a result: a failed conversion or a refusal
+inline constexpr int NotRegistered = 2; // no user ID is recorded
+} // namespace ExitCode
+
+// M5090, the mail program.
+namespace MailExitCode {
+inline constexpr int Composed = 0; // the mail composer was opened
+inline constexpr int BadArgument = 2; // not the one argument of seven slash-separated fields
+inline constexpr int NoFile = 3; // the file to attach does not exist
+inline constexpr int ComposerFailed = 4; // xdg-email could not be started, or failed
+} // namespace MailExitCode
