@@ -1,26 +1,40 @@
 #!/usr/bin/env python3
-"""Overhead of R3817 over bare Ghostscript, and its speed and memory while it
-stores a large print job.
+"""Speed of R3817 against the bare tools that do the same work, each as a
+ratio of times measured side by side in one run.
 
-Converts the same PostScript with `R3817` (a print job on standard input) and
-with the bare `gs` command line, in one run, and prints the ratio of their
-median times for PDF, TIFF G4 and PNG on a 1-page and a 50-page job. Then
-streams a print job of 1 GiB through a pipe into `R3817` and, side by side,
-into `cat` writing a file followed by `sync` of that file; prints the median
-ratio of their speeds (the job counts as stored once its file has its name,
-which it gets only once it is on disk) and R3817's peak resident memory.
-Then joins 20 and 100 one-page parts, PDF and TIFF, as the last job of a print
-does (`r3817-join-parts`, timing the join inside the running program), against
-the whole run of `qpdf --empty --pages` and `tiffcp`.
+- The file road (`R3817 job.ps TARGET BAT`, a document named on the command
+  line) and the print-job road (the job on standard input) against the bare
+  `gs` command line on the same PostScript: PDF, TIFF G4 and PNG, 1 and 50
+  pages.
+- Storing a print job of 1 GiB streamed through a pipe into `R3817` against
+  `cat` writing a file followed by `sync` of that file: the ratio of their
+  speeds (the job counts as stored once its file has its name, which it gets
+  only once it is on disk) and R3817's peak resident memory.
+- Joining 20 and 100 one-page parts, PDF and TIFF, as the last job of a print
+  does (`r3817-join-parts`, timing the join inside the running program),
+  against the whole run of `qpdf --empty --pages` and `tiffcp`.
+- Only when run as root with a CUPS scheduler running: the print road from
+  `lp` to the result file, through R3817's output printer and through a
+  cups-pdf printer, the same job (1 and 50 pages, PDF) printed by the same
+  local account (r3817test, created when missing and kept, as the print road
+  tests keep it). Both queues, and every file the run made, go at the end.
+  cups-pdf comes with the Debian package printer-driver-cups-pdf
+  (`apt-get install printer-driver-cups-pdf`).
 
-Run from the repository after a build (targets R3817 and r3817-join-parts):
-    bench/run.py [--repeat N] [--big-mb MB] [--capture-repeat N] [--quick] [--only join] [--program PATH]
---quick runs only the 1-page job and the capture; --only join only the joins.
+Each ratio is the median of the ratios of the repeats, R3817 over the other
+tool for times, the other tool over R3817 for the capture speed.
+
+Run from the repository after a build (targets R3817, r3817-join-parts, and
+for the print road r3817-backend and r3817-agent):
+    bench/run.py [--repeat N] [--big-mb MB] [--capture-repeat N] [--quick] [--only PART] [--program PATH]
+--quick measures only 1-page jobs and leaves out the joins; --only runs one
+part: roads, capture, join or cups-pdf.
 """
 
 import argparse
 import os
 import pwd
+import re
 import shutil
 import statistics
 import subprocess
@@ -30,9 +44,11 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R3817 = os.path.join(ROOT, "build", "bin", "R3817")
-JOIN_PARTS = os.path.join(ROOT, "build", "bin", "r3817-join-parts")
 # How often the capture is watched for the stored job's file.
 WATCH_SECONDS = 0.002
+# How often the print road asks the scheduler whether its job is done.
+POLL_SECONDS = 0.02
+PRINT_TIMEOUT_SECONDS = 300
 
 # name: (Format and Compression lines of the settings file, the bare gs device arguments)
 CASES = {
@@ -40,6 +56,20 @@ CASES = {
     "TIF G4": (("TIF", "G4"), ["-sDEVICE=tiffg4", "-r200"]),
     "PNG": (("PNG", "G3"), ["-sDEVICE=pngmono", "-r200"]),
 }
+
+# The local account that prints, the same the print road tests use.
+PRINTING_USER = "r3817test"
+CUPS_PDF_BACKEND = "/usr/lib/cups/backend/cups-pdf"
+CUPS_PDF_PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"
+CUPS_PDF_CONF = "/etc/cups/cups-pdf.conf"
+# A job that fails ends at once instead of waiting to be retried.
+ABORT_FAILED_JOBS = "printer-error-policy=abort-job"
+# Files that scripts/install-printer puts in place besides the queue.
+PRINTER_SUPPORT = ["/usr/lib/cups/backend/r3817", "/etc/xdg/autostart/r3817-agent.desktop"]
+
+
+def page_counts(args):
+    return (1,) if args.quick else (1, 50)
 
 
 def postscript(pages):
@@ -53,12 +83,39 @@ def postscript(pages):
     return ("\n".join(body) + "\n").encode()
 
 
+def write_job(work, pages):
+    job = os.path.join(work, f"job{pages}.ps")
+    with open(job, "wb") as f:
+        f.write(postscript(pages))
+    os.chmod(job, 0o644)
+    return job
+
+
+def identity(login):
+    return b"bench\r\n" + login.encode() + b"\r\n001\r\n\r\n\r\n\r\n\r\n"
+
+
+def settings(fmt, compression, printer=""):
+    lines = [""] * 24
+    lines[1], lines[2], lines[3], lines[4], lines[5], lines[6] = "自動", fmt, compression, "200", "mono", printer
+    return "\r\n".join(lines).encode("cp932")
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_file(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def prepare_root(root):
     login = pwd.getpwuid(os.geteuid()).pw_name or "ZZZ"
     user = os.path.join(root, "USERS", login)
     os.makedirs(user, exist_ok=True)
-    with open(os.path.join(user, "krv_uid.dat"), "wb") as f:
-        f.write(b"bench\r\n" + login.encode() + b"\r\n001\r\n\r\n\r\n\r\n\r\n")
+    write_file(os.path.join(user, "krv_uid.dat"), identity(login))
     return user
 
 
@@ -68,7 +125,7 @@ def environment(root):
     return env
 
 
-def timed(command, stdin_path, env, cwd):
+def timed(command, stdin_path=os.devnull, env=None, cwd=None):
     with open(stdin_path, "rb") as job:
         start = time.perf_counter()
         done = subprocess.run(command, stdin=job, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
@@ -79,35 +136,70 @@ def timed(command, stdin_path, env, cwd):
     return elapsed
 
 
-def write_settings(user, fmt, compression):
-    lines = [""] * 24
-    lines[1], lines[2], lines[3], lines[4], lines[5] = "自動", fmt, compression, "200", "mono"
-    with open(os.path.join(user, "R3817.ini"), "wb") as f:
-        f.write("\r\n".join(lines).encode("cp932"))
+def side_by_side(repeat, run_other, run_ours, after=lambda: None):
+    """Runs the two, one after the other, `repeat` times; answers the median
+    seconds of each and the median of the ratios ours / other."""
+    others, ours, ratios = [], [], []
+    for _ in range(repeat):
+        others.append(run_other())
+        ours.append(run_ours())
+        ratios.append(ours[-1] / others[-1])
+        after()
+    return statistics.median(others), statistics.median(ours), statistics.median(ratios)
 
 
-def compare(args, work):
+def verdict(value, bound, at_least=False):
+    """The target `value` has to meet: at most `bound`, or at least."""
+    met = value >= bound if at_least else value <= bound
+    return f"{'>=' if at_least else '<='} {bound:.2f} {'met' if met else 'MISSED'}"
+
+
+def heading(title, other, unit):
+    print(f"\n{title}")
+    print(f"{unit:>9} {'format':>6} {other + ' s':>10} {'R3817 s':>8} {'ratio':>6}  target")
+
+
+def row(count, name, other, ours, ratio, bound=None):
+    target = verdict(ratio, bound) if bound is not None else ""
+    print(f"{count:>9} {name:>6} {other:10.3f} {ours:8.3f} {ratio:6.2f}  {target}")
+
+
+def against_gs(args, work, road, bounds):
+    """One road of R3817 against bare gs: `road(job, target)` answers the
+    command and its standard input; `bounds` the ratio to stay below by the
+    number of pages."""
     root = os.path.join(work, "root")
     user = prepare_root(root)
     env = environment(root)
     out = os.path.join(user, "VedIdozad")
-    print(f"{'job':>9} {'format':>6} {'gs s':>8} {'R3817 s':>8} {'ratio':>6}")
-    for pages in (1,) if args.quick else (1, 50):
-        job = os.path.join(work, f"job{pages}.ps")
-        with open(job, "wb") as f:
-            f.write(postscript(pages))
+    gs_out = os.path.join(work, "gs.out")
+    for pages in page_counts(args):
+        job = write_job(work, pages)
         for name, ((fmt, compression), device) in CASES.items():
-            write_settings(user, fmt, compression)
-            gs_out = os.path.join(work, "gs.out")
+            write_file(os.path.join(user, "R3817.ini"), settings(fmt, compression))
+            target = os.path.join(work, f"result.{fmt}")
             bare = ["gs", "-q", "-dNOPAUSE", "-dBATCH", *device, "-sPAPERSIZE=a4", f"-sOutputFile={gs_out}", job]
-            ours = [args.program]
-            gs_times, our_times = [], []
-            for _ in range(args.repeat):
-                gs_times.append(timed(bare, os.devnull, env, work))
-                our_times.append(timed(ours, job, env, work))
+            ours, stdin = road(job, target)
+
+            def clean():
+                if not os.path.exists(target) and not (os.path.isdir(out) and visible_files(out)):
+                    sys.exit(f"R3817 left no result: {' '.join(ours)}")
                 shutil.rmtree(out, ignore_errors=True)
-            g, r = statistics.median(gs_times), statistics.median(our_times)
-            print(f"{pages:>5} pg {name:>6} {g:8.3f} {r:8.3f} {r / g:6.2f}")
+                if os.path.exists(target):
+                    os.remove(target)
+
+            row(f"{pages} pg", name, *side_by_side(args.repeat, lambda: timed(bare, cwd=work),
+                                                   lambda: timed(ours, stdin, env, work), clean), bounds.get(pages))
+
+
+def file_road(args, work):
+    heading("file road: R3817 job.ps TARGET BAT against bare gs", "gs", "job")
+    against_gs(args, work, lambda job, target: ([args.program, job, target, "BAT"], os.devnull), {1: 1.20, 50: 1.05})
+
+
+def print_job_road(args, work):
+    heading("print-job road: the job on R3817's standard input against bare gs", "gs", "job")
+    against_gs(args, work, lambda job, target: ([args.program], job), {})
 
 
 BIG_HEADER = b"%!PS-Adobe-3.0\n%%Title: (big)\n"
@@ -124,9 +216,8 @@ def stream_job(process, args):
     process.stdin.close()
 
 
-def first_visible_file(folder):
-    names = [n for n in os.listdir(folder) if not n.startswith(".") and n != "PRINT.WTR"]
-    return names[0] if names else None
+def visible_files(folder, ignored=("PRINT.WTR",)):
+    return [n for n in os.listdir(folder) if not n.startswith(".") and n not in ignored]
 
 
 def capture_ours(args, env, work, out):
@@ -136,13 +227,13 @@ def capture_ours(args, env, work, out):
     start = time.perf_counter()
     stream_job(process, args)
     # The job is stored under a hidden temporary name, renamed once on disk.
-    while (stored := first_visible_file(out)) is None and process.poll() is None:
+    while not (stored := visible_files(out)) and process.poll() is None:
         time.sleep(WATCH_SECONDS)
     elapsed = time.perf_counter() - start
     _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0 or stored is None:
+    if os.waitstatus_to_exitcode(status) != 0 or not stored:
         sys.exit(f"the capture failed: exit {os.waitstatus_to_exitcode(status)}")
-    size = os.path.getsize(os.path.join(out, stored))
+    size = os.path.getsize(os.path.join(out, stored[0]))
     return elapsed, size, usage.ru_maxrss / 1024
 
 
@@ -164,13 +255,13 @@ def capture(args, work):
     env = environment(root)
     out = os.path.join(user, "VedIdozad")
     ratios, peaks = [], []
-    print(f"{'capture':>9} {'cat+sync s':>10} {'R3817 s':>8} {'speed ratio':>11} {'peak MiB':>8}")
+    print("\ncapture: a print job streamed into R3817 against cat into a file + sync")
+    print(f"{'job':>9} {'cat+sync s':>10} {'R3817 s':>8} {'speed ratio':>11} {'peak MiB':>8}")
     for _ in range(args.capture_repeat):
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
         # The print-capture file asks for "PS": the job is stored and copied, not rendered.
-        with open(os.path.join(out, "PRINT.WTR"), "wb") as f:
-            f.write(b"big.PS\nBAT\nPS\n")
+        write_file(os.path.join(out, "PRINT.WTR"), b"big.PS\nBAT\nPS\n")
         cat_seconds = capture_cat(args, work)
         our_seconds, stored, peak = capture_ours(args, env, work, out)
         if stored != len(BIG_HEADER) + args.big_mb * len(BIG_FILLER) + len(BIG_END):
@@ -179,25 +270,30 @@ def capture(args, work):
         peaks.append(peak)
         print(f"{args.big_mb:>5} MiB {cat_seconds:10.3f} {our_seconds:8.3f} {ratios[-1]:11.2f} {peak:8.1f}")
     shutil.rmtree(out, ignore_errors=True)
-    print(f"capture speed against cat+sync (median): {statistics.median(ratios):.2f}x, "
-          f"peak resident memory of R3817: {max(peaks):.1f} MiB")
+    speed, peak = statistics.median(ratios), max(peaks)
+    print(f"capture speed against cat+sync (median): {speed:.2f}x, target {verdict(speed, 0.90, at_least=True)}")
+    print(f"peak resident memory of R3817: {peak:.1f} MiB, target < 64 MiB {'met' if peak < 64 else 'MISSED'}")
 
 
 def one_page_part(work, device, name):
-    source = os.path.join(work, "part.ps")
-    with open(source, "wb") as f:
-        f.write(postscript(1))
+    source = write_job(work, 1)
     part = os.path.join(work, name)
     subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", f"-sDEVICE={device}", "-r200", "-sPAPERSIZE=a4",
                     f"-sOutputFile={part}", source], check=True)
     return part
 
 
-def joined_in(target, parts, work):
+def beside(program, name):
+    """The program `name` built with `program`."""
+    return os.path.join(os.path.dirname(program), name)
+
+
+def joined_in(args, target, parts, work):
     """The seconds R3817's join took, as the driver measured them."""
-    done = subprocess.run([JOIN_PARTS, target, *parts], cwd=work, capture_output=True)
+    driver = beside(args.program, "r3817-join-parts")
+    done = subprocess.run([driver, target, *parts], cwd=work, capture_output=True)
     if done.returncode != 0:
-        sys.exit(f"failed: {JOIN_PARTS} {target}\n{done.stderr.decode(errors='replace')}")
+        sys.exit(f"failed: {driver} {target}\n{done.stderr.decode(errors='replace')}")
     return float(done.stdout)
 
 
@@ -208,7 +304,7 @@ def join(args, work):
                 lambda parts, out: ["qpdf", "--empty", "--pages", *parts, "--", out]),
         "TIF G4": (one_page_part(work, "tiffg4", "part.tif"), lambda parts, out: ["tiffcp", *parts, out]),
     }
-    print(f"{'parts':>9} {'format':>6} {'tool s':>8} {'R3817 s':>8} {'ratio':>6}")
+    heading("joins: r3817-join-parts against qpdf --empty --pages and tiffcp", "tool", "parts")
     for count in (20, 100):
         for name, (part, bare) in kinds.items():
             extension = os.path.splitext(part)[1]
@@ -220,14 +316,205 @@ def join(args, work):
                 shutil.copyfile(part, parts[-1])
             bare_out = os.path.join(folder, f"bare{extension}")
             our_out = os.path.join(folder, f"joined{extension}")
-            bare_times, our_times = [], []
-            for _ in range(args.repeat):
-                bare_times.append(timed(bare(parts, bare_out), os.devnull, None, work))
-                our_times.append(joined_in(our_out, parts, work))
+
+            def clean():
                 os.remove(bare_out)
                 os.remove(our_out)
-            b, r = statistics.median(bare_times), statistics.median(our_times)
-            print(f"{count:>9} {name:>6} {b:8.3f} {r:8.3f} {r / b:6.2f}")
+
+            # Joining 20 PDF parts has to keep up with the qpdf command line.
+            bound = 1.0 if (count, name) == (20, "PDF") else None
+            row(count, name, *side_by_side(args.repeat, lambda: timed(bare(parts, bare_out), cwd=work),
+                                           lambda: joined_in(args, our_out, parts, work), clean), bound)
+
+
+def run_quietly(*command, user=None):
+    """Runs a command (as `user` when given); answers whether it succeeded."""
+    prefix = ["runuser", "-u", user, "--"] if user else []
+    done = subprocess.run(prefix + list(command), capture_output=True, env={**os.environ, "LC_ALL": "C"})
+    if done.returncode != 0:
+        print(f"failed: {' '.join(command)}: {done.stderr.decode(errors='replace').strip()}", file=sys.stderr)
+    return done.returncode == 0
+
+
+def print_road_unavailable(program_path):
+    """Why the print road cannot be measured here, or None."""
+    if os.geteuid() != 0:
+        return "it needs root"
+    scheduler = subprocess.run(["lpstat", "-r"], capture_output=True, text=True, env={**os.environ, "LC_ALL": "C"})
+    if "scheduler is running" not in scheduler.stdout:
+        return "it needs a running CUPS scheduler (cupsd)"
+    if not os.access(CUPS_PDF_BACKEND, os.F_OK):
+        return "cups-pdf is missing: apt-get install printer-driver-cups-pdf"
+    for program in ("r3817-backend", "r3817-agent"):
+        if not os.access(beside(program_path, program), os.X_OK):
+            return f"build {program} first"
+    return None
+
+
+def cups_pdf_folder(account):
+    """The folder cups-pdf writes the account's results to (its `Out` setting)."""
+    folder = "${HOME}/PDF"
+    with open(CUPS_PDF_CONF, encoding="utf-8", errors="replace") as conf:
+        for line in conf:
+            if (found := re.match(r"\s*Out\s+(\S+)", line)) is not None:
+                folder = found.group(1)
+    return folder.replace("${HOME}", account.pw_dir).replace("${USER}", account.pw_name)
+
+
+def printing_account():
+    try:
+        return pwd.getpwnam(PRINTING_USER)
+    except KeyError:
+        if not run_quietly("useradd", "-m", PRINTING_USER):
+            sys.exit(f"no account {PRINTING_USER}")
+        return pwd.getpwnam(PRINTING_USER)
+
+
+class Leftovers:
+    """What the print road puts on this machine, taken away by `remove`: the
+    queues, the files and folders that were not there before, the earlier
+    bytes of the files it overwrote, and the new files of watched folders."""
+
+    def __init__(self):
+        self.queues, self.made, self.earlier, self.watched = [], [], {}, {}
+
+    def track(self, path):
+        """Notes the outermost missing folder on the way to `path`, or `path`
+        itself when only it is missing; answers it, or None."""
+        if os.path.exists(path):
+            return None
+        top = path
+        while not os.path.exists(os.path.dirname(top)):
+            top = os.path.dirname(top)
+        self.made.append(top)
+        return top
+
+    def folder(self, path, owner):
+        """Makes the folder, the new part of it owned by `owner`, and watches it for new files."""
+        top = self.track(path)
+        os.makedirs(path, exist_ok=True)
+        level = path
+        while top is not None and level.startswith(top):
+            os.chown(level, owner.pw_uid, owner.pw_gid)
+            level = os.path.dirname(level)
+        self.watched.setdefault(path, set(os.listdir(path)))
+
+    def write(self, path, data, owner):
+        if path not in self.earlier:
+            self.earlier[path] = read_file(path) if os.path.exists(path) else None
+        write_file(path, data)
+        os.chown(path, owner.pw_uid, owner.pw_gid)
+
+    def new_files(self, folder):
+        return sorted(set(os.listdir(folder)) - self.watched[folder])
+
+    def clear(self, folder):
+        for name in self.new_files(folder):
+            os.remove(os.path.join(folder, name))
+
+    def remove(self):
+        for queue in self.queues:
+            subprocess.run(["lpadmin", "-x", queue], capture_output=True)
+        for folder in self.watched:
+            if os.path.isdir(folder):
+                self.clear(folder)
+        for path, data in self.earlier.items():
+            if data is not None:
+                write_file(path, data)
+            elif os.path.exists(path):
+                os.remove(path)
+        for path in reversed(self.made):
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            elif os.path.exists(path):
+                os.remove(path)
+
+
+def queue_busy(queue):
+    waiting = subprocess.run(["lpstat", "-o", queue], capture_output=True, text=True)
+    return waiting.stdout.strip() != ""
+
+
+def printed_in(queue, job, account, folder, leftovers):
+    """Seconds from `lp` until the queue has finished the job and its PDF is
+    in the folder; the PDF then goes."""
+    start = time.perf_counter()
+    if not run_quietly("lp", "-d", queue, "-t", "bench", job, user=account.pw_name):
+        sys.exit(f"lp refused the job for {queue}")
+    while queue_busy(queue):
+        if time.perf_counter() - start > PRINT_TIMEOUT_SECONDS:
+            sys.exit(f"{queue} did not finish the job in {PRINT_TIMEOUT_SECONDS} s")
+        time.sleep(POLL_SECONDS)
+    elapsed = time.perf_counter() - start
+    results = leftovers.new_files(folder)
+    if not any(name.lower().endswith(".pdf") for name in results):
+        sys.exit(f"{queue} left no PDF in {folder} (found: {' '.join(results) or 'nothing'})")
+    leftovers.clear(folder)
+    return elapsed
+
+
+def r3817_queue(args, account, leftovers):
+    """R3817's output printer for the account; answers the queue and its output folder."""
+    queue = f"r3817-bench-{os.getpid()}"
+    for installed in PRINTER_SUPPORT:
+        leftovers.track(installed)
+    leftovers.queues.append(queue)
+    if not run_quietly(os.path.join(ROOT, "scripts", "install-printer"), queue, args.program) \
+            or not run_quietly("lpadmin", "-p", queue, "-o", ABORT_FAILED_JOBS):
+        sys.exit("could not install R3817's output printer")
+    user = os.path.join(account.pw_dir, "KRV", "USERS", account.pw_name)
+    out = os.path.join(user, "VedIdozad")
+    leftovers.folder(out, account)
+    leftovers.write(os.path.join(user, "krv_uid.dat"), identity(account.pw_name), account)
+    leftovers.write(os.path.join(user, "R3817.ini"), settings("PDF", "G3", queue), account)
+    return queue, out
+
+
+def cups_pdf_queue(account, leftovers):
+    """A cups-pdf printer; answers the queue and the account's output folder."""
+    queue = f"cups-pdf-bench-{os.getpid()}"
+    leftovers.queues.append(queue)
+    if not run_quietly("lpadmin", "-p", queue, "-E", "-v", "cups-pdf:/", "-P", CUPS_PDF_PPD,
+                       "-o", "printer-is-shared=false", "-o", ABORT_FAILED_JOBS):
+        sys.exit("could not add the cups-pdf printer")
+    out = cups_pdf_folder(account)
+    leftovers.folder(out, account)
+    return queue, out
+
+
+def print_road(args, work):
+    if (reason := print_road_unavailable(args.program)) is not None:
+        print(f"\nprint road against cups-pdf: skipped, {reason}")
+        return
+    account = printing_account()
+    leftovers = Leftovers()
+    try:
+        ours, our_out = r3817_queue(args, account, leftovers)
+        theirs, their_out = cups_pdf_queue(account, leftovers)
+        # The printing account reads the jobs.
+        os.chmod(work, 0o755)
+        heading(f"print road: lp as {account.pw_name} to the result PDF, R3817's printer against cups-pdf",
+                "cups-pdf", "job")
+        for pages in page_counts(args):
+            job = write_job(work, pages)
+            row(f"{pages} pg", "PDF", *side_by_side(
+                args.repeat, lambda: printed_in(theirs, job, account, their_out, leftovers),
+                lambda: printed_in(ours, job, account, our_out, leftovers)), 1.0)
+    finally:
+        leftovers.remove()
+
+
+def roads(args, work):
+    file_road(args, work)
+    print_job_road(args, work)
+
+
+PARTS = {
+    "roads": roads,
+    "capture": capture,
+    "join": join,
+    "cups-pdf": print_road,
+}
 
 
 def main():
@@ -235,20 +522,18 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--big-mb", type=int, default=1024)
     parser.add_argument("--capture-repeat", type=int, default=3)
-    parser.add_argument("--quick", action="store_true", help="only the 1-page job and the capture")
-    parser.add_argument("--only", choices=["join"], help="run only this part")
-    parser.add_argument("--program", default=R3817, help="the R3817 to measure")
+    parser.add_argument("--quick", action="store_true", help="only 1-page jobs, no joins")
+    parser.add_argument("--only", choices=list(PARTS), help="run only this part")
+    parser.add_argument("--program", default=R3817, help="the R3817 to measure, its tools beside it")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
-    for program in (args.program, JOIN_PARTS):
+    for program in (args.program, beside(args.program, "r3817-join-parts")):
         if not os.access(program, os.X_OK):
             sys.exit(f"build first: {program} is missing")
+    chosen = [args.only] if args.only else [p for p in PARTS if not (args.quick and p == "join")]
     with tempfile.TemporaryDirectory() as work:
-        if args.only is None:
-            compare(args, work)
-            capture(args, work)
-        if not args.quick:
-            join(args, work)
+        for part in chosen:
+            PARTS[part](args, work)
 
 
 if __name__ == "__main__":
