@@ -2,7 +2,9 @@
 // FILE/RECIPIENT/NAME/NAME/FLAG// and opens the user's mail composer with the
 // file attached and the recipient filled in.
 
+#include "common/Runtime.h"
 #include "delivery/MailCompose.h"
+#include "platform/QtProcesses.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +18,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: M5090 FILE/RECIPIENT/NAME/NAME/TRUE//\n");
         return 2;
     }
+    QtProcesses processes;
+    Runtime rt;
+    rt.processes = &processes;
+    ScopedRuntime installed(rt);
     QString failure;
     const int status = Mail_Compose(arguments.first(), failure);
     if (status != 0)

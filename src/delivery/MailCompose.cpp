@@ -1,11 +1,8 @@
 #include "delivery/MailCompose.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryFile>
+#include "common/Process.h"
 
-#include <memory>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,40 +10,24 @@ enum Status { Composed = 0, BadArgument = 2, NoFile = 3, ComposerFailed = 4 };
 
 const QString kComposer = QStringLiteral("xdg-email");
 
-// Runs xdg-email; its standard error goes to a file, not a pipe, so that a
-// composer left running never writes into a pipe nobody reads.
+// Runs xdg-email; one still running after the settle time has opened the
+// composer and is left running.
 int openComposer(const QStringList& arguments, QString& failure)
 {
-    QTemporaryFile said;
-    if (!said.open()) {
-        failure = kComposer + QStringLiteral(" cannot be started: ") + said.errorString();
+    RunConditions conditions;
+    conditions.timeLimitSeconds = kComposerSettleSeconds;
+    conditions.leftRunningPastLimit = true;
+    const ProgramRun composer = Run_Program(kComposer, arguments, conditions);
+    if (!composer.started) {
+        failure = kComposer + QStringLiteral(" cannot be started: ") + composer.failure;
         return ComposerFailed;
     }
-    auto composer = std::make_unique<QProcess>();
-    composer->setProgram(kComposer);
-    composer->setArguments(arguments);
-    composer->setStandardInputFile(QProcess::nullDevice());
-    composer->setStandardOutputFile(QProcess::nullDevice());
-    composer->setStandardErrorFile(said.fileName());
-    composer->start();
-    if (!composer->waitForStarted()) {
-        failure = kComposer + QStringLiteral(" cannot be started: ") + composer->errorString();
-        return ComposerFailed;
-    }
-    if (!composer->waitForFinished(kComposerSettleSeconds * 1000)) {
-        // The composer is open; destroying its QProcess would kill it.
-        composer.release();
+    if (!composer.finished || composer.succeeded())
         return Composed;
-    }
-    if (composer->exitStatus() == QProcess::NormalExit && composer->exitCode() == 0)
-        return Composed;
-    QFile words(said.fileName());
-    words.open(QIODevice::ReadOnly);
-    const QString ending = composer->exitStatus() == QProcess::CrashExit
-        ? QStringLiteral("crashed")
-        : QStringLiteral("exit code ") + QString::number(composer->exitCode());
+    const QString ending = composer.crashed ? QStringLiteral("crashed")
+                                            : QStringLiteral("exit code ") + QString::number(composer.exitCode);
     failure = kComposer + QStringLiteral(" failed (") + ending + QStringLiteral("): ")
-        + QString::fromLocal8Bit(words.readAll()).trimmed();
+        + QString::fromLocal8Bit(composer.standardError).trimmed();
     return ComposerFailed;
 }
 

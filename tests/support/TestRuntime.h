@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/Runtime.h"
+#include "platform/QtProcesses.h"
+#include "platform/UnixSession.h"
 #include "platform/testing/ScriptedUi.h"
 
 #include <QTemporaryDir>
@@ -8,7 +10,8 @@
 #include <gtest/gtest.h>
 
 // A fixture that installs a runtime with the scripted Ui, Desktop and
-// Printers, whose
+// Printers, the real process runner and session (real programs run; a test
+// that only wants to see what would run installs a ScriptedProcesses), whose
 // program folder is a fresh temporary folder.
 class TestRuntime : public ::testing::Test {
 protected:
@@ -24,6 +27,8 @@ protected:
     ScriptedUi ui;
     ScriptedDesktop desktop;
     ScriptedPrinters printers;
+    QtProcesses processes;
+    UnixSession session;
     Runtime rt;
 
 private:
