@@ -10,6 +10,8 @@
 #include "platform/CupsPrinters.h"
 #include "platform/Display.h"
 #include "platform/HeadlessUi.h"
+#include "platform/QtProcesses.h"
+#include "platform/UnixSession.h"
 #include "platform/ui/XdgDesktop.h"
 #include "settings/ui/pop_uid.h"
 #include "startup/Startup.h"
@@ -40,12 +42,16 @@ int main(int argc, char** argv)
 
     WindowUi windowUi;
     HeadlessUi textUi;
-    XdgDesktop desktop;
-    CupsPrinters printers;
+    QtProcesses processes;
+    UnixSession session;
+    XdgDesktop desktop(processes);
+    CupsPrinters printers(processes);
     Runtime rt;
     rt.ui = display.hasDisplay ? static_cast<Ui*>(&windowUi) : &textUi;
     rt.desktop = &desktop;
     rt.printers = &printers;
+    rt.processes = &processes;
+    rt.session = &session;
     rt.identifyFromExecutable(Krv_Root());
     Context context;
     rt.folders = &context;

@@ -3,7 +3,9 @@
 // file attached and the recipient filled in.
 
 #include "common/ExitCodes.h"
+#include "common/Runtime.h"
 #include "delivery/MailCompose.h"
+#include "platform/QtProcesses.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +19,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: M5090 FILE/RECIPIENT/NAME/NAME/TRUE//\n");
         return MailExitCode::BadArgument;
     }
+    QtProcesses processes;
+    Runtime rt;
+    rt.processes = &processes;
+    ScopedRuntime installed(rt);
     const MailComposeOutcome outcome = Mail_Compose(arguments.first());
     if (outcome.status != MailExitCode::Composed)
         std::fprintf(stderr, "M5090: %s\n", outcome.failure.toLocal8Bit().constData());

@@ -6,31 +6,15 @@
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Steps.h"
-#include "platform/ChildProcesses.h"
 #include "platform/Ui.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <chrono>
-
-#include <memory>
-
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
 const QString kMasked = QStringLiteral("****");
-
-// How long a program stopped for time has to end before it is killed.
-constexpr int kGraceMs = 2000;
 
 // Options whose following words are secrets: the words passed over first
 // (a key length), then the words masked.
@@ -78,61 +62,6 @@ bool noticeInstead(int number, const QString& command)
     return true;
 }
 
-// Private temporary folders are named after the process that made them, so
-// that a later run removes those of a run that was killed.
-const QString kPrivateFolderPrefix = QStringLiteral("r3817-tmp-");
-
-void sweepPrivateFolders()
-{
-    static const QRegularExpression pattern(QStringLiteral("^r3817-tmp-([0-9]+)-"));
-    const QDir temp(QDir::tempPath());
-    for (const QFileInfo& entry : temp.entryInfoList({ kPrivateFolderPrefix + u'*' }, QDir::Dirs | QDir::Hidden)) {
-        const QRegularExpressionMatch match = pattern.match(entry.fileName());
-        // Only real folders of this user: a link planted there leads nowhere.
-        if (!match.hasMatch() || entry.isSymLink() || entry.ownerId() != ::getuid()
-            || !Process_Ended(match.captured(1).toLongLong()))
-            continue;
-        QDir(entry.filePath()).removeRecursively();
-    }
-}
-
-QProcessEnvironment environmentFor(const RunConditions& conditions, const QTemporaryDir* temporaryFolder)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& variable : conditions.hiddenVariables)
-        environment.remove(variable);
-    if (temporaryFolder) {
-        for (const char* variable : { "TMPDIR", "TEMP", "TMP" })
-            environment.insert(QString::fromLatin1(variable), temporaryFolder->path());
-    }
-    return environment;
-}
-
-// Waits for the program to end; past the time limit (0: none) it is stopped,
-// and killed when it has not ended a moment later. Answers whether it was
-// stopped. Each turn sleeps until an event comes: the child's end wakes it at
-// once, as do the timers and the windows' events, which run meanwhile. (An
-// event loop of its own would return at once once the application quits.)
-bool waitForEnd(QProcess& process, int timeLimitSeconds)
-{
-    bool stopped = false;
-    QTimer grace;
-    grace.setSingleShot(true);
-    QObject::connect(&grace, &QTimer::timeout, &process, &QProcess::kill);
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&] {
-        stopped = true;
-        process.terminate();
-        grace.start(kGraceMs);
-    });
-    if (timeLimitSeconds > 0)
-        limit.start(std::chrono::seconds(timeLimitSeconds));
-    while (process.state() != QProcess::NotRunning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return stopped;
-}
-
 int start(const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
 {
     const QString command = Command_Text(program, arguments);
@@ -149,62 +78,27 @@ int start(const QString& program, const QStringList& arguments, int waitFlag, St
     return waited ? 1 : 0;
 }
 
+ProgramRun withoutRunner()
+{
+    ProgramRun run;
+    run.failure = QStringLiteral("no process runner is installed");
+    return run;
+}
+
 } // namespace
 
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, bool wait)
 {
     if (wait)
         return Run_Program(program, arguments, RunConditions {});
-    ProgramRun run;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    run.started = process.startDetached();
-    if (!run.started)
-        run.failure = process.errorString();
-    return run;
-}
-
-bool Process_Ended(qint64 pid)
-{
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    Processes* processes = runtime().processes;
+    return processes ? processes->startDetached(program, arguments) : withoutRunner();
 }
 
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, const RunConditions& conditions)
 {
-    ProgramRun run;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    std::unique_ptr<QTemporaryDir> temporaryFolder;
-    if (conditions.privateTemporaryFolder) {
-        sweepPrivateFolders();
-        temporaryFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + kPrivateFolderPrefix
-            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
-        if (!temporaryFolder->isValid()) {
-            run.failure = QStringLiteral("一時フォルダーを作成できません : ") + temporaryFolder->errorString();
-            return run;
-        }
-    }
-    process.setProcessEnvironment(environmentFor(conditions, temporaryFolder.get()));
-    Tie_To_Program(process);
-    process.start();
-    if (!process.waitForStarted()) {
-        run.failure = process.errorString();
-        return run;
-    }
-    run.started = true;
-    const WatchedChild watched(process.processId());
-    run.stoppedForTime = waitForEnd(process, conditions.timeLimitSeconds);
-    run.finished = true;
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.exitCode = process.exitCode();
-    run.standardOutput = process.readAllStandardOutput();
-    run.standardError = process.readAllStandardError();
-    return run;
+    Processes* processes = runtime().processes;
+    return processes ? processes->run(program, arguments, conditions) : withoutRunner();
 }
 
 QString Command_Text(const QString& program, const QStringList& arguments)

@@ -1,38 +1,13 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/Processes.h"
+
 #include <QStringList>
 
-// Starting outside programs. A child always receives an argument vector; no
-// shell is involved. A wait ends as soon as the child does; pending events
-// run meanwhile, so windows stay responsive while a program runs.
-
-// The outcome of one run of a program.
-struct ProgramRun {
-    bool started = false; // the program could be started
-    bool finished = false; // it was waited for and has ended
-    bool crashed = false; // it ended by a signal
-    int exitCode = -1; // valid when finished and not crashed
-    QByteArray standardOutput; // what it printed, when waited for
-    QByteArray standardError;
-    QString failure; // why it could not be started
-    bool stoppedForTime = false; // it outlasted its time limit and was stopped
-
-    bool succeeded() const { return finished && !crashed && exitCode == 0 && !stoppedForTime; }
-};
-
-// The conditions a waited run is held to.
-struct RunConditions {
-    int timeLimitSeconds = 0; // past it the program is stopped; 0: no limit
-    // TMPDIR, TEMP and TMP name a fresh folder of the run's own (owner only),
-    // removed with everything in it when the program has ended.
-    bool privateTemporaryFolder = false;
-    QStringList hiddenVariables; // environment variables the program does not inherit
-};
-
-// True when no process of that number runs any more (a leftover of a run
-// that was killed may then be removed).
-bool Process_Ended(qint64 pid);
+// Starting outside programs through the installed Processes port. A child
+// always receives an argument vector; no shell is involved. A wait ends as
+// soon as the child does; pending events run meanwhile, so windows stay
+// responsive while a program runs. Without a port installed nothing starts.
 
 // Runs the program with its arguments on an empty standard input. With
 // `wait`, returns once it has ended, with its exit code and output; without,
@@ -43,9 +18,7 @@ bool Process_Ended(qint64 pid);
 // and the end signals stop it first (platform/ChildProcesses.h). A program
 // left running on its own (a viewer, the browser) is not tied.
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, bool wait = true);
-// Runs the program and waits for it under the conditions. Past the time
-// limit it receives SIGTERM, and SIGKILL when it has not ended a moment
-// later; the run then says it was stopped for time.
+// Runs the program and waits for it under the conditions (Processes::run).
 ProgramRun Run_Program(const QString& program, const QStringList& arguments, const RunConditions& conditions);
 
 // The command as shown in messages and logs: the program and its arguments

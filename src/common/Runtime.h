@@ -4,6 +4,8 @@
 
 class Desktop;
 class Printers;
+class Processes;
+class Session;
 class Ui;
 class UserFolders;
 
@@ -14,14 +16,16 @@ struct LastError {
     QString procedure;
 };
 
-// What every shared routine may reach: the dialogs, desktop and printing
-// services wired at start-up, who the program is, and where its error log
+// What every shared routine may reach: the dialogs, desktop, printing,
+// process and session services wired at start-up, who the program is, and where its error log
 // goes. One instance is installed for the life of the process (or of a test).
 struct Runtime {
     Ui* ui = nullptr;
     Desktop* desktop = nullptr;
     Printers* printers = nullptr;
     const UserFolders* folders = nullptr; // the context's folders; none before start-up
+    Processes* processes = nullptr;
+    Session* session = nullptr;
 
     QString title = QStringLiteral("R3817"); // the program's title
     QString exeBaseName; // base name of the running executable

@@ -131,11 +131,8 @@ QString Assoc_Command(const QString& text)
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
         return {};
-    const ProgramRun query
-        = Run_Program(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), type.name() });
-    if (!query.succeeded())
-        return {};
-    const QString entryName = QString::fromUtf8(query.standardOutput).section(u'\n', 0, 0).trimmed();
+    Desktop* desktop = runtime().desktop;
+    const QString entryName = desktop ? desktop->defaultApplication(type.name()) : QString();
     if (entryName.isEmpty())
         return {};
     const QString entry = desktopEntryPath(entryName);

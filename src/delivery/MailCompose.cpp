@@ -1,49 +1,30 @@
 #include "delivery/MailCompose.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryFile>
+#include "common/Process.h"
 
-#include <memory>
+#include <QFileInfo>
 
 namespace {
 
 const QString kComposer = QStringLiteral("xdg-email");
 
-// Runs xdg-email; its standard error goes to a file, not a pipe, so that a
-// composer left running never writes into a pipe nobody reads.
+// Runs xdg-email; one still running after the settle time has opened the
+// composer and is left running.
 MailComposeOutcome openComposer(const QStringList& arguments)
 {
-    QTemporaryFile said;
-    if (!said.open())
-        return { MailExitCode::ComposerFailed,
-            kComposer + QStringLiteral(" cannot be started: ") + said.errorString() };
-    auto composer = std::make_unique<QProcess>();
-    composer->setProgram(kComposer);
-    composer->setArguments(arguments);
-    composer->setStandardInputFile(QProcess::nullDevice());
-    composer->setStandardOutputFile(QProcess::nullDevice());
-    composer->setStandardErrorFile(said.fileName());
-    composer->start();
-    if (!composer->waitForStarted())
-        return { MailExitCode::ComposerFailed,
-            kComposer + QStringLiteral(" cannot be started: ") + composer->errorString() };
-    if (!composer->waitForFinished(kComposerSettleSeconds * 1000)) {
-        // The composer is open; destroying its QProcess would kill it.
-        composer.release();
+    RunConditions conditions;
+    conditions.timeLimitSeconds = kComposerSettleSeconds;
+    conditions.leftRunningPastLimit = true;
+    const ProgramRun composer = Run_Program(kComposer, arguments, conditions);
+    if (!composer.started)
+        return { MailExitCode::ComposerFailed, kComposer + QStringLiteral(" cannot be started: ") + composer.failure };
+    if (!composer.finished || composer.succeeded())
         return {};
-    }
-    if (composer->exitStatus() == QProcess::NormalExit && composer->exitCode() == 0)
-        return {};
-    QFile words(said.fileName());
-    words.open(QIODevice::ReadOnly);
-    const QString ending = composer->exitStatus() == QProcess::CrashExit
-        ? QStringLiteral("crashed")
-        : QStringLiteral("exit code ") + QString::number(composer->exitCode());
+    const QString ending = composer.crashed ? QStringLiteral("crashed")
+                                            : QStringLiteral("exit code ") + QString::number(composer.exitCode);
     return { MailExitCode::ComposerFailed,
         kComposer + QStringLiteral(" failed (") + ending + QStringLiteral("): ")
-            + QString::fromLocal8Bit(words.readAll()).trimmed() };
+            + QString::fromLocal8Bit(composer.standardError).trimmed() };
 }
 
 } // namespace

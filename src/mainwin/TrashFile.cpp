@@ -1,32 +1,13 @@
 #include "mainwin/TrashFile.h"
 
 #include "common/FileSystem.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-
-namespace {
-
-// The home trash, made (for its owner only) when missing; false when it
-// cannot be. Qt makes it only inside an existing data folder, and where it
-// cannot make it, moves the file into "files" of the current folder instead.
-bool homeTrashReady()
-{
-    QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    data.mkpath(QStringLiteral("."));
-    const QString trash = QStringLiteral("Trash");
-    if (!data.exists(trash))
-        data.mkdir(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return QFileInfo(data.filePath(trash)).isDir();
-}
-
-} // namespace
+#include "common/Runtime.h"
+#include "platform/Desktop.h"
 
 bool Trash_File(const QString& path)
 {
     if (Existfile(path) != 1)
         return true;
-    return homeTrashReady() && QFile::moveToTrash(path);
+    Desktop* desktop = runtime().desktop;
+    return desktop && desktop->moveToTrash(path);
 }

@@ -38,6 +38,11 @@ QString option(const cups_dest_t& dest, const char* name)
 
 } // namespace
 
+CupsPrinters::CupsPrinters(Processes& processes)
+    : processes_(processes)
+{
+}
+
 QList<Printers::Printer> CupsPrinters::printers()
 {
     const Destinations dests;
@@ -101,5 +106,5 @@ QList<int> CupsPrinters::ownActiveJobs(const QString& name)
 
 int CupsPrinters::printDocument(const QString& path, const QString& printer)
 {
-    return DocumentPrinter::print(path, printer);
+    return DocumentPrinter::print(processes_, path, printer);
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The desktop services the logic reaches: opening a document, folder or
-// address with the user's default application, and the clipboard.
+// address with the user's default application, the default application of a
+// file type, the trash and the clipboard.
 class Desktop {
 public:
     // Results of open(), numbered as the shell numbers them.
@@ -12,6 +13,12 @@ public:
     virtual ~Desktop() = default;
 
     virtual int open(const QString& target) = 0;
+    // The desktop entry (such as "org.gnome.eog.desktop") of the user's
+    // default application for the MIME type, "" when none is set.
+    virtual QString defaultApplication(const QString& mimeType) = 0;
+    // Moves an existing file to the user's trash, from which it can be
+    // restored; false when the file is still there.
+    virtual bool moveToTrash(const QString& path) = 0;
     // The clipboard's plain text, empty when it holds none.
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;

@@ -1,21 +1,22 @@
 #include "platform/DocumentPrinter.h"
 
-#include "platform/ChildProcesses.h"
 #include "platform/Printers.h"
+#include "platform/Processes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace {
 
-constexpr int kSubmitTimeoutMs = 60 * 1000;
+constexpr int kSubmitTimeLimitSeconds = 60;
 // A first start of LibreOffice builds its profile, which takes a while.
-constexpr int kRenderTimeoutMs = 5 * 60 * 1000;
+constexpr int kRenderTimeLimitSeconds = 5 * 60;
 
 // MIME types (and the prefixes of their families) that LibreOffice renders.
 const QStringList kOfficeTypes = {
@@ -39,28 +40,14 @@ bool isOffice(const QMimeType& type)
     return false;
 }
 
-enum class RunEnd { NotStarted, Failed, Succeeded };
-
-// Runs the program to its end on an empty standard input; a run that
-// outlasts the timeout is killed and counts as failed.
-RunEnd runToEnd(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs)
+RunConditions limitedTo(int seconds)
 {
-    process.setStandardInputFile(QProcess::nullDevice());
-    Tie_To_Program(process);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return RunEnd::NotStarted;
-    const WatchedChild watched(process.processId());
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return RunEnd::Failed;
-    }
-    const bool succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return succeeded ? RunEnd::Succeeded : RunEnd::Failed;
+    RunConditions conditions;
+    conditions.timeLimitSeconds = seconds;
+    return conditions;
 }
 
-int submit(const QString& file, const QString& title, const QString& printer)
+int submit(Processes& processes, const QString& file, const QString& title, const QString& printer)
 {
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty())
@@ -70,25 +57,18 @@ int submit(const QString& file, const QString& title, const QString& printer)
         arguments << QStringLiteral("-d") << printer;
     arguments << QStringLiteral("-t") << title << file;
 
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
+    const ProgramRun run = processes.run(lp, arguments, limitedTo(kSubmitTimeLimitSeconds));
     // lp's own words tell why a queue refused the job.
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    switch (runToEnd(process, lp, arguments, kSubmitTimeoutMs)) {
-    case RunEnd::NotStarted:
+    std::fwrite(run.standardError.constData(), 1, size_t(run.standardError.size()), stderr);
+    if (!run.started)
         return Printers::NoPrintCommand;
-    case RunEnd::Failed:
-        return Printers::CommandFailed;
-    case RunEnd::Succeeded:
-        break;
-    }
-    return Printers::Printed;
+    return run.succeeded() ? int(Printers::Printed) : int(Printers::CommandFailed);
 }
 
 // LibreOffice renders the document into a PDF of its own in a private
 // folder, with a private profile so that runs at the same time do not meet;
 // the PDF is submitted before the folder goes.
-int renderAndSubmit(const QString& document, const QString& printer)
+int renderAndSubmit(Processes& processes, const QString& document, const QString& printer)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
@@ -102,17 +82,14 @@ int renderAndSubmit(const QString& document, const QString& printer)
         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
         QStringLiteral("pdf"), QStringLiteral("--outdir"), rendered, document };
 
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const RunEnd end = runToEnd(process, office, arguments, kRenderTimeoutMs);
-    if (end == RunEnd::NotStarted)
+    const ProgramRun run = processes.run(office, arguments, limitedTo(kRenderTimeLimitSeconds));
+    if (!run.started)
         return Printers::NoPrintCommand;
     // LibreOffice may end with 0 without having written anything.
     const QFileInfoList pdfs = QDir(rendered).entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files);
-    if (end == RunEnd::Failed || pdfs.isEmpty() || pdfs.first().size() == 0)
+    if (!run.succeeded() || pdfs.isEmpty() || pdfs.first().size() == 0)
         return Printers::CommandFailed;
-    return submit(pdfs.first().absoluteFilePath(), QFileInfo(document).fileName(), printer);
+    return submit(processes, pdfs.first().absoluteFilePath(), QFileInfo(document).fileName(), printer);
 }
 
 } // namespace
@@ -132,7 +109,7 @@ Route routeFor(const QString& path)
     return Route::None;
 }
 
-int print(const QString& path, const QString& printer)
+int print(Processes& processes, const QString& path, const QString& printer)
 {
     const QFileInfo document(path);
     if (!document.absoluteDir().exists())
@@ -142,9 +119,9 @@ int print(const QString& path, const QString& printer)
     const QString absolute = document.absoluteFilePath();
     switch (routeFor(absolute)) {
     case Route::AsItIs:
-        return submit(absolute, document.fileName(), printer);
+        return submit(processes, absolute, document.fileName(), printer);
     case Route::ThroughOffice:
-        return renderAndSubmit(absolute, printer);
+        return renderAndSubmit(processes, absolute, printer);
     case Route::None:
         break;
     }

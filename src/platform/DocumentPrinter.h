@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Processes;
+
 // Printing a document the way a desktop's print command does, chosen by the
 // document's type: PDF, PostScript, images and text go to the queue as they
 // are (lp); office documents and spreadsheets are rendered to PDF by
@@ -18,8 +20,8 @@ enum class Route {
 // The route by the type the MIME database gives the file (name and content).
 Route routeFor(const QString& path);
 
-// Prints the document on the printer ("" the user's default). Answers a
-// Printers::PrintResult.
-int print(const QString& path, const QString& printer);
+// Prints the document on the printer ("" the user's default), running lp and
+// LibreOffice through the process runner. Answers a Printers::PrintResult.
+int print(Processes& processes, const QString& path, const QString& printer);
 
 } // namespace DocumentPrinter

@@ -5,12 +5,10 @@
 #include "common/Runtime.h"
 #include "common/Scrambler.h"
 #include "common/WholeFile.h"
+#include "platform/Session.h"
 #include "settings/LineFile.h"
 
 #include <QStringList>
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -67,17 +65,8 @@ RootPaths Make_Root_Paths()
 
 QString Login_User_Name()
 {
-    passwd entry {};
-    passwd* found = nullptr;
-    std::array<char, 4096> buffer {};
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name[0])
-        return QString::fromLocal8Bit(found->pw_name);
-    for (const char* variable : { "USER", "LOGNAME" }) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    return {};
+    Session* session = runtime().session;
+    return session ? session->loginName() : QString();
 }
 
 QString Identity_Path(const QString& userFolder)

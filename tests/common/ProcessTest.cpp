@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/Wait.h"
 #include "platform/CodePage932.h"
+#include "platform/testing/ScriptedProcesses.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -113,6 +114,29 @@ TEST_F(ProcessTest, TimeLimitStopsTheProgram)
         EXPECT_EQ(run.stoppedForTime, c.stopped);
         EXPECT_EQ(run.succeeded(), !c.stopped);
     }
+}
+
+TEST_F(ProcessTest, AProgramMayBeLeftRunningPastItsLimit)
+{
+    RunConditions conditions;
+    conditions.timeLimitSeconds = 1;
+    conditions.leftRunningPastLimit = true;
+
+    const ProgramRun quick
+        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") }, conditions);
+    EXPECT_TRUE(quick.finished);
+    EXPECT_EQ(quick.exitCode, 3);
+    EXPECT_EQ(quick.standardOutput, QByteArray("out\n"));
+    EXPECT_EQ(quick.standardError, QByteArray("err\n"));
+
+    const QString marker = path("done.txt");
+    const ProgramRun staying
+        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("sleep 2; echo done > \"$0\""), marker }, conditions);
+    EXPECT_TRUE(staying.started);
+    EXPECT_FALSE(staying.finished);
+    EXPECT_FALSE(staying.stoppedForTime);
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(appears(marker));
 }
 
 TEST_F(ProcessTest, PrivateTemporaryFolderIsTheProgramsOwnAndGoesAfterwards)
@@ -241,6 +265,33 @@ TEST_F(ProcessTest, TheThreeQuietProgramsShowANoticeInstead)
     EXPECT_EQ(
         ui.shown[0].text, QStringLiteral("q1851/Shell_run/r3817-missing -upw ****/ERR:53/ファイルが見つかりません。"));
     EXPECT_FALSE(QFile::exists(Err_LastLogPath()));
+}
+
+// Every start goes through the installed runner; with none, nothing starts.
+TEST_F(ProcessTest, ProgramsRunThroughTheInstalledRunner)
+{
+    ScriptedProcesses scripted;
+    scripted.answers = { ScriptedProcesses::ended(0, "out"), ScriptedProcesses::ended(0), ScriptedProcesses::ended(0) };
+    rt.processes = &scripted;
+    RunConditions limited;
+    limited.timeLimitSeconds = 7;
+
+    EXPECT_EQ(Run_Program(QStringLiteral("gs"), { QStringLiteral("-v") }).standardOutput, QByteArray("out"));
+    EXPECT_TRUE(Run_Program(QStringLiteral("gs"), { QStringLiteral("-h") }, limited).succeeded());
+    EXPECT_TRUE(Run_Program(QStringLiteral("viewer"), { QStringLiteral("a.pdf") }, false).started);
+    EXPECT_EQ(scripted.commands(),
+        (QList<QStringList> { { QStringLiteral("gs"), QStringLiteral("-v") },
+            { QStringLiteral("gs"), QStringLiteral("-h") }, { QStringLiteral("viewer"), QStringLiteral("a.pdf") } }));
+    EXPECT_EQ(scripted.calls[1].conditions.timeLimitSeconds, 7);
+    EXPECT_FALSE(scripted.calls[0].detached || scripted.calls[1].detached);
+    EXPECT_TRUE(scripted.calls[2].detached);
+
+    rt.processes = nullptr;
+    for (bool wait : { true, false }) {
+        const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") }, wait);
+        EXPECT_FALSE(run.started) << wait;
+        EXPECT_FALSE(run.failure.isEmpty()) << wait;
+    }
 }
 
 TEST(CommandText, MasksPasswordsAndQuotesWordsWithBlanks)

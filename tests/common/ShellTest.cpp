@@ -10,20 +10,17 @@
 
 namespace {
 
-// A private freedesktop setup: text/plain opens with r3817-viewer, a program
-// that records its arguments.
+// A private freedesktop setup: the desktop names r3817-viewer, a program
+// that records its arguments, as the default application of text/plain.
 class ShellTest : public TestRuntime {
 protected:
     ShellTest()
     {
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
         env.set("XDG_DATA_HOME", QFile::encodeName(path("data")));
-        env.set("XDG_CURRENT_DESKTOP", "X-Generic");
         env.set("PATH", QFile::encodeName(path("bin")) + ":/usr/bin:/bin");
-        env.unset("KDE_FULL_SESSION");
         env.set("KRV_ROOT", QFile::encodeName(path("root")));
 
-        writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\ntext/plain=r3817-viewer.desktop\n");
+        desktop.defaultApplications[QStringLiteral("text/plain")] = QStringLiteral("r3817-viewer.desktop");
         writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
             "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec="
                 + QFile::encodeName(viewer.path()) + " %F\n\n[Desktop Action New]\nExec=/bin/false\n");

@@ -34,8 +34,8 @@ protected:
     }
     QStringList outputFiles() const { return QDir(context.settings.Output_Folder).entryList(QDir::Files, QDir::Name); }
     QString trashed(const QString& name) const { return path(QStringLiteral("data/Trash/files/")) + name; }
-    // A data folder that is a file: nothing reaches the trash.
-    void refuseTrash() const { writeFile(QStringLiteral("data"), "not a folder"); }
+    // Nothing reaches the trash.
+    void refuseTrash() { desktop.trashRefuses = true; }
     QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
     // The output folder's files but the error log.
     QStringList documents() const

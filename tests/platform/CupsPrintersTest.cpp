@@ -4,6 +4,7 @@
 
 #include "platform/CupsPrinters.h"
 #include "platform/DocumentPrinter.h"
+#include "platform/QtProcesses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +108,8 @@ protected:
         return path;
     }
 
-    CupsPrinters cups;
+    QtProcesses processes;
+    CupsPrinters cups { processes };
     QString queue;
     QString previousDefault;
     QTemporaryDir work;

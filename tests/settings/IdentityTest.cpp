@@ -54,6 +54,31 @@ TEST_F(IdentityTest, FoldersLieUnderTheRoot)
     }
 }
 
+// The login name is the session's: the user's folder is named after it, or
+// "ZZZ" when the session knows no name.
+TEST_F(IdentityTest, TheLoginNameComesFromTheSession)
+{
+    env.set("KRV_ROOT", "/srv/krv");
+    ScriptedSession scripted;
+    rt.session = &scripted;
+    const struct {
+        QString login;
+        QString userFolder;
+    } cases[] = {
+        { QStringLiteral("hanako"), QStringLiteral("/srv/krv/USERS/hanako/") },
+        { QString(), QStringLiteral("/srv/krv/USERS/ZZZ/") },
+    };
+    for (const auto& c : cases) {
+        scripted.login = c.login;
+        EXPECT_EQ(Login_User_Name(), c.login);
+        EXPECT_EQ(Make_Root_Paths().User_Folder, c.userFolder);
+        UserIdentity identity;
+        Krv_uid_get(identity, userFolder);
+        EXPECT_EQ(identity.Login_Name, c.login);
+    }
+    rt.session = &session;
+}
+
 TEST_F(IdentityTest, StartupReadsTheFirstSevenLines)
 {
     writeIdentity({ QStringLiteral("山田太郎"), QStringLiteral("taro"), QStringLiteral("0123"), QStringLiteral("03-1"),

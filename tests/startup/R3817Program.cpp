@@ -1,7 +1,7 @@
 #include "R3817Program.h"
 
 #include "platform/CodePage932.h"
-#include "settings/Identity.h"
+#include "platform/UnixSession.h"
 #include "support/RegisteredUser.h"
 
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 R3817Program::R3817Program()
-    : userFolder(root.filePath(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+    : userFolder(root.filePath(QStringLiteral("USERS/")) + UnixSession().loginName() + u'/')
     , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
 {
     EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));

@@ -81,7 +81,7 @@ TEST_F(Startup, DefaultsWithoutASettingsFile)
 // log follows at once.
 TEST_F(Startup, TheErrorLogFollowsTheOutputFolderOfTheSettings)
 {
-    registerUser();
+    ASSERT_TRUE(Register_Test_Id(userFolder));
     start();
     context.settings.Output_Folder = path(QStringLiteral("moved/"));
     QDir().mkpath(context.settings.Output_Folder);

@@ -6,12 +6,14 @@
 
 namespace {
 
-Runtime& prepared(
-    Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, ScriptedPrinters& printers, const QTemporaryDir& dir)
+Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, ScriptedPrinters& printers,
+    Processes& processes, Session& session, const QTemporaryDir& dir)
 {
     rt.ui = &ui;
     rt.desktop = &desktop;
     rt.printers = &printers;
+    rt.processes = &processes;
+    rt.session = &session;
     rt.exeBaseName = QStringLiteral("R3817");
     rt.programFolder = dir.path();
     return rt;
@@ -20,7 +22,7 @@ Runtime& prepared(
 } // namespace
 
 TestRuntime::TestRuntime()
-    : installed_(prepared(rt, ui, desktop, printers, dir))
+    : installed_(prepared(rt, ui, desktop, printers, processes, session, dir))
 {
     rt.folders = &folders;
 }

@@ -2,6 +2,8 @@
 
 #include "common/Runtime.h"
 #include "common/UserFolders.h"
+#include "platform/QtProcesses.h"
+#include "platform/UnixSession.h"
 #include "platform/testing/ScriptedUi.h"
 
 #include <QTemporaryDir>
@@ -18,8 +20,9 @@ struct TestFolders : UserFolders {
 };
 
 // A fixture that installs a runtime with the scripted Ui, Desktop and
-// Printers and the test's folders, whose program folder is a fresh
-// temporary folder.
+// Printers, the test's folders, the real process runner and session (real
+// programs run; a test that only wants to see what would run installs a
+// ScriptedProcesses), whose program folder is a fresh temporary folder.
 class TestRuntime : public ::testing::Test {
 protected:
     TestRuntime();
@@ -35,6 +38,8 @@ protected:
     ScriptedDesktop desktop;
     ScriptedPrinters printers;
     TestFolders folders;
+    QtProcesses processes;
+    UnixSession session;
     Runtime rt;
 
 private:

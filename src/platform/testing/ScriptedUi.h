@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/HomeTrash.h"
 #include "platform/Printers.h"
+#include "platform/Session.h"
 #include "platform/Ui.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -39,11 +42,17 @@ private:
     int next();
 };
 
-// A Desktop for tests: records what was opened and keeps its own clipboard.
+// A Desktop for tests: records what was opened and trashed, answers default
+// applications from a table and keeps its own clipboard. Unless told to
+// refuse, the trash is the real home trash, so tests give themselves a data
+// folder of their own.
 class ScriptedDesktop : public Desktop {
 public:
     QStringList opened;
     int openResult = Opened;
+    QMap<QString, QString> defaultApplications; // MIME type -> desktop entry
+    QStringList trashed; // the paths handed to the trash
+    bool trashRefuses = false;
     QString clipboard;
 
     int open(const QString& target) override
@@ -51,8 +60,22 @@ public:
         opened << target;
         return openResult;
     }
+    QString defaultApplication(const QString& mimeType) override { return defaultApplications.value(mimeType); }
+    bool moveToTrash(const QString& path) override
+    {
+        trashed << path;
+        return !trashRefuses && Move_To_Home_Trash(path);
+    }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
+};
+
+// Session facts for tests.
+class ScriptedSession : public Session {
+public:
+    QString login;
+
+    QString loginName() override { return login; }
 };
 
 // Printers for tests: a list of queues, a default, a script of queue

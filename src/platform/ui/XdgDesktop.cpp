@@ -1,8 +1,10 @@
 #include "platform/ui/XdgDesktop.h"
 
+#include "platform/HomeTrash.h"
+#include "platform/XdgTools.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QProcess>
 
 namespace {
 
@@ -13,28 +15,24 @@ QClipboard* clipboard()
 
 } // namespace
 
+XdgDesktop::XdgDesktop(Processes& processes)
+    : processes_(processes)
+{
+}
+
 int XdgDesktop::open(const QString& target)
 {
-    // xdg-open may stay until the application it started ends; an opener
-    // still running after a short while has done its part.
-    auto* process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->start(QStringLiteral("xdg-open"), { target });
-    if (!process->waitForStarted()) {
-        delete process;
-        return NoAssociation;
-    }
-    if (!process->waitForFinished(3000))
-        return Opened;
-    // xdg-open's exit codes: 2 the file does not exist, 3 no tool, 4 the action failed.
-    switch (process->exitCode()) {
-    case 0:
-        return Opened;
-    case 2:
-        return FileNotFound;
-    default:
-        return NoAssociation;
-    }
+    return Xdg_Open(processes_, target);
+}
+
+QString XdgDesktop::defaultApplication(const QString& mimeType)
+{
+    return Xdg_Default_Application(processes_, mimeType);
+}
+
+bool XdgDesktop::moveToTrash(const QString& path)
+{
+    return Move_To_Home_Trash(path);
 }
 
 QString XdgDesktop::clipboardText()

@@ -1,0 +1,182 @@
+#include "platform/QtProcesses.h"
+
+#include "platform/ChildProcesses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// How long a program stopped for time has to end before it is killed.
+constexpr int kGraceMs = 2000;
+
+// Private temporary folders are named after the process that made them, so
+// that a later run removes those of a run that was killed.
+const QString kPrivateFolderPrefix = QStringLiteral("r3817-tmp-");
+
+void sweepPrivateFolders()
+{
+    static const QRegularExpression pattern(QStringLiteral("^r3817-tmp-([0-9]+)-"));
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo& entry : temp.entryInfoList({ kPrivateFolderPrefix + u'*' }, QDir::Dirs | QDir::Hidden)) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        // Only real folders of this user: a link planted there leads nowhere.
+        if (!match.hasMatch() || entry.isSymLink() || entry.ownerId() != ::getuid()
+            || !Process_Ended(match.captured(1).toLongLong()))
+            continue;
+        QDir(entry.filePath()).removeRecursively();
+    }
+}
+
+QProcessEnvironment environmentFor(const RunConditions& conditions, const QTemporaryDir* temporaryFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : conditions.hiddenVariables)
+        environment.remove(variable);
+    if (temporaryFolder) {
+        for (const char* variable : { "TMPDIR", "TEMP", "TMP" })
+            environment.insert(QString::fromLatin1(variable), temporaryFolder->path());
+    }
+    return environment;
+}
+
+enum class WaitEnd { Ended, StoppedForTime, LeftRunning };
+
+// Waits for the program to end; past the time limit (0: none) it is stopped,
+// and killed when it has not ended a moment later, or it is left running when
+// the conditions say so. Each turn sleeps until an event comes: the child's
+// end wakes it at once, as do the timers and the windows' events, which run
+// meanwhile. (An event loop of its own would return at once once the
+// application quits.)
+WaitEnd waitForEnd(QProcess& process, const RunConditions& conditions)
+{
+    bool pastLimit = false;
+    QTimer grace;
+    grace.setSingleShot(true);
+    QObject::connect(&grace, &QTimer::timeout, &process, &QProcess::kill);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        pastLimit = true;
+        if (conditions.leftRunningPastLimit)
+            return;
+        process.terminate();
+        grace.start(kGraceMs);
+    });
+    if (conditions.timeLimitSeconds > 0)
+        limit.start(std::chrono::seconds(conditions.timeLimitSeconds));
+    while (process.state() != QProcess::NotRunning && !(pastLimit && conditions.leftRunningPastLimit))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (process.state() != QProcess::NotRunning)
+        return WaitEnd::LeftRunning;
+    return pastLimit && !conditions.leftRunningPastLimit ? WaitEnd::StoppedForTime : WaitEnd::Ended;
+}
+
+// Where a program that may be left running writes: files, not pipes, so that
+// it never writes into a pipe nobody reads any more.
+struct OutputFiles {
+    QTemporaryFile output;
+    QTemporaryFile error;
+
+    bool open() { return output.open() && error.open(); }
+    static QByteArray contents(const QTemporaryFile& file)
+    {
+        QFile written(file.fileName());
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
+};
+
+// A program left running keeps its QProcess (destroying it would kill the
+// program) until it ends.
+void leaveRunning(std::unique_ptr<QProcess> process)
+{
+    QProcess* left = process.release();
+    QObject::connect(left, &QProcess::finished, left, &QObject::deleteLater);
+}
+
+} // namespace
+
+bool Process_Ended(qint64 pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments, const RunConditions& conditions)
+{
+    ProgramRun run;
+    std::unique_ptr<QTemporaryDir> temporaryFolder;
+    if (conditions.privateTemporaryFolder) {
+        sweepPrivateFolders();
+        temporaryFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + kPrivateFolderPrefix
+            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+        if (!temporaryFolder->isValid()) {
+            run.failure = QStringLiteral("一時フォルダーを作成できません : ") + temporaryFolder->errorString();
+            return run;
+        }
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessEnvironment(environmentFor(conditions, temporaryFolder.get()));
+    const bool mayStay = conditions.leftRunningPastLimit && conditions.timeLimitSeconds > 0;
+    std::unique_ptr<OutputFiles> files;
+    if (mayStay) {
+        files = std::make_unique<OutputFiles>();
+        if (!files->open()) {
+            run.failure = QStringLiteral("一時ファイルを作成できません : ") + files->output.errorString();
+            return run;
+        }
+        process->setStandardOutputFile(files->output.fileName());
+        process->setStandardErrorFile(files->error.fileName());
+    } else {
+        Tie_To_Program(*process);
+    }
+    process->start();
+    if (!process->waitForStarted()) {
+        run.failure = process->errorString();
+        return run;
+    }
+    run.started = true;
+    const WatchedChild watched(mayStay ? 0 : process->processId());
+    const WaitEnd end = waitForEnd(*process, conditions);
+    if (end == WaitEnd::LeftRunning) {
+        leaveRunning(std::move(process));
+        return run;
+    }
+    run.stoppedForTime = end == WaitEnd::StoppedForTime;
+    run.finished = true;
+    run.crashed = process->exitStatus() == QProcess::CrashExit;
+    run.exitCode = process->exitCode();
+    run.standardOutput = files ? OutputFiles::contents(files->output) : process->readAllStandardOutput();
+    run.standardError = files ? OutputFiles::contents(files->error) : process->readAllStandardError();
+    return run;
+}
+
+ProgramRun QtProcesses::startDetached(const QString& program, const QStringList& arguments)
+{
+    ProgramRun run;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    run.started = process.startDetached();
+    if (!run.started)
+        run.failure = process.errorString();
+    return run;
+}
