@@ -2,15 +2,28 @@
 
 #include "platform/Printers.h"
 
-// The printing system through the CUPS client library. The default printer
-// is the user's own (lpoptions, written by setDefaultPrinter), else the
-// server's.
+#include <memory>
+
+class CupsQueries;
+
+// The printing system of CUPS. Documents go to `lp` (DocumentPrinter); the
+// queues and the default printer are asked through the CUPS client module,
+// loaded on the first question. A module that cannot be loaded ends the
+// program with a message that names it and why.
 class CupsPrinters : public Printers {
 public:
+    CupsPrinters();
+    ~CupsPrinters() override;
+
     QList<Printer> printers() override;
     QString defaultPrinter() override;
     bool setDefaultPrinter(const QString& name) override;
     int activeJobs(const QString& name) override;
     QList<int> ownActiveJobs(const QString& name) override;
     int printDocument(const QString& path, const QString& printer) override;
+
+private:
+    CupsQueries& cups();
+
+    std::unique_ptr<CupsQueries> cups_;
 };

@@ -1,17 +1,6 @@
-#include "platform/ui/XdgDesktop.h"
+#include "platform/XdgDesktop.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QProcess>
-
-namespace {
-
-QClipboard* clipboard()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-}
-
-} // namespace
 
 int XdgDesktop::open(const QString& target)
 {
@@ -39,12 +28,9 @@ int XdgDesktop::open(const QString& target)
 
 QString XdgDesktop::clipboardText()
 {
-    QClipboard* board = clipboard();
-    return board ? board->text() : QString();
+    return QString();
 }
 
-void XdgDesktop::setClipboardText(const QString& text)
+void XdgDesktop::setClipboardText(const QString&)
 {
-    if (QClipboard* board = clipboard())
-        board->setText(text);
 }

@@ -2,7 +2,8 @@
 
 #include "platform/Desktop.h"
 
-// Opens through xdg-open and uses the Qt clipboard (empty without a display).
+// Opens through xdg-open. Without a display there is no clipboard: it reads
+// empty and keeps nothing (SessionDesktop adds the session's clipboard).
 class XdgDesktop : public Desktop {
 public:
     int open(const QString& target) override;
