@@ -23,6 +23,6 @@ ModuleEntry Module_Entry(const QString& fileName, const char* symbol)
         return { nullptr, module.errorString() };
     ModuleEntry entry { module.resolve(symbol), QString() };
     if (!entry.function)
-        entry.failure = module.errorString();
+        entry.failure = QStringLiteral("%1 has no entry %2").arg(module.fileName(), QLatin1String(symbol));
     return entry;
 }
