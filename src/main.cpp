@@ -1,29 +1,43 @@
 // R3817: converts the document named on the command line, or the print job on
 // standard input, and presents the result.
 
+#include "WindowSide.h"
 #include "common/KrvRoot.h"
 #include "common/Runtime.h"
-#include "common/ui/QtTranslations.h"
-#include "common/ui/WindowUi.h"
-#include "mainwin/ui/Form1.h"
 #include "platform/ChildProcesses.h"
 #include "platform/CupsPrinters.h"
 #include "platform/Display.h"
 #include "platform/HeadlessUi.h"
+#include "platform/Modules.h"
 #include "platform/QtProcesses.h"
 #include "platform/UnixSession.h"
-#include "platform/ui/XdgDesktop.h"
-#include "settings/ui/pop_uid.h"
+#include "platform/XdgDesktop.h"
 #include "startup/Startup.h"
 
-#include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
 #include <memory>
 
 #include <unistd.h>
+
+namespace {
+
+// The windows module's side of the program, with its application; null, the
+// reason told, when the module cannot be loaded.
+std::unique_ptr<WindowSide> openWindows(int& argc, char** argv, Processes& processes)
+{
+    const ModuleEntry entry = Module_Entry(QString::fromLatin1(kWindowsModule), kWindowsEntry);
+    if (!entry.function) {
+        std::fprintf(stderr, "R3817: the windows cannot be opened: %s\n", entry.failure.toLocal8Bit().constData());
+        return nullptr;
+    }
+    return std::unique_ptr<WindowSide>(reinterpret_cast<OpenWindowsFunction>(entry.function)(argc, argv, processes));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,21 +48,24 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    const DisplaySituation display = DisplaySituation::read();
-    std::unique_ptr<QCoreApplication> app = display.hasDisplay ? std::make_unique<QApplication>(argc, argv)
-                                                               : std::make_unique<QCoreApplication>(argc, argv);
-    if (display.hasDisplay && !Load_Qt_Japanese(*app))
-        std::fprintf(stderr, "R3817: Qt's Japanese translations are missing; standard buttons stay in English\n");
-
-    WindowUi windowUi;
-    HeadlessUi textUi;
     QtProcesses processes;
+    std::unique_ptr<WindowSide> windows;
+    std::unique_ptr<QCoreApplication> headlessApp;
+    if (DisplaySituation::read().hasDisplay) {
+        windows = openWindows(argc, argv, processes);
+        if (!windows)
+            return ExitCode::NoResult;
+    } else {
+        headlessApp = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    HeadlessUi textUi;
     UnixSession session;
     XdgDesktop desktop(processes);
     CupsPrinters printers(processes);
     Runtime rt;
-    rt.ui = display.hasDisplay ? static_cast<Ui*>(&windowUi) : &textUi;
-    rt.desktop = &desktop;
+    rt.ui = windows ? &windows->ui() : &textUi;
+    rt.desktop = windows ? &windows->desktop() : &desktop;
     rt.printers = &printers;
     rt.processes = &processes;
     rt.session = &session;
@@ -68,19 +85,11 @@ int main(int argc, char** argv)
         && standardInput.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         input = &standardInput;
 
-    if (display.hasDisplay) {
-        context.Register_User = [&context] {
-            pop_uid window(context.identity, context.User_Folder);
-            window.Main(QStringLiteral("aaa"));
-        };
-    }
+    if (windows)
+        context.Register_User = [&windows, &context] { windows->registerUser(context); };
     const StartupResult result = Main(context, arguments, *input);
-    if (result.end == StartupResult::End::OpenWindow && display.hasDisplay) {
-        // From here the program lives as long as its main window.
-        Form1 window(context);
-        QObject::connect(&window, &Form1::closed, app.get(), &QCoreApplication::quit);
-        window.Main(result.fileName);
-        app->exec();
+    if (result.end == StartupResult::End::OpenWindow && windows) {
+        windows->showMainWindow(context, result.fileName);
         return result.exitStatus;
     }
     // Without a display the result's path stands in for the window.

@@ -198,12 +198,8 @@ int gifThroughBmp(const QString& input, PendingOutput& gif, const QString& paper
     const int rendered = Gs_Run(input, bmp.path(), paper, bmpDevice);
     if (rendered != 0)
         return rendered;
-    return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
-        return gif.produce([&](const QString& path) {
-            const int number = Bmp_To_Gif(bmp.path(), path);
-            return ToolOutcome { number, number != 0 ? Err_Description(number) : QString() };
-        });
-    });
+    return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(),
+        [&] { return gif.produce([&](const QString& path) { return Bmp_To_Gif(bmp.path(), path); }); });
 }
 
 } // namespace

@@ -1,67 +1,64 @@
 #include "convert/GifImage.h"
 
 #include "common/ErrorNumbers.h"
+#include "convert/gif/GifModule.h"
+#include "platform/Modules.h"
 
 #include <QFile>
 #include <QSaveFile>
-
-#include <gd.h>
 
 #include <cerrno>
 #include <memory>
 
 namespace {
 
-struct ImageFree {
-    void operator()(gdImagePtr image) const { gdImageDestroy(image); }
-};
-struct BytesFree {
-    void operator()(void* bytes) const { gdFree(bytes); }
-};
+ToolOutcome failure(int number)
+{
+    return { number, Err_Description(number) };
+}
 
-// The error number for the errno a failed file operation left, `otherwise`
-// when it left none.
-int fileError(int otherwise)
+// The failure for the errno a failed file operation left, `otherwise` when
+// it left none.
+ToolOutcome fileFailure(int otherwise)
 {
     const int number = Err_FromErrno(errno);
-    return number != 0 ? number : otherwise;
+    return failure(number != 0 ? number : otherwise);
 }
 
 } // namespace
 
-int Bmp_To_Gif(const QString& bmp, const QString& gif)
+ToolOutcome Bmp_To_Gif(const QString& bmp, const QString& gif)
 {
+    const ModuleEntry encode = Module_Entry(QString::fromLatin1(kGifModule), kGifEntry);
+    const ModuleEntry release = Module_Entry(QString::fromLatin1(kGifModule), kGifFreeEntry);
+    if (!encode.function || !release.function)
+        return { Err::FileNotFound, encode.function ? release.failure : encode.failure };
+
     QFile input(bmp);
     errno = 0;
     if (!input.open(QIODevice::ReadOnly))
-        return fileError(Err::FileNotFound);
-    QByteArray bmpBytes = input.readAll();
+        return fileFailure(Err::FileNotFound);
+    const QByteArray bmpBytes = input.readAll();
     input.close();
 
-    std::unique_ptr<gdImage, ImageFree> image(gdImageCreateFromBmpPtr(int(bmpBytes.size()), bmpBytes.data()));
-    if (!image)
-        return Err::ToolFailed;
-    if (gdImageTrueColor(image.get())) {
-        // Without dithering, rendered text and lines keep clean edges.
-        std::unique_ptr<gdImage, ImageFree> palette(gdImageCreatePaletteFromTrueColor(image.get(), 0, gdMaxColors));
-        if (!palette)
-            return Err::OutOfMemory;
-        // The quantiser shifts colours a little (white would come out off-white);
-        // matching gives each palette entry the mean true colour of its pixels.
-        gdImageColorMatch(image.get(), palette.get());
-        image = std::move(palette);
-    }
-
+    void* bytes = nullptr;
     int gifSize = 0;
-    std::unique_ptr<void, BytesFree> gifBytes(gdImageGifPtr(image.get(), &gifSize));
-    if (!gifBytes)
-        return Err::OutOfMemory;
+    switch (reinterpret_cast<BmpToGifFunction>(encode.function)(
+        bmpBytes.constData(), int(bmpBytes.size()), &bytes, &gifSize)) {
+    case GifWritten:
+        break;
+    case NotABmp:
+        return failure(Err::ToolFailed);
+    default:
+        return failure(Err::OutOfMemory);
+    }
+    std::unique_ptr<void, FreeGifFunction> gifBytes(bytes, reinterpret_cast<FreeGifFunction>(release.function));
 
     QSaveFile output(gif);
     errno = 0;
     if (!output.open(QIODevice::WriteOnly))
-        return fileError(Err::DeviceIo);
+        return fileFailure(Err::DeviceIo);
     if (output.write(static_cast<const char*>(gifBytes.get()), gifSize) != gifSize || !output.commit())
-        return fileError(Err::DeviceIo);
-    return 0;
+        return fileFailure(Err::DeviceIo);
+    return {};
 }

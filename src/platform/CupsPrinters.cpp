@@ -1,107 +1,56 @@
 #include "platform/CupsPrinters.h"
 
 #include "platform/DocumentPrinter.h"
+#include "platform/Modules.h"
+#include "platform/cups/CupsQueries.h"
 
-#include <cups/cups.h>
-
-#include <algorithm>
-
-namespace {
-
-// The destinations as the user sees them: the server's queues with the
-// user's lpoptions applied, the default among them marked.
-class Destinations {
-public:
-    Destinations()
-        : count_(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests_))
-    {
-    }
-    ~Destinations() { cupsFreeDests(count_, dests_); }
-    Destinations(const Destinations&) = delete;
-    Destinations& operator=(const Destinations&) = delete;
-
-    cups_dest_t* begin() const { return dests_; }
-    cups_dest_t* end() const { return dests_ + count_; }
-    const cups_dest_t* defaultDest() const { return cupsGetDest(nullptr, nullptr, count_, dests_); }
-    // Writes the destinations back as the user's lpoptions.
-    bool save() const { return cupsSetDests2(CUPS_HTTP_DEFAULT, count_, dests_) == 0; }
-
-private:
-    cups_dest_t* dests_ = nullptr;
-    int count_ = 0;
-};
-
-QString option(const cups_dest_t& dest, const char* name)
-{
-    return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
-}
-
-} // namespace
+#include <cstdio>
+#include <cstdlib>
 
 CupsPrinters::CupsPrinters(Processes& processes)
     : processes_(processes)
 {
 }
 
+CupsPrinters::~CupsPrinters() = default;
+
+CupsQueries& CupsPrinters::cups()
+{
+    if (!cups_) {
+        const ModuleEntry entry = Module_Entry(QString::fromLatin1(kCupsModule), kCupsEntry);
+        if (!entry.function) {
+            std::fprintf(
+                stderr, "R3817: the printing system cannot be reached: %s\n", entry.failure.toLocal8Bit().constData());
+            std::exit(EXIT_FAILURE);
+        }
+        cups_.reset(reinterpret_cast<CupsQueriesFunction>(entry.function)());
+    }
+    return *cups_;
+}
+
 QList<Printers::Printer> CupsPrinters::printers()
 {
-    const Destinations dests;
-    QList<Printer> list;
-    for (const cups_dest_t& dest : dests) {
-        // Instances are option sets of a queue, not printers of their own.
-        if (dest.instance)
-            continue;
-        // A queue found on the network has no device of ours; its address is its port.
-        QString port = option(dest, "device-uri");
-        if (port.isEmpty())
-            port = option(dest, "printer-uri-supported");
-        list.append({ QString::fromUtf8(dest.name), option(dest, "printer-make-and-model"), port });
-    }
-    return list;
+    return cups().printers();
 }
 
 QString CupsPrinters::defaultPrinter()
 {
-    const Destinations dests;
-    const cups_dest_t* dest = dests.defaultDest();
-    return dest ? QString::fromUtf8(dest->name) : QString();
+    return cups().defaultPrinter();
 }
 
 bool CupsPrinters::setDefaultPrinter(const QString& name)
 {
-    const Destinations dests;
-    const QByteArray wanted = name.toUtf8();
-    bool found = name.isEmpty();
-    for (cups_dest_t& dest : dests) {
-        dest.is_default = !dest.instance && wanted == dest.name;
-        found = found || dest.is_default;
-    }
-    return found && dests.save();
+    return cups().setDefaultPrinter(name);
 }
 
 int CupsPrinters::activeJobs(const QString& name)
 {
-    if (name.isEmpty())
-        return 0;
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(count, jobs);
-    return count > 0 ? count : 0;
+    return cups().activeJobs(name);
 }
 
 QList<int> CupsPrinters::ownActiveJobs(const QString& name)
 {
-    QList<int> ids;
-    if (name.isEmpty())
-        return ids;
-    // "my jobs": those whose user is the one this process runs as.
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    for (int i = 0; i < count; ++i)
-        ids << jobs[i].id;
-    cupsFreeJobs(count, jobs);
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return cups().ownActiveJobs(name);
 }
 
 int CupsPrinters::printDocument(const QString& path, const QString& printer)

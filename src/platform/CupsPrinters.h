@@ -2,14 +2,19 @@
 
 #include "platform/Printers.h"
 
+#include <memory>
+
+class CupsQueries;
 class Processes;
 
-// The printing system through the CUPS client library. The default printer
-// is the user's own (lpoptions, written by setDefaultPrinter), else the
-// server's. Documents are printed through the process runner.
+// The printing system of CUPS. Documents go to `lp` (DocumentPrinter, through
+// the process runner); the queues and the default printer are asked through
+// the CUPS client module, loaded on the first question. A module that cannot
+// be loaded ends the program with a message that names it and why.
 class CupsPrinters : public Printers {
 public:
     explicit CupsPrinters(Processes& processes);
+    ~CupsPrinters() override;
 
     QList<Printer> printers() override;
     QString defaultPrinter() override;
@@ -19,5 +24,8 @@ public:
     int printDocument(const QString& path, const QString& printer) override;
 
 private:
+    CupsQueries& cups();
+
     Processes& processes_;
+    std::unique_ptr<CupsQueries> cups_;
 };

@@ -1,4 +1,4 @@
-#include "common/Web.h"
+#include "common/web/Web.h"
 
 #include "platform/CodePage932.h"
 #include "support/TestRuntime.h"

@@ -58,7 +58,7 @@ struct ImageFree {
 TEST_F(GifImageTest, BmpToGifKeepsTheColoursInAPalette)
 {
     const QString gif = path(QStringLiteral("out.gif"));
-    ASSERT_EQ(Bmp_To_Gif(writeFile(QStringLiteral("in.bmp"), colourBmp()), gif), 0);
+    ASSERT_EQ(Bmp_To_Gif(writeFile(QStringLiteral("in.bmp"), colourBmp()), gif).number, 0);
 
     QByteArray bytes = readFile(gif);
     EXPECT_TRUE(bytes.startsWith("GIF8"));
@@ -79,7 +79,7 @@ TEST_F(GifImageTest, BmpToGifKeepsTheColoursInAPalette)
 TEST_F(GifImageTest, BmpToGifFailuresWriteNoGif)
 {
     const QString gif = path(QStringLiteral("out.gif"));
-    EXPECT_EQ(Bmp_To_Gif(path(QStringLiteral("missing.bmp")), gif), Err::FileNotFound);
-    EXPECT_EQ(Bmp_To_Gif(writeFile(QStringLiteral("text.bmp"), "not an image"), gif), Err::ToolFailed);
+    EXPECT_EQ(Bmp_To_Gif(path(QStringLiteral("missing.bmp")), gif).number, Err::FileNotFound);
+    EXPECT_EQ(Bmp_To_Gif(writeFile(QStringLiteral("text.bmp"), "not an image"), gif).number, Err::ToolFailed);
     EXPECT_FALSE(QFile::exists(gif));
 }

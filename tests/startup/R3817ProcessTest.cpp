@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -265,6 +266,54 @@ TEST_F(R3817Process, KilledRunLeavesTheOlderTargetAndTheNextRunSweepsItsTemporar
     EXPECT_EQ(pdfPageWidths(next).size(), 1);
     EXPECT_EQ(readAll(target), "the older report");
     EXPECT_EQ(pendingOutputs(results), QStringList());
+}
+
+// The libraries the dynamic linker loaded into the process with this id, by
+// file name, from the files its LD_DEBUG=files output went to.
+QStringList loadedLibraries(const QString& debugOutput, qint64 pid)
+{
+    QStringList names;
+    const QString log = QString::fromUtf8(R3817Program::readAll(debugOutput + u'.' + QString::number(pid)));
+    static const QRegularExpression loaded(QStringLiteral(R"(file=(\S+) \[0\];  generating link map)"));
+    for (QRegularExpressionMatchIterator it = loaded.globalMatch(log); it.hasNext();)
+        names << QFileInfo(it.next().captured(1)).fileName();
+    return names;
+}
+
+// Without a display a job loads no window library, libgd only to write a
+// GIF, and neither libcups nor Qt Network when it asks no printer.
+TEST_F(R3817Process, LoadsOnlyTheLibrariesItsJobNeeds)
+{
+    const QString debugOutput = root.filePath(QStringLiteral("ld"));
+    extraEnvironment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    extraEnvironment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), debugOutput);
+    const struct {
+        QStringList arguments;
+        QString standardInput;
+        bool gd;
+    } cases[] = {
+        { { samplePath(QStringLiteral("letter.ps")), root.filePath(QStringLiteral("out.pdf")), QStringLiteral("BAT") },
+            {}, false },
+        { { samplePath(QStringLiteral("letter.ps")), root.filePath(QStringLiteral("out.gif")), QStringLiteral("BAT") },
+            {}, true },
+        { {}, samplePath(QStringLiteral("report.ps")), false },
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<QProcess> process = launch(c.arguments, c.standardInput);
+        const qint64 pid = process->processId();
+        const Ended end = ended(*process);
+        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        const QStringList loaded = loadedLibraries(debugOutput, pid);
+        const auto any = [&loaded](const QString& prefix) {
+            return std::any_of(
+                loaded.begin(), loaded.end(), [&](const QString& name) { return name.startsWith(prefix); });
+        };
+        const std::string job = c.arguments.join(u' ').toStdString() + c.standardInput.toStdString();
+        EXPECT_TRUE(any(QStringLiteral("libQt6Core."))) << job;
+        for (const char* absent : { "libQt6Gui.", "libQt6Widgets.", "r3817-windows.", "libcups.", "libQt6Network." })
+            EXPECT_FALSE(any(QString::fromLatin1(absent))) << absent << " in " << job;
+        EXPECT_EQ(any(QStringLiteral("libgd.")), c.gd) << job;
+    }
 }
 
 } // namespace

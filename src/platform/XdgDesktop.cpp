@@ -1,19 +1,7 @@
-#include "platform/ui/XdgDesktop.h"
+#include "platform/XdgDesktop.h"
 
 #include "platform/HomeTrash.h"
 #include "platform/XdgTools.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-
-namespace {
-
-QClipboard* clipboard()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-}
-
-} // namespace
 
 XdgDesktop::XdgDesktop(Processes& processes)
     : processes_(processes)
@@ -37,12 +25,9 @@ bool XdgDesktop::moveToTrash(const QString& path)
 
 QString XdgDesktop::clipboardText()
 {
-    QClipboard* board = clipboard();
-    return board ? board->text() : QString();
+    return QString();
 }
 
-void XdgDesktop::setClipboardText(const QString& text)
+void XdgDesktop::setClipboardText(const QString&)
 {
-    if (QClipboard* board = clipboard())
-        board->setText(text);
 }

@@ -1,4 +1,4 @@
-#include "common/Web.h"
+#include "common/web/Web.h"
 
 #include "common/ErrorNumbers.h"
 #include "common/Wait.h"

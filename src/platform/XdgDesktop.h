@@ -4,9 +4,10 @@
 
 class Processes;
 
-// Opens through xdg-open, asks xdg-mime for default applications, trashes
-// into the freedesktop home trash and uses the Qt clipboard (empty without a
-// display). The xdg tools run through the process runner.
+// Opens through xdg-open, asks xdg-mime for default applications and trashes
+// into the freedesktop home trash; the xdg tools run through the process
+// runner. Without a display there is no clipboard: it reads empty and keeps
+// nothing (SessionDesktop adds the session's clipboard).
 class XdgDesktop : public Desktop {
 public:
     explicit XdgDesktop(Processes& processes);

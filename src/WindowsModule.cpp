@@ -1,0 +1,58 @@
+// The windows module: R3817's windows and the Qt Widgets they run on, loaded
+// by the program only when a display is present.
+
+#include "WindowSide.h"
+
+#include "common/ui/QtTranslations.h"
+#include "common/ui/WindowUi.h"
+#include "mainwin/ui/Form1.h"
+#include "platform/ui/SessionDesktop.h"
+#include "settings/Context.h"
+#include "settings/ui/pop_uid.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+class Windows : public WindowSide {
+public:
+    Windows(int& argc, char** argv, Processes& processes)
+        : app_(argc, argv)
+        , desktop_(processes)
+    {
+        if (!Load_Qt_Japanese(app_))
+            std::fprintf(stderr, "R3817: Qt's Japanese translations are missing; standard buttons stay in English\n");
+    }
+
+    Ui& ui() override { return ui_; }
+    Desktop& desktop() override { return desktop_; }
+
+    void registerUser(Context& context) override
+    {
+        pop_uid window(context.identity, context.User_Folder);
+        window.Main(QStringLiteral("aaa"));
+    }
+
+    void showMainWindow(Context& context, const QString& fileName) override
+    {
+        // From here the program lives as long as its main window.
+        Form1 window(context);
+        QObject::connect(&window, &Form1::closed, &app_, &QCoreApplication::quit);
+        window.Main(fileName);
+        app_.exec();
+    }
+
+private:
+    QApplication app_;
+    WindowUi ui_;
+    SessionDesktop desktop_;
+};
+
+} // namespace
+
+extern "C" WindowSide* r3817_open_windows(int& argc, char** argv, Processes& processes)
+{
+    return new Windows(argc, argv, processes);
+}
