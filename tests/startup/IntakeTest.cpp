@@ -528,4 +528,15 @@ TEST_F(Intake, DocumentWithoutAJobIsHandedToTheUsersPrint)
     EXPECT_EQ(readFile(out(QStringLiteral("PRINT.WTR"))), QFile::encodeName(out(QStringLiteral("my memo.PDF"))));
 }
 
+// A refused document leaves no result, and the window still opens for the
+// user to carry on.
+TEST_F(Intake, ARefusedDocumentKeepsTheWindow)
+{
+    const IntakeResult result = run({ writeFile(QStringLiteral("setup.exe"), "x") }, {});
+    EXPECT_EQ(result.path, QString());
+    EXPECT_FALSE(result.quit);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("EXEは変換できません"));
+}
+
 } // namespace
