@@ -419,6 +419,20 @@ def refused_rename(session):
     check("Blocked" in session.error_log(), "the log does not name the refused rename: " + session.error_log())
 
 
+def clear_by_click(prompt, field):
+    """A real click on "クリア", as the keyboard focus must stay in the text box."""
+    click_button(prompt, ("クリア",))
+    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+
+
+def run_rename(app, prompt, session, name, result):
+    """"実行": the main window shows the new name, and the result has moved there."""
+    press(prompt, ("実行",))
+    app.wait_shown_name(name)
+    check(read(session.output_file(name)) == result, name + " is not the result")
+    check(not os.path.exists(session.result), "Report.PDF is still there")
+
+
 def rename_by_keys_after_clear(session):
     """After "クリア" the text box keeps the keyboard focus: the name typed on
     the keyboard goes into it, and "実行" gives the result that name."""
@@ -426,13 +440,9 @@ def rename_by_keys_after_clear(session):
     result = read(session.result)
 
     prompt, field = settled_rename_prompt(app)
-    click_button(prompt, ("クリア",))
-    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+    clear_by_click(prompt, field)
     key_in(field, "typed7")
-    press(prompt, ("実行",))
-    app.wait_shown_name("typed7.PDF")
-    check(read(session.output_file("typed7.PDF")) == result, "typed7.PDF is not the result")
-    check(not os.path.exists(session.result), "Report.PDF is still there")
+    run_rename(app, prompt, session, "typed7.PDF", result)
 
 
 def rename_by_keys_after_paste(session):
@@ -442,21 +452,16 @@ def rename_by_keys_after_paste(session):
     result = read(session.result)
 
     prompt, field = settled_rename_prompt(app)
-    click_button(prompt, ("クリア",))
-    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+    clear_by_click(prompt, field)
     key_in(field, "pasted")
     press(prompt, ("CLIP",))
     notice = app.window_saying("clip pasted", "the notice of the copied text")
     wait_for(lambda: gone(notice), "the notice to close")
-    click_button(prompt, ("クリア",))
-    wait_for(lambda: text_of(field) == "", "クリア to empty the text box")
+    clear_by_click(prompt, field)
     click_button(prompt, ("貼付",))
     wait_for(lambda: text_of(field) == "pasted", "貼付 to paste the copied text")
     key_in(field, "8")
-    press(prompt, ("実行",))
-    app.wait_shown_name("pasted8.PDF")
-    check(read(session.output_file("pasted8.PDF")) == result, "pasted8.PDF is not the result")
-    check(not os.path.exists(session.result), "Report.PDF is still there")
+    run_rename(app, prompt, session, "pasted8.PDF", result)
 
 
 def status_line_of_a_long_name(session):
