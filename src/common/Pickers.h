@@ -5,6 +5,10 @@
 // The folder browser and the file-open dialog, shown through the installed
 // Ui (the windows' own forms are in common/ui/Pickers.h).
 
+// The filter of the dialogs that name a result: its formats, then any file.
+inline const QString kResultFileFilter
+    = QStringLiteral("(*.PDF)|*.PDF|(*.TIF)|*.TIF|(*.JPG)|*.JPG|(*.BMP)|*.BMP|すべて(*.*)|*.*");
+
 // The folder browser, starting at `startFolder`; an empty start becomes the
 // desktop folder, in the caller's variable too. Answers the chosen folder,
 // "" when cancelled.

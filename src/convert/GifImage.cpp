@@ -12,17 +12,30 @@
 
 namespace {
 
-ToolOutcome failure(int number)
+// A failed step in the words the program has always used: a load names the
+// BMP, a save names the GIF.
+ToolOutcome stepFailure(int number, const QString& path, const QString& step)
 {
-    return { number, Err_Description(number) };
+    return { number,
+        QStringLiteral("LEAD ｴﾗｰ: '") + QString::number(number) + QStringLiteral("' - ﾌｧｲﾙ '") + path + u'.' + step };
 }
 
-// The failure for the errno a failed file operation left, `otherwise` when
-// it left none.
-ToolOutcome fileFailure(int otherwise)
+ToolOutcome loadFailure(int number, const QString& bmp)
+{
+    return stepFailure(number, bmp, QStringLiteral("のﾛｰﾄﾞ中にｴﾗｰ発生"));
+}
+
+ToolOutcome saveFailure(int number, const QString& gif)
+{
+    return stepFailure(number, gif, QStringLiteral("のSave中にｴﾗｰ発生"));
+}
+
+// The error number for the errno a failed file operation left, `otherwise`
+// when it left none.
+int fileFailure(int otherwise)
 {
     const int number = Err_FromErrno(errno);
-    return failure(number != 0 ? number : otherwise);
+    return number != 0 ? number : otherwise;
 }
 
 } // namespace
@@ -37,7 +50,7 @@ ToolOutcome Bmp_To_Gif(const QString& bmp, const QString& gif)
     QFile input(bmp);
     errno = 0;
     if (!input.open(QIODevice::ReadOnly))
-        return fileFailure(Err::FileNotFound);
+        return loadFailure(fileFailure(Err::FileNotFound), bmp);
     const QByteArray bmpBytes = input.readAll();
     input.close();
 
@@ -48,17 +61,17 @@ ToolOutcome Bmp_To_Gif(const QString& bmp, const QString& gif)
     case GifWritten:
         break;
     case NotABmp:
-        return failure(Err::ToolFailed);
+        return loadFailure(Err::ToolFailed, bmp);
     default:
-        return failure(Err::OutOfMemory);
+        return saveFailure(Err::OutOfMemory, gif);
     }
     std::unique_ptr<void, FreeGifFunction> gifBytes(bytes, reinterpret_cast<FreeGifFunction>(release.function));
 
     QSaveFile output(gif);
     errno = 0;
     if (!output.open(QIODevice::WriteOnly))
-        return fileFailure(Err::DeviceIo);
+        return saveFailure(fileFailure(Err::DeviceIo), gif);
     if (output.write(static_cast<const char*>(gifBytes.get()), gifSize) != gifSize || !output.commit())
-        return fileFailure(Err::DeviceIo);
+        return saveFailure(fileFailure(Err::DeviceIo), gif);
     return {};
 }

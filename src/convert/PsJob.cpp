@@ -8,6 +8,7 @@
 #include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
+#include "common/Pickers.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
@@ -16,6 +17,7 @@
 #include "convert/Ghostscript.h"
 #include "convert/PrintHandoff.h"
 #include "convert/PsJobStart.h"
+#include "convert/Refusal.h"
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
 
@@ -159,6 +161,46 @@ int copyStoredJob(const QString& psPath, PendingOutput& result)
     return steps.error();
 }
 
+// The manual naming: the file dialog proposes `target`, and comes again
+// until the name chosen is free or the user lets its file be replaced.
+// Cancelling keeps the name proposed, so the job is never abandoned; the
+// stored job is never the target. A name chosen without an extension gets
+// the proposed one; the format stays the settings' whatever the extension.
+// Answers whether the file of the target may be replaced.
+bool askTargetName(QString& target, const QString& storedJob)
+{
+    for (;;) {
+        const PathParts proposed = Path_Split(target);
+        QString filter = kResultFileFilter;
+        QString folder = proposed.drive + proposed.folder;
+        QString fileName = proposed.baseName + u'.' + proposed.ext;
+        int errorNumber = 0;
+        const QString chosen = Pick_File(filter, folder, fileName, errorNumber);
+        if (!chosen.isEmpty())
+            target = Path_Ext(chosen).isEmpty() ? chosen + u'.' + proposed.ext : chosen;
+        if (Refused_As_Own_Target(storedJob, target))
+            continue;
+        if (!QFileInfo::exists(target))
+            return false;
+        if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo, QStringLiteral("確認"))
+            == Ui::Yes)
+            return true;
+    }
+}
+
+// Where the user names the result, the dialog asks; where nobody can answer
+// it, the automatic name stays, and that is said. Answers how the result is
+// committed.
+PendingOutput::Commit nameTarget(QString& target, const QString& storedJob, PendingOutput::Commit automatic)
+{
+    const Ui* ui = runtime().ui;
+    if (!ui || !ui->canAsk()) {
+        Msg_Notice(QStringLiteral("画面がないため保存先を選べません。自動の名前で保存します : ") + target, 0);
+        return automatic;
+    }
+    return askTargetName(target, storedJob) ? PendingOutput::Commit::Replace : PendingOutput::Commit::AsNew;
+}
+
 // The document goes to the output printer; its job comes back to a new
 // process, which the print-capture file tells what to write. Printed here,
 // the job has been taken once the queue has drained; opened for the user,
@@ -219,14 +261,14 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
         Job_Ps_Path = folder + name + QStringLiteral(".PS");
     // A result named after the title never replaces a file; a target that was
     // asked for is replaced, by a complete result only.
-    const PendingOutput::Commit mode
-        = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
+    PendingOutput::Commit mode = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
     if (Job_Target.isEmpty())
         Job_Target = folder + name + u'.' + settings.Format;
 
     if (storeJob(input, start.bytes, Job_Ps_Path, Job_Target) != 0)
         return {};
-    // Every naming mode takes the name above.
+    if (settings.Name_Mode == QStringLiteral("手動"))
+        mode = nameTarget(Job_Target, Job_Ps_Path, mode);
     Dir_Make(QFileInfo(Job_Target).absolutePath());
     PendingOutput result(Job_Target, mode);
     const int answer = settings.Format == QStringLiteral("PS") ? copyStoredJob(Job_Ps_Path, result)

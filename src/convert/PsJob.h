@@ -22,7 +22,10 @@ inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
 // named after the job's title (Output_Folder + name + "." + Format and
-// + ".PS"), the name cut to fit the file system. When `input` delivers
+// + ".PS"), the name cut to fit the file system. With Name_Mode "手動" the
+// user then names the result in the file dialog, asked again until the name
+// is free or its file may be replaced; without a display the automatic name
+// stays and a notice says so. When `input` delivers
 // nothing, the document named by `argumentText` (the arguments joined by
 // blanks) is taken instead: a
 // PostScript file is converted beside itself; an executable is refused, and

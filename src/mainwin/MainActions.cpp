@@ -9,6 +9,7 @@
 #include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
+#include "common/Pickers.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
@@ -32,7 +33,6 @@ const QString kConfirm = QStringLiteral("確認");
 const QString kPdf = QStringLiteral("PDF");
 const QString kPdfImg = QStringLiteral("PDFimg");
 const QString kTif = QStringLiteral("TIF");
-const QString kSaveFilter = QStringLiteral("(*.PDF)|*.PDF|(*.TIF)|*.TIF|(*.JPG)|*.JPG|(*.BMP)|*.BMP|すべて(*.*)|*.*");
 
 QString sizeText(const QString& path)
 {
@@ -128,7 +128,8 @@ void MainActions::save()
     if (settings.Save_Folder.isEmpty())
         settings.Save_Folder = file.drive + file.folder;
 
-    const QString answer = runtime().ui->pickFile(kSaveFilter, settings.Save_Folder, file.baseName + u'.' + file.ext);
+    const QString answer
+        = runtime().ui->pickFile(kResultFileFilter, settings.Save_Folder, file.baseName + u'.' + file.ext);
     if (answer.isEmpty())
         return;
     // The copy keeps the file's own extension, whatever the dialog was given.

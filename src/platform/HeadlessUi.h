@@ -17,6 +17,7 @@ public:
     bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
     QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) override;
     QString browseFolder(const QString& start) override;
+    bool canAsk() const override { return false; }
 
 private:
     void write(const QString& title, const QString& text);

@@ -35,4 +35,9 @@ public:
     virtual QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) = 0;
     // The folder browser starting at `start`; "" when cancelled.
     virtual QString browseFolder(const QString& start) = 0;
+
+    // Whether a person answers the dialogs. Where nobody can, every question
+    // takes the answer that stops, so a question that must be answered
+    // before the work goes on is not asked.
+    virtual bool canAsk() const { return true; }
 };

@@ -84,11 +84,12 @@ void expectPcx(const QByteArray& bytes, unsigned bitsPerPixel, unsigned planes)
     EXPECT_EQ(byteAt(bytes, 65), planes);
 }
 
-// A palette image whose page background stayed white.
+// A palette image of 8 bits per pixel whose page background stayed white.
 void expectGif(QByteArray bytes)
 {
     EXPECT_TRUE(bytes.startsWith("GIF8"));
     EXPECT_NE(byteAt(bytes, 10) & 0x80u, 0u) << "global colour table";
+    EXPECT_EQ((byteAt(bytes, 10) & 0x07u) + 1, 8u) << "bits per pixel";
     gdImagePtr image = gdImageCreateFromGifPtr(int(bytes.size()), bytes.data());
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(gdImageTrueColor(image));

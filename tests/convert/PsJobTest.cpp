@@ -3,7 +3,9 @@
 #include "common/DateText.h"
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
+#include "common/Pickers.h"
 #include "platform/CodePage932.h"
+#include "platform/HeadlessUi.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
@@ -14,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -338,6 +343,91 @@ TEST_F(PsJobConvert, AGivenTargetIsReplacedWholeAndNeverIsTheStoredJob)
         else
             EXPECT_EQ(pdfPageWidths(target).size(), 3);
     }
+}
+
+TEST_F(PsJobConvert, ManualNamingAsksUntilTheNameIsFreeOrMayBeReplaced)
+{
+    settings.Name_Mode = QStringLiteral("手動");
+    const QString file = QStringLiteral("file dialog");
+    const QString taken = QStringLiteral("同じファイルが存在します．上書きしますか");
+    const QString ownJob = QStringLiteral("入力ファイルと同じファイルには出力できません");
+    struct Case {
+        const char* what;
+        QStringList picked; // names in the output folder, front first; "" cancels
+        QList<int> answers;
+        QString result;
+        QStringList shown; // the dialog's proposals and the questions, in order
+    };
+    const Case cases[] = {
+        { "a taken name answered No, then a new name", { "mine.PDF", "new.PDF" }, { Ui::No }, "new.PDF",
+            { "Sample_Letter.PDF", taken, "mine.PDF" } },
+        { "a taken name answered Yes", { "mine.PDF" }, { Ui::Yes }, "mine.PDF", { "Sample_Letter.PDF", taken } },
+        { "cancelled on a taken name: asked again", { "mine.PDF", "" }, { Ui::No, Ui::Yes }, "mine.PDF",
+            { "Sample_Letter.PDF", taken, "mine.PDF", taken } },
+        { "cancelled: the name proposed", { "" }, {}, "Sample_Letter.PDF", { "Sample_Letter.PDF" } },
+        { "no extension: the one proposed", { "plain" }, {}, "plain.PDF", { "Sample_Letter.PDF" } },
+        { "another extension: still the format's content", { "scan.TIF" }, {}, "scan.TIF", { "Sample_Letter.PDF" } },
+        { "the stored job is never the target", { "Sample_Letter.PS", "new.PDF" }, {}, "new.PDF",
+            { "Sample_Letter.PDF", ownJob, "Sample_Letter.PS" } },
+    };
+    const QByteArray job = sampleBytes("letter.ps");
+    const QString folder = path(QStringLiteral("out"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        writeFile(QStringLiteral("out/mine.PDF"), "the user's file");
+        target.clear();
+        psPath.clear();
+        ui.shown.clear();
+        ui.answers = c.answers;
+        ui.pickedPaths.clear();
+        for (const QString& name : c.picked)
+            ui.pickedPaths << (name.isEmpty() ? name : out(name));
+
+        EXPECT_EQ(convert(job), c.result);
+
+        EXPECT_EQ(target, out(c.result));
+        EXPECT_EQ(pdfPageWidths(target).size(), 1);
+        EXPECT_EQ(readFile(psPath), job);
+        if (c.result != QStringLiteral("mine.PDF")) {
+            EXPECT_EQ(readFile(out(QStringLiteral("mine.PDF"))), "the user's file");
+        }
+        QStringList shown;
+        for (const ScriptedUi::Shown& dialog : ui.shown) {
+            if (dialog.kind != QStringLiteral("file")) {
+                shown << dialog.text;
+                continue;
+            }
+            EXPECT_EQ(dialog.title, kResultFileFilter);
+            EXPECT_TRUE(dialog.text.startsWith(folder + u'|')) << dialog.text.toStdString();
+            shown << dialog.text.section(u'|', 1);
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(ui.answers.isEmpty() && ui.pickedPaths.isEmpty()) << "every answer was asked for";
+    }
+}
+
+TEST_F(PsJobConvert, ManualNamingWithoutADisplayKeepsTheAutomaticName)
+{
+    settings.Name_Mode = QStringLiteral("手動");
+    writeFile(QStringLiteral("out/Sample_Letter.PDF"), "the user's file");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> standardError(std::tmpfile(), &std::fclose);
+    ASSERT_TRUE(standardError);
+    HeadlessUi headless(standardError.get());
+    rt.ui = &headless;
+
+    // The automatic name is taken: the result gets the next free one, and
+    // nothing waits for an answer nobody can give.
+    EXPECT_EQ(convert(sampleBytes("letter.ps")), QStringLiteral("Sample_Letter (2).PDF"));
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+    EXPECT_EQ(readFile(out(QStringLiteral("Sample_Letter.PDF"))), "the user's file");
+
+    std::rewind(standardError.get());
+    QFile written;
+    ASSERT_TRUE(written.open(standardError.get(), QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+        QStringLiteral("確認: 画面がないため保存先を選べません。自動の名前で保存します : ")
+            + out(QStringLiteral("Sample_Letter.PDF")) + u'\n');
 }
 
 TEST_F(PsJobConvert, ConvertsToPdfAndKeepsOrDropsThePostScript)

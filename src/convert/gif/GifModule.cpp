@@ -27,6 +27,11 @@ extern "C" int r3817_bmp_to_gif(const char* bmp, int bmpSize, void** gif, int* g
         gdImageColorMatch(image.get(), palette.get());
         image = std::move(palette);
     }
+    // A GIF of 8 bits per pixel whatever the page holds: the palette is
+    // filled up to its 256 entries.
+    while (gdImageColorsTotal(image.get()) < gdMaxColors)
+        if (gdImageColorAllocate(image.get(), 0, 0, 0) < 0)
+            return NoMemory;
     *gif = gdImageGifPtr(image.get(), gifSize);
     return *gif ? GifWritten : NoMemory;
 }
