@@ -97,6 +97,8 @@ void Pop_GS::Command1_Click()
 
 void Pop_GS::Command2_Click()
 {
+    if (QFileInfo(Text1->text()).isFile())
+        Gs_Exe_Path = Text1->text();
     Gs_Remember(Text1->text());
     hide();
 }
