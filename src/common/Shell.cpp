@@ -15,6 +15,8 @@ namespace {
 
 const QString kConfirm = QStringLiteral("確認");
 const QString kPrintersPage = QStringLiteral("http://localhost:631/printers/");
+// The desktop-neutral printer settings; without it, the scheduler's own page.
+const QString kPrinterSettingsTool = QStringLiteral("system-config-printer");
 const QStringList kPackageTools
     = { QStringLiteral("gnome-software"), QStringLiteral("plasma-discover"), QStringLiteral("synaptic-pkexec") };
 
@@ -152,7 +154,11 @@ void Explorer_Open(const QString& folder)
 
 void Printers_Folder_Open()
 {
-    openOnDesktop(kPrintersPage);
+    const QString tool = Search_path(kPrinterSettingsTool);
+    if (tool.isEmpty())
+        openOnDesktop(kPrintersPage);
+    else
+        Shell_run_Argv(tool, {}, 1, 0);
 }
 
 bool Add_Remove_Programs(int endFlag)

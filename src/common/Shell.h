@@ -29,7 +29,8 @@ void Open_Browser(const QString& url);
 QString Assoc_Command(const QString& text);
 // Opens the folder in the file manager.
 void Explorer_Open(const QString& folder);
-// Shows the printers (the CUPS web page).
+// Opens the system's printer settings (system-config-printer), else the
+// CUPS web page of the printers.
 void Printers_Folder_Open();
 // After the user agrees, starts the system's package tool. Answers true when
 // the caller is to end the program (the user agreed and the end flag is 1).

@@ -24,7 +24,7 @@ ToolOutcome Tool_Failure(const QString& words)
     return { Err::ToolFailed, line };
 }
 
-ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
+ToolOutcome Run_Outcome(const ProgramRun& run)
 {
     if (!run.started)
         return { Err::FileNotFound, run.failure };
@@ -35,6 +35,14 @@ ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
         return Tool_Failure(
             run.crashed ? QStringLiteral("異常終了") : QStringLiteral("終了コード ") + QString::number(run.exitCode));
     }
+    return {};
+}
+
+ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
+{
+    const ToolOutcome ended = Run_Outcome(run);
+    if (ended.number != 0)
+        return ended;
     if (!QFileInfo(output).isFile())
         return Tool_Failure(QStringLiteral("出力ファイルが作成されませんでした : ") + output + u' ' + printed(run));
     return {};

@@ -17,6 +17,11 @@ using ToolOutcome = Steps::Failure;
 // A failure in the tool's words: on one line and shortened for the report.
 ToolOutcome Tool_Failure(const QString& words);
 
+// How a waited run ended: a program that could not be started (file not
+// found, with the reason), a program that failed (what it printed on
+// standard error and output, else how it ended); else number 0.
+ToolOutcome Run_Outcome(const ProgramRun& run);
+
 // How a waited run that should have written `output` ended: a program that
 // could not be started (file not found, with the reason), a program that
 // failed (what it printed on standard error and output, else how it ended),

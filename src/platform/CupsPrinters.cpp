@@ -33,6 +33,11 @@ QList<Printers::Printer> CupsPrinters::printers()
     return cups().printers();
 }
 
+QString CupsPrinters::printersFailure()
+{
+    return cups().printersFailure();
+}
+
 QString CupsPrinters::defaultPrinter()
 {
     return cups().defaultPrinter();

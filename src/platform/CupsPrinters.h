@@ -17,6 +17,7 @@ public:
     ~CupsPrinters() override;
 
     QList<Printer> printers() override;
+    QString printersFailure() override;
     QString defaultPrinter() override;
     bool setDefaultPrinter(const QString& name) override;
     int activeJobs(const QString& name) override;

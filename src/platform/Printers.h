@@ -20,7 +20,11 @@ public:
 
     virtual ~Printers() = default;
 
+    // The queues in the order the printing system lists them.
     virtual QList<Printer> printers() = 0;
+    // What the printing system said when the last call of printers() could
+    // not ask it (the scheduler cannot be reached), "" when it answered.
+    virtual QString printersFailure() = 0;
     // The user's default printer, "" when there is none.
     virtual QString defaultPrinter() = 0;
     // Makes the printer the user's default ("" withdraws the user's choice);

@@ -137,6 +137,7 @@ TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
 
 TEST_F(ShellTest, FoldersAndPrintersOpenThroughTheDesktop)
 {
+    env.set("PATH", QFile::encodeName(path("bin"))); // no printer settings program
     Explorer_Open(dir.path());
     Printers_Folder_Open();
     Open_Browser(QStringLiteral("http://example.com/a b"));
@@ -144,6 +145,17 @@ TEST_F(ShellTest, FoldersAndPrintersOpenThroughTheDesktop)
         (QStringList {
             dir.path(), QStringLiteral("http://localhost:631/printers/"), QStringLiteral("http://example.com/a b") }));
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(ShellTest, ThePrinterSettingsProgramTakesThePlaceOfThePrintersPage)
+{
+    const QString tool
+        = Write_Script(path(QStringLiteral("bin/system-config-printer")), "echo started >> \"$0.ran\"\n");
+    Printers_Folder_Open();
+    for (int slices = Wait_SecSlices(20); slices > 0 && readFile(tool + ".ran").isEmpty(); --slices)
+        Wait_Slice();
+    EXPECT_EQ(readFile(tool + ".ran"), "started\n");
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 TEST_F(ShellTest, AddRemoveProgramsAsksFirst)

@@ -5,6 +5,7 @@
 #include "platform/CupsPrinters.h"
 #include "platform/DocumentPrinter.h"
 #include "platform/QtProcesses.h"
+#include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include <unistd.h>
 
@@ -68,6 +70,26 @@ QStringList activeJobTitles(const QString& queue)
     cupsFreeJobs(count, jobs);
     titles.sort();
     return titles;
+}
+
+TEST(CupsPrinters, AnUnreachableSchedulerListsNothingAndSaysWhy)
+{
+    QtProcesses processes;
+    CupsPrinters cups { processes };
+    QList<Printers::Printer> listed;
+    QString failure;
+    // The CUPS library keeps the server of each thread once read: a fresh
+    // thread reads the address of no scheduler.
+    {
+        ScopedEnv env;
+        env.set("CUPS_SERVER", "127.0.0.1:9");
+        std::thread([&] {
+            listed = cups.printers();
+            failure = cups.printersFailure();
+        }).join();
+    }
+    EXPECT_TRUE(listed.isEmpty());
+    EXPECT_FALSE(failure.isEmpty());
 }
 
 class LiveCups : public ::testing::Test {
@@ -123,6 +145,7 @@ TEST_F(LiveCups, ListsTheQueueWithItsDriverAndPort)
     ASSERT_NE(found, printers.end());
     EXPECT_EQ(found->port, kPort);
     EXPECT_EQ(found->driver, QStringLiteral("Local Raw Printer"));
+    EXPECT_EQ(cups.printersFailure(), QString());
 }
 
 TEST_F(LiveCups, SetsTheUsersDefaultAndBack)

@@ -34,16 +34,31 @@ QString option(const cups_dest_t& dest, const char* name)
     return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
 }
 
+// Why the last question got no answer: what the library says when the
+// scheduler could not be asked; "" when it answered, even with nothing (a
+// scheduler without queues says "not found").
+QString failureOfLastQuestion()
+{
+    const ipp_status_t status = cupsLastError();
+    if (status < IPP_STATUS_ERROR_BAD_REQUEST || status == IPP_STATUS_ERROR_NOT_FOUND)
+        return {};
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
 // The printing system through the CUPS client library. The default printer
 // is the user's own (lpoptions, written by setDefaultPrinter), else the
 // server's.
 class CupsClient : public CupsQueries {
 public:
     QList<Printers::Printer> printers() override;
+    QString printersFailure() override { return printersFailure_; }
     QString defaultPrinter() override;
     bool setDefaultPrinter(const QString& name) override;
     int activeJobs(const QString& name) override;
     QList<int> ownActiveJobs(const QString& name) override;
+
+private:
+    QString printersFailure_;
 };
 
 QList<Printers::Printer> CupsClient::printers()
@@ -60,6 +75,7 @@ QList<Printers::Printer> CupsClient::printers()
             port = option(dest, "printer-uri-supported");
         list.append({ QString::fromUtf8(dest.name), option(dest, "printer-make-and-model"), port });
     }
+    printersFailure_ = list.isEmpty() ? failureOfLastQuestion() : QString();
     return list;
 }
 

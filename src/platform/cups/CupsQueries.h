@@ -10,6 +10,7 @@ public:
     virtual ~CupsQueries() = default;
 
     virtual QList<Printers::Printer> printers() = 0;
+    virtual QString printersFailure() = 0;
     virtual QString defaultPrinter() = 0;
     virtual bool setDefaultPrinter(const QString& name) = 0;
     virtual int activeJobs(const QString& name) = 0;

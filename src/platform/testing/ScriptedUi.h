@@ -86,6 +86,7 @@ class ScriptedPrinters : public Printers {
 public:
     QList<Printer> queues;
     QString defaultName;
+    QString failure; // what an unreachable printing system says; "" when it answers
     QList<int> counts; // answered front first; 0 once empty
     QList<QList<int>> ownJobs; // the user's job ids, answered front first; none once empty
     QStringList asked; // the names whose queue was counted
@@ -94,7 +95,8 @@ public:
     int printResult = Printed;
     std::function<void(const QString& path, const QString& printer)> whilePrinting;
 
-    QList<Printer> printers() override { return queues; }
+    QList<Printer> printers() override { return failure.isEmpty() ? queues : QList<Printer>(); }
+    QString printersFailure() override { return failure; }
     QString defaultPrinter() override { return defaultName; }
     bool setDefaultPrinter(const QString& name) override
     {

@@ -1,0 +1,105 @@
+#include "convert/setup/GsDownload.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/KrvRoot.h"
+#include "common/MsgBox.h"
+#include "common/Strings.h"
+#include "common/web/Web.h"
+#include "platform/Ui.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+constexpr int kServers = 2;
+
+QStringList words(const char* variable)
+{
+    return qEnvironmentVariable(variable).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+bool matches(const QString& path, const GsInstaller& installer)
+{
+    return File_Sha256(path) == installer.sha256;
+}
+
+void refuse(const QString& path, const GsInstaller& installer)
+{
+    QFile::remove(path);
+    Msg_Box(installer.name + QStringLiteral("ファイルの内容が違います"), Ui::YesNo, QStringLiteral("確認"));
+}
+
+} // namespace
+
+QString Download_Server(int index)
+{
+    const QStringList servers = words("KRV_GS_SERVERS");
+    if (index < 0 || index >= kServers || index >= servers.size())
+        return {};
+    QString base = Url_Make(servers.at(index));
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return base;
+}
+
+QList<GsInstaller> Gs_Download_Installers()
+{
+    static const QRegularExpression entry(QStringLiteral("^([^=/]+)=([0-9a-fA-F]{64})$"));
+    QList<GsInstaller> installers;
+    for (const QString& word : words("KRV_GS_INSTALLERS")) {
+        const QRegularExpressionMatch match = entry.match(word);
+        if (match.hasMatch() && match.captured(1) != QStringLiteral(".") && match.captured(1) != QStringLiteral(".."))
+            installers << GsInstaller { match.captured(1), match.captured(2).toLower() };
+    }
+    return installers;
+}
+
+QString File_Sha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString Download_Folder()
+{
+    return Krv_Root() + QStringLiteral("DOWNLOAD/");
+}
+
+GsFetch Gs_Fetch(const GsInstaller& installer)
+{
+    GsFetch fetch;
+    QDir().mkpath(Download_Folder());
+    const QString local = Download_Folder() + installer.name;
+    if (QFile::exists(local)) {
+        if (matches(local, installer)) {
+            fetch.localPath = local;
+            return fetch;
+        }
+        refuse(local, installer);
+    }
+    for (int index = 0; index < kServers; ++index) {
+        const QString base = Download_Server(index);
+        if (base.isEmpty())
+            continue;
+        fetch.lastAddress = base + QStringLiteral("exe/") + installer.name;
+        const int error = WWW_FILE(fetch.lastAddress, local);
+        fetch.failure = error == 0
+            ? QString()
+            : fetch.lastAddress + QStringLiteral(" : ") + Err_Description(error) + QStringLiteral(" (%1)").arg(error);
+        if (!QFile::exists(local))
+            continue;
+        if (matches(local, installer)) {
+            fetch.localPath = local;
+            return fetch;
+        }
+        refuse(local, installer);
+    }
+    return fetch;
+}

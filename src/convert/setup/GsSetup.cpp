@@ -1,0 +1,55 @@
+#include "convert/setup/GsSetup.h"
+
+#include "common/KrvRoot.h"
+#include "common/MsgBox.h"
+#include "common/Shell.h"
+#include "common/WholeFile.h"
+#include "convert/Ghostscript.h"
+#include "convert/setup/GsInstall.h"
+#include "convert/setup/OutputPrinterSetup.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kProjectAddress = QStringLiteral("https://www.ghostscript.com/");
+
+} // namespace
+
+bool Gs_Setup_Open(QString& Gs_Exe_Path)
+{
+    if (Gs_Exe_Path.isEmpty())
+        Gs_Find(Gs_Exe_Path);
+    QString found;
+    if (Gs_Find(found))
+        return true;
+    Msg_Box(QStringLiteral(" SETUP を実行してください"), Ui::YesNo, kConfirm);
+    return false;
+}
+
+void Gs_Remember(const QString& path)
+{
+    if (QFileInfo(path).isFile()) {
+        const QString folder = Krv_Root() + QStringLiteral("GS/");
+        QDir().mkpath(folder);
+        FileSave_BUF(path, folder + QStringLiteral("GS.TXT"));
+    } else if (!path.isEmpty()) {
+        Msg_Box(QStringLiteral("ファイルが見つかりません:") + path, Ui::YesNo, kConfirm);
+    }
+}
+
+void Gs_Setup(const QString& choice, const SetupStatus& status)
+{
+    Gs_Install(choice, status);
+    Output_Printer_Setup(status);
+    status({});
+}
+
+void Gs_Url_Open()
+{
+    if (Msg_Box(kProjectAddress, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
+        Open_Browser(kProjectAddress);
+}

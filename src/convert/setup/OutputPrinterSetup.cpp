@@ -1,0 +1,48 @@
+#include "convert/setup/OutputPrinterSetup.h"
+
+#include "common/MsgBox.h"
+#include "common/Process.h"
+#include "common/Runtime.h"
+#include "convert/ToolFailure.h"
+#include "platform/Printers.h"
+#include "platform/Ui.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+
+bool outputQueueExists()
+{
+    Printers* printers = runtime().printers;
+    if (!printers)
+        return false;
+    for (const Printers::Printer& queue : printers->printers()) {
+        if (queue.port.startsWith(QStringLiteral("r3817:")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Output_Printer_Setup(const SetupStatus& status)
+{
+    if (outputQueueExists())
+        return;
+    status(QStringLiteral(" 出力プリンタの設定..."));
+    const QString pkexec = Search_path(QStringLiteral("pkexec"));
+    const QStringList arguments = { QStringLiteral(R3817_INSTALL_PRINTER), QString::fromLatin1(kOutputQueue),
+        QCoreApplication::applicationFilePath() };
+    if (pkexec.isEmpty()) {
+        Msg_Box(QStringLiteral("pkexec が見つかりません。出力プリンタは root で次を実行して設定してください:\n")
+                + Command_Text(arguments.first(), arguments.mid(1)),
+            Ui::YesNo, kConfirm);
+        return;
+    }
+    const ProgramRun run = Run_Program(pkexec, arguments, RunConditions {});
+    if (!run.succeeded())
+        Msg_Box(QStringLiteral("出力プリンタを設定できませんでした : ") + Run_Outcome(run).description, Ui::YesNo,
+            kConfirm);
+}

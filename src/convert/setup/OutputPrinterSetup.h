@@ -1,0 +1,11 @@
+#pragma once
+
+#include "convert/setup/SetupStatus.h"
+
+// The output printer's set-up: scripts/install-printer, run as root through
+// pkexec, adds the queue "R3817" whose jobs go to this program. Skipped when
+// a queue with an "r3817:" device exists already. A failure says why.
+void Output_Printer_Setup(const SetupStatus& status);
+
+// The queue name the set-up gives the output printer.
+inline constexpr char kOutputQueue[] = "R3817";

@@ -1,0 +1,112 @@
+#include "convert/ui/Pop_GS.h"
+
+#include "common/Paths.h"
+#include "common/Shell.h"
+#include "common/ui/Pickers.h"
+#include "common/ui/Placement.h"
+#include "common/ui/WindowMetrics.h"
+#include "convert/setup/GsInstall.h"
+#include "convert/setup/GsSetup.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kFontPoints = 9;
+constexpr int kPathBoxWidth = 320;
+
+} // namespace
+
+Pop_GS::Pop_GS()
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Pop_GS"));
+    setWindowTitle(QStringLiteral("GS SETUP"));
+    setFont(Proportional_Gothic(kFontPoints));
+
+    auto* menu = new QMenuBar(this);
+    menu->addAction(QStringLiteral("GS URL > Open"), this, [] { Gs_Url_Open(); })
+        ->setObjectName(QStringLiteral("m_GS_URL"));
+
+    auto* Frame1 = new QGroupBox(QStringLiteral("GS EXEの指定"), this);
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMinimumWidth(kPathBoxWidth);
+    auto* Command1 = Plain_Button("Command1", QStringLiteral("参照"), Frame1);
+    auto* frameLayout = new QGridLayout(Frame1);
+    frameLayout->addWidget(Text1, 0, 0);
+    frameLayout->addWidget(Command1, 0, 1);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems(Gs_Installer_Choices());
+    auto* Command3 = Plain_Button("Command3", QStringLiteral("セットアップ"), this);
+    Command4 = Plain_Button("Command4", QStringLiteral("【プログラムの変更】"), this);
+    auto* Command5 = Plain_Button("Command5", QStringLiteral("【プリンタ】"), this);
+    auto* Command2 = Plain_Button("Command2", QStringLiteral("閉"), this);
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFrameShape(QFrame::StyledPanel);
+
+    auto* rows = new QGridLayout;
+    rows->addWidget(Combo1, 0, 0);
+    rows->addWidget(Command3, 0, 1);
+    rows->addWidget(Command4, 1, 0);
+    rows->addWidget(Command5, 1, 1);
+    rows->addWidget(Command2, 2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(Frame1);
+    layout->addLayout(rows);
+    layout->addWidget(StatusBar1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Command1, &QPushButton::clicked, this, &Pop_GS::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Pop_GS::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Pop_GS::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, [] { Add_Remove_Programs(0); });
+    connect(Command5, &QPushButton::clicked, this, [] { Printers_Folder_Open(); });
+
+    Center_On_Screen(this);
+}
+
+void Pop_GS::Main()
+{
+    const bool found = Gs_Setup_Open(Gs_Exe_Path);
+    Text1->setText(Gs_Exe_Path);
+    Command4->setEnabled(found);
+    exec();
+}
+
+void Pop_GS::Command1_Click()
+{
+    Pick_File_Into(Text1, QStringLiteral("Ghostscript (gs*)|gs*|すべてのファイル|*"), Path_Folder(Gs_Exe_Path),
+        Path_FileName(Gs_Exe_Path));
+    if (QFileInfo(Text1->text()).isFile())
+        Gs_Exe_Path = Text1->text();
+}
+
+void Pop_GS::Command2_Click()
+{
+    if (QFileInfo(Text1->text()).isFile())
+        Gs_Exe_Path = Text1->text();
+    Gs_Remember(Text1->text());
+    hide();
+}
+
+void Pop_GS::Command3_Click()
+{
+    Gs_Setup(Combo1->currentText(), [this](const QString& text) {
+        StatusBar1->setText(text);
+        QCoreApplication::processEvents();
+    });
+}
