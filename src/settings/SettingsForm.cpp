@@ -46,11 +46,6 @@ void tellUnsaved(const QStringList& unsaved)
     Msg_Box(QStringLiteral("保存できませんでした :\n") + unsaved.join(u'\n'), Ui::OkOnly, kConfirm);
 }
 
-void unavailable(const QString& window)
-{
-    Msg_Box(window + QStringLiteral(" はまだ使えません"), Ui::OkOnly, kConfirm);
-}
-
 } // namespace
 
 const QStringList SettingsForm::kNameModes = { QStringLiteral("自動"), QStringLiteral("手動") };
@@ -66,6 +61,11 @@ const QStringList SettingsForm::kBbsTypes = { QStringLiteral("BBS"), QStringLite
 const QStringList SettingsForm::kBbsPositions = { QStringLiteral("最下") };
 const QStringList SettingsForm::kBbsIds = { QStringLiteral("01"), QStringLiteral("FAX"), QStringLiteral("YYYY"),
     QStringLiteral("01_YYYY"), QStringLiteral("FAX_YYYY") };
+
+void Window_Unavailable(const QString& window)
+{
+    Msg_Box(window + QStringLiteral(" はまだ使えません"), Ui::OkOnly, kConfirm);
+}
 
 QString Adobe_Reader_Page()
 {
@@ -248,7 +248,7 @@ void SettingsForm::openOutputFolder()
 void SettingsForm::pickPrinter()
 {
     if (!windows_.choosePrinter) {
-        unavailable(QStringLiteral("プリンタ選択"));
+        Window_Unavailable(QStringLiteral("プリンタ選択"));
         return;
     }
     const QString chosen = windows_.choosePrinter(fields_.printer);
@@ -303,7 +303,7 @@ void SettingsForm::ghostscriptSetup()
     if (windows_.ghostscriptSetup)
         windows_.ghostscriptSetup();
     else
-        unavailable(QStringLiteral("GS-Setup"));
+        Window_Unavailable(QStringLiteral("GS-Setup"));
 }
 
 void SettingsForm::printerSettings()
@@ -314,7 +314,7 @@ void SettingsForm::printerSettings()
 void SettingsForm::pdfSecuritySettings()
 {
     if (!windows_.pdfSecuritySettings) {
-        unavailable(kPdfSecurityData);
+        Window_Unavailable(kPdfSecurityData);
         return;
     }
     if (windows_.pdfSecuritySettings() && windows_.savePdfSecurity && windows_.savePdfSecurity() != 0)
@@ -326,7 +326,7 @@ void SettingsForm::pdfSecurityTool()
     if (windows_.pdfSecurityTool)
         windows_.pdfSecurityTool();
     else
-        unavailable(QStringLiteral("PDFセキュリティ"));
+        Window_Unavailable(QStringLiteral("PDFセキュリティ"));
 }
 
 void SettingsForm::downloadAdobe()

@@ -100,6 +100,9 @@ private:
     SettingsFormFields fields_;
 };
 
+// Tells the user that a window is not part of this program yet.
+void Window_Unavailable(const QString& window);
+
 // The download pages of the two PDF viewers: KRV_ADOBE_READER_URL and
 // KRV_PDF_XCHANGE_URL, else the vendors' pages.
 QString Adobe_Reader_Page();
