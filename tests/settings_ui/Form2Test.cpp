@@ -101,4 +101,27 @@ TEST_F(Form2Test, ChoosingAFormatShowsItsViewer)
     EXPECT_EQ(shown, QStringLiteral("/usr/bin/ristretto"));
 }
 
+// Dialogs and waits inside an action let events run: what the user typed
+// meanwhile into another control stays, and the action's result shows.
+TEST_F(Form2Test, EditsMadeWhileAnActionRunsStay)
+{
+    SettingsWindows windows;
+    QLineEdit* mailTo = nullptr;
+    windows.choosePrinter = [&](const QString&) {
+        mailTo->setText(QStringLiteral("hanako@example.jp"));
+        return QStringLiteral("lp2");
+    };
+    Form2 window(context, windows);
+    mailTo = control<QLineEdit>(window, "Text3");
+    QString printer;
+    QString mail;
+    run(window, [&] {
+        control<QPushButton>(window, "Label2_0")->click();
+        printer = control<QLineEdit>(window, "Text2")->text();
+        mail = mailTo->text();
+    });
+    EXPECT_EQ(printer, QStringLiteral("lp2"));
+    EXPECT_EQ(mail, QStringLiteral("hanako@example.jp"));
+}
+
 } // namespace

@@ -97,6 +97,7 @@ Form2::Form2(Context& context, SettingsWindows windows, QWidget* parent)
     setContentsMargins(0, menuHeight, 0, 0);
     buildControls();
     buildBoard();
+    bindFields();
     for (QWidget* box : { static_cast<QWidget*>(text1_0_), static_cast<QWidget*>(imgViewSoft_) })
         box->installEventFilter(this);
     centre();
@@ -248,71 +249,63 @@ void Form2::buildMenus(QMenuBar* menuBar)
     item(menuBar, QStringLiteral("DeskTop"), &SettingsForm::desktopIcon);
 }
 
+void Form2::bindFields()
+{
+    using F = SettingsFormFields;
+    textBoxes_ = { { &F::outputFolder, text1_0_ }, { &F::printer, text2_ }, { &F::pdfAngoSoft, pdfAngoSoft_ },
+        { &F::viewer, imgViewSoft_ }, { &F::mailTo, text3_ }, { &F::bqUrl, bqUrl_ }, { &F::bqId, bqId_ },
+        { &F::bqPwd, bqPwd_ }, { &F::bbsName, bbsName_ } };
+    lists_ = { { &F::nameMode, combo1_ }, { &F::format, combo2_ }, { &F::compression, combo3_ },
+        { &F::resolution, combo4_ }, { &F::color, combo5_ }, { &F::nameFep, combo6_ }, { &F::bbsType, bbsType_ },
+        { &F::bbsPosition, bbsPosition_ }, { &F::bbsId, bbsId_ } };
+    checkBoxes_ = { { &F::autoConv, autoConvCheck_ }, { &F::fileDate, checkFileDate_ }, { &F::imgView, imgViewCheck_ },
+        { &F::mailToCheck, checkMailTo_ }, { &F::bqMain, checkBqMain_ } };
+}
+
 void Form2::act(const std::function<void()>& action)
 {
     takeFields();
+    const SettingsFormFields before = form_.fields();
     action();
-    showFields();
+    // Waits inside an action let events run, and with them the user's edits
+    // of other controls: those stay.
+    showFields(&before);
 }
 
-void Form2::showFields()
+void Form2::showFields(const SettingsFormFields* before)
 {
     const SettingsFormFields& f = form_.fields();
+    const auto changed = [&](auto SettingsFormFields::*field) { return !before || f.*field != before->*field; };
     setWindowTitle(f.caption);
     command6_->setText(f.sendToCaption);
-    autoConvCheck_->setChecked(f.autoConv);
-    text1_0_->setText(f.outputFolder);
-    text2_->setText(f.printer);
-    Select_Combo_Item(combo1_, f.nameMode);
-    Select_Combo_Item(combo2_, f.format);
-    Select_Combo_Item(combo3_, f.compression);
-    Select_Combo_Item(combo4_, f.resolution);
-    Select_Combo_Item(combo5_, f.color);
-    selectOrClear(combo6_, f.nameFep);
-    checkFileDate_->setChecked(f.fileDate);
-    pdfAngoSoft_->setText(f.pdfAngoSoft);
-    imgViewCheck_->setChecked(f.imgView);
-    imgViewSoft_->setText(f.viewer);
-    checkMailTo_->setChecked(f.mailToCheck);
-    text3_->setText(f.mailTo);
-
-    checkBqMain_->setChecked(f.bqMain);
-    bqUrl_->setText(f.bqUrl);
-    bqId_->setText(f.bqId);
-    bqPwd_->setText(f.bqPwd);
-    bbsName_->setText(f.bbsName);
-    Select_Combo_Item(bbsType_, f.bbsType);
-    Select_Combo_Item(bbsPosition_, f.bbsPosition);
-    Select_Combo_Item(bbsId_, f.bbsId);
+    for (const auto& [field, box] : textBoxes_) {
+        if (changed(field))
+            box->setText(f.*field);
+    }
+    for (const auto& [field, combo] : lists_) {
+        if (!changed(field))
+            continue;
+        // "NAME FEP" shows nothing when its word is not one of its entries.
+        if (combo == combo6_)
+            selectOrClear(combo, f.*field);
+        else
+            Select_Combo_Item(combo, f.*field);
+    }
+    for (const auto& [field, check] : checkBoxes_) {
+        if (changed(field))
+            check->setChecked(f.*field);
+    }
 }
 
 void Form2::takeFields()
 {
     SettingsFormFields& f = form_.fields();
-    f.autoConv = autoConvCheck_->isChecked();
-    f.outputFolder = text1_0_->text();
-    f.printer = text2_->text();
-    f.nameMode = combo1_->currentText();
-    f.format = combo2_->currentText();
-    f.compression = combo3_->currentText();
-    f.resolution = combo4_->currentText();
-    f.color = combo5_->currentText();
-    f.nameFep = combo6_->currentText();
-    f.fileDate = checkFileDate_->isChecked();
-    f.pdfAngoSoft = pdfAngoSoft_->text();
-    f.imgView = imgViewCheck_->isChecked();
-    f.viewer = imgViewSoft_->text();
-    f.mailToCheck = checkMailTo_->isChecked();
-    f.mailTo = text3_->text();
-
-    f.bqMain = checkBqMain_->isChecked();
-    f.bqUrl = bqUrl_->text();
-    f.bqId = bqId_->text();
-    f.bqPwd = bqPwd_->text();
-    f.bbsName = bbsName_->text();
-    f.bbsType = bbsType_->currentText();
-    f.bbsPosition = bbsPosition_->currentText();
-    f.bbsId = bbsId_->currentText();
+    for (const auto& [field, box] : textBoxes_)
+        f.*field = box->text();
+    for (const auto& [field, combo] : lists_)
+        f.*field = combo->currentText();
+    for (const auto& [field, check] : checkBoxes_)
+        f.*field = check->isChecked();
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)

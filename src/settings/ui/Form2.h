@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -37,12 +39,19 @@ private:
     void buildControls();
     void buildBoard();
     void buildMenus(QMenuBar* menuBar);
-    // Controls into fields, the action, fields into controls.
+    // Which control shows which field.
+    void bindFields();
+    // Controls into fields, the action, then the fields the action changed
+    // into their controls.
     void act(const std::function<void()>& action);
-    void showFields();
+    // Every field into its control, or with `before` only those that differ from it.
+    void showFields(const SettingsFormFields* before = nullptr);
     void takeFields();
 
     SettingsForm form_;
+    std::vector<std::pair<QString SettingsFormFields::*, QLineEdit*>> textBoxes_;
+    std::vector<std::pair<QString SettingsFormFields::*, QComboBox*>> lists_;
+    std::vector<std::pair<bool SettingsFormFields::*, QCheckBox*>> checkBoxes_;
 
     QPushButton* command6_ = nullptr;
     QCheckBox* autoConvCheck_ = nullptr;
