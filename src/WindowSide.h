@@ -17,6 +17,8 @@ public:
     virtual Desktop& desktop() = 0;
     // The window that records the user ID; returns once it is closed.
     virtual void registerUser(Context& context) = 0;
+    // The settings window; returns once it is closed.
+    virtual void showSettings(Context& context) = 0;
     // The main window on the result; returns once it is closed.
     virtual void showMainWindow(Context& context, const QString& fileName) = 0;
 };

@@ -5,9 +5,11 @@
 
 #include "common/ui/QtTranslations.h"
 #include "common/ui/WindowUi.h"
+#include "convert/Ghostscript.h"
 #include "mainwin/ui/Form1.h"
 #include "platform/ui/SessionDesktop.h"
 #include "settings/Context.h"
+#include "settings/ui/Form2.h"
 #include "settings/ui/pop_uid.h"
 
 #include <QApplication>
@@ -15,6 +17,17 @@
 #include <cstdio>
 
 namespace {
+
+// What the settings window leads to outside its own subsystem.
+SettingsWindows settingsWindows()
+{
+    SettingsWindows windows;
+    windows.ghostscriptFound = [] {
+        QString found;
+        return Gs_Find(found) == 1;
+    };
+    return windows;
+}
 
 class Windows : public WindowSide {
 public:
@@ -35,10 +48,17 @@ public:
         window.Main(QStringLiteral("aaa"));
     }
 
+    void showSettings(Context& context) override
+    {
+        Form2 window(context, settingsWindows());
+        window.Main();
+    }
+
     void showMainWindow(Context& context, const QString& fileName) override
     {
         // From here the program lives as long as its main window.
         Form1 window(context);
+        window.setSettingsWindows(settingsWindows());
         QObject::connect(&window, &Form1::closed, &app_, &QCoreApplication::quit);
         window.Main(fileName);
         app_.exec();

@@ -18,9 +18,9 @@ int fileError(int fallback)
     return number ? number : fallback;
 }
 
-QString entryText(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments)
+QStringList entryLines(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments)
 {
-    const QString lines[] = {
+    return {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Version=1.0"),
@@ -29,22 +29,23 @@ QString entryText(const QString& shortcutPath, const QString& targetProgram, con
         QStringLiteral("Path=") + Desktop_Value_Escape(QFileInfo(targetProgram).absolutePath()),
         QStringLiteral("Terminal=false"),
     };
-    QString text;
-    for (const QString& line : lines)
-        text += line + u'\n';
-    return text;
 }
 
 } // namespace
 
 int CreateShortCut(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments, int)
 {
-    QDir().mkpath(QFileInfo(shortcutPath).absolutePath());
-    QSaveFile file(shortcutPath);
+    return Desktop_Entry_Write(shortcutPath, entryLines(shortcutPath, targetProgram, arguments));
+}
+
+int Desktop_Entry_Write(const QString& path, const QStringList& lines)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return fileError(Err::PathNotFound);
-    const QByteArray bytes = entryText(shortcutPath, targetProgram, arguments).toUtf8();
+    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
     errno = 0;
     if (file.write(bytes) != bytes.size())
         return fileError(Err::DiskFull);
@@ -53,5 +54,5 @@ int CreateShortCut(const QString& shortcutPath, const QString& targetProgram, co
     // File managers start desktop entries on the desktop only when they are executable.
     const QFile::Permissions launcher = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    return QFile::setPermissions(shortcutPath, launcher) ? 0 : Err::PathFileAccess;
+    return QFile::setPermissions(path, launcher) ? 0 : Err::PathFileAccess;
 }

@@ -10,3 +10,7 @@
 // Answers 0 or an error number.
 int CreateShortCut(
     const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments, int showFlag);
+
+// Writes the lines of a desktop entry as the file `path`, executable, as
+// CreateShortCut does. Answers 0 or an error number.
+int Desktop_Entry_Write(const QString& path, const QStringList& lines);

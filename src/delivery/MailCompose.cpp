@@ -49,3 +49,8 @@ MailComposeOutcome Mail_Compose(const QString& argument)
         return { MailExitCode::NoFile, fields->file + QStringLiteral(": no such file") };
     return openComposer(Mail_Compose_Arguments(*fields));
 }
+
+MailComposeOutcome Mail_Compose_Empty()
+{
+    return openComposer({});
+}

@@ -27,3 +27,5 @@ struct MailComposeOutcome {
 // yet, any mail program of a desktop it does not know): one still running
 // after kComposerSettleSeconds has opened, and is left running on its own.
 MailComposeOutcome Mail_Compose(const QString& argument);
+// Opens the composer with nothing filled in: the user's mail program.
+MailComposeOutcome Mail_Compose_Empty();

@@ -21,8 +21,10 @@
 #include "mainwin/TrashFile.h"
 #include "platform/Ui.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsForm.h"
 #include "settings/ViewerFile.h"
 
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
@@ -236,6 +238,21 @@ void MainActions::viewerII()
 void MainActions::openFolder()
 {
     Explorer_Open(outputFolder());
+}
+
+bool MainActions::pdfToolPresent() const
+{
+    return QFileInfo(context_.settings.Pdf_Ango_Soft).isFile();
+}
+
+void MainActions::pdfSecurity()
+{
+    Window_Unavailable(QStringLiteral("セキュリティ"));
+}
+
+void MainActions::extractPages()
+{
+    Window_Unavailable(QStringLiteral("ページ抽出"));
 }
 
 std::unique_ptr<QMimeData> MainActions::dragData() const

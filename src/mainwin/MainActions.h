@@ -59,6 +59,12 @@ public:
     void viewerII();
     // The output folder in the file manager.
     void openFolder();
+    // Whether the PDF security tool of the settings exists: its two menus show.
+    bool pdfToolPresent() const;
+    // The PDF security of the result and the page extraction window, which
+    // are not part of this program yet: they say so.
+    void pdfSecurity();
+    void extractPages();
 
     // What a drag of the path field carries: the file as a "text/uri-list"
     // of its one URL; null when the file does not exist.

@@ -95,7 +95,7 @@ void Load_Settings(ConversionSettings& settings, const QString& path)
         settings.Bbs_Name = QStringLiteral("AAA");
 }
 
-void Save_Settings(const ConversionSettings& settings, const QString& path)
+int Save_Settings(const ConversionSettings& settings, const QString& path)
 {
     const QString key = Ango_SettingsKey();
     QStringList lines;
@@ -105,5 +105,5 @@ void Save_Settings(const ConversionSettings& settings, const QString& path)
         else
             lines += QString::number(settings.*std::get<NumberField>(field));
     }
-    FileSave_BUF_OwnerOnly(lines.join(QStringLiteral("\r\n")), path);
+    return FileSave_BUF_OwnerOnly(lines.join(QStringLiteral("\r\n")), path);
 }

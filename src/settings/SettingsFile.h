@@ -13,7 +13,8 @@
 // Bbs_Name their defaults; a missing file changes nothing.
 void Load_Settings(ConversionSettings& settings, const QString& path);
 // Writes all 24 lines anew; failures are reported by the whole-file writer.
-void Save_Settings(const ConversionSettings& settings, const QString& path);
+// Answers 0 or the number of the failure the write was left with.
+int Save_Settings(const ConversionSettings& settings, const QString& path);
 
 // The default Bq_Url: the BQ server's bulletin-board program.
 QString Settings_DefaultBqUrl();

@@ -6,8 +6,13 @@
 
 QString View_Soft_Get(const QString& formatWord)
 {
-    const Runtime& rt = runtime();
     QString viewer;
-    FileLoad_Buf(Path_AddSep(rt.programFolder) + rt.exeBaseName + u'_' + formatWord + QStringLiteral(".VEW"), viewer);
+    FileLoad_Buf(View_Soft_Path(formatWord), viewer);
     return viewer;
+}
+
+QString View_Soft_Path(const QString& formatWord)
+{
+    const Runtime& rt = runtime();
+    return Path_AddSep(rt.programFolder) + rt.exeBaseName + u'_' + formatWord + QStringLiteral(".VEW");
 }

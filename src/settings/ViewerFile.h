@@ -7,3 +7,5 @@
 // (the format word as the format list shows it, e.g. R3817_PDF.VEW); ""
 // when the file is missing.
 QString View_Soft_Get(const QString& formatWord);
+// The viewer file of the format.
+QString View_Soft_Path(const QString& formatWord);

@@ -25,13 +25,14 @@ protected:
     }
 
     // Runs M5090; answers its exit code and keeps its standard error.
-    int run(const QString& argument)
+    int run(const QString& argument) { return runWith({ argument }); }
+    int runWith(const QStringList& arguments)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(R3817_BIN "/M5090"), { argument });
+        process.start(QStringLiteral(R3817_BIN "/M5090"), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         standardError = QString::fromLocal8Bit(process.readAllStandardError());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -53,6 +54,14 @@ TEST_F(M5090Test, OpensTheComposerWithTheFileAttached)
 
     EXPECT_EQ(run(attachment + QStringLiteral("////TRUE//")), MailExitCode::Composed) << standardError.toStdString();
     EXPECT_EQ(composer.arguments(), (QStringList { QStringLiteral("--attach"), attachment }));
+}
+
+TEST_F(M5090Test, WithoutAnArgumentOpensTheMailProgramEmpty)
+{
+    const RecordingProgram composer = email(0);
+    EXPECT_EQ(runWith({}), MailExitCode::Composed) << standardError.toStdString();
+    EXPECT_TRUE(composer.ran());
+    EXPECT_EQ(composer.arguments(), QStringList());
 }
 
 TEST_F(M5090Test, FailuresEndNonZeroWithAMessage)

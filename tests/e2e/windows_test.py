@@ -28,6 +28,7 @@ MAIN_TITLE = "R3817 TIF PDF Tavrin"
 RENAME_TITLE = "ファイル名の変更"
 OVERWRITE_QUESTION = "同じファイルが存在します．上書きしますか"
 DELETE_QUESTION = "削除します"
+SETTINGS_TITLE = "設定:"
 # The cases of behaviour take Qt's own buttons in either language;
 # standard_dialogs_in_japanese checks the language.
 YES = ("はい", "Yes")
@@ -572,6 +573,50 @@ def standard_dialogs_in_japanese(session):
     check(sorted(os.listdir(session.output)) == ["Report.PDF"], "キャンセル left " + ", ".join(os.listdir(session.output)))
 
 
+def open_settings(app):
+    """Clicks the main window's menu "【設定】" (a real click: the window it
+    opens is modal) and answers the settings window."""
+    menu = wait_for(lambda: child_named(app.main_window(), "menu item", ("【設定】",)), "the menu 【設定】")
+    click(menu)
+    return wait_for(
+        lambda: next((w for w in app.windows() if w.name.startswith(SETTINGS_TITLE)), None), "the settings window"
+    )
+
+
+def text_holding(window, text):
+    return wait_for(
+        lambda: next(
+            (n for n in descendants(window) if n.getRoleName() == "text" and showing(n) and text_of(n) == text), None
+        ),
+        "a text box holding " + text,
+    )
+
+
+def settings_saved_and_found(session):
+    """"【設定】" opens the settings window; a format and an output folder
+    changed there and saved are in the settings file, and the window shows
+    them again when it is opened anew."""
+    app = session.start()
+    folder = os.path.join(session.work, "出力先")
+    settings_file = os.path.join(session.user_folder, "R3817.ini")
+
+    window = open_settings(app)
+    choose(window, "TIF", "PNG")
+    type_into(text_holding(window, session.output), folder)
+    press(window, ("保存",))
+    wait_for(lambda: read(settings_file), "the settings file")
+    lines = read(settings_file).decode("cp932").split("\r\n")
+    check(len(lines) == 24, "the settings file has %d lines" % len(lines))
+    check(lines[0] == folder and lines[2] == "PNG", "the settings file begins " + " | ".join(lines[:3]))
+    press(window, ("閉",))
+    wait_for(lambda: gone(window), "the settings window to close")
+
+    window = open_settings(app)
+    wait_for(lambda: child_named(window, "combo box", ("PNG",)), "the format PNG on reopening")
+    text_holding(window, folder)
+    press(window, ("閉",))
+
+
 CASES = [
     rename_onto_an_existing_name,
     refused_rename,
@@ -583,6 +628,7 @@ CASES = [
     save_a_copy,
     convert_into_tif,
     standard_dialogs_in_japanese,
+    settings_saved_and_found,
 ]
 
 

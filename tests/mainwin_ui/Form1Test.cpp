@@ -4,6 +4,8 @@
 #include "mainwin/MainWindowFixture.h"
 #include "platform/Ui.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDrag>
@@ -77,9 +79,41 @@ TEST_F(Form1Test, CaptionControlsAndTheirOrder)
     EXPECT_TRUE(pathField()->isReadOnly());
 
     QStringList menus;
-    for (QAction* action : form.menuBar()->actions())
+    QStringList shownMenus;
+    for (QAction* action : form.menuBar()->actions()) {
         menus << action->text();
-    EXPECT_EQ(menus, QStringList { QStringLiteral("Viewer-II") });
+        if (action->isVisible())
+            shownMenus << action->text();
+    }
+    EXPECT_EQ(menus,
+        QStringList({ QStringLiteral("【設定】"), QStringLiteral("Viewer-II"), QStringLiteral("セキュリティ"),
+            QStringLiteral("ページ抽出") }));
+    // Without the PDF security tool its two menus stay hidden.
+    EXPECT_EQ(shownMenus, QStringList({ QStringLiteral("【設定】"), QStringLiteral("Viewer-II") }));
+}
+
+TEST_F(Form1Test, TheSettingsMenuOpensTheSettingsWindowThenFollowsThePdfTool)
+{
+    form.Main(QString());
+    auto* settingsMenu = form.findChild<QAction*>(QStringLiteral("m_file_idx_show"));
+    auto* securityMenu = form.findChild<QAction*>(QStringLiteral("m_Ango"));
+    auto* extractMenu = form.findChild<QAction*>(QStringLiteral("m_select"));
+    ASSERT_TRUE(settingsMenu && securityMenu && extractMenu);
+    EXPECT_FALSE(securityMenu->isVisible());
+
+    context.settings.Pdf_Ango_Soft = writeFile(QStringLiteral("tools/ConcatPDF"), "");
+    QString settingsTitle;
+    QTimer::singleShot(0, &form, [&] {
+        QWidget* settings = QApplication::activeModalWidget();
+        ASSERT_NE(settings, nullptr);
+        settingsTitle = settings->windowTitle();
+        settings->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    });
+    settingsMenu->trigger();
+
+    EXPECT_EQ(settingsTitle, QStringLiteral("設定:") + context.Settings_Path);
+    EXPECT_TRUE(securityMenu->isVisible());
+    EXPECT_TRUE(extractMenu->isVisible());
 }
 
 TEST_F(Form1Test, FixedHeightAndSidewaysResize)

@@ -4,6 +4,8 @@
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
 #include "mainwin/ui/PathField.h"
+#include "settings/Launchers.h"
+#include "settings/ui/Form2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +55,10 @@ QPushButton* button(const QString& caption, const QString& name, int left, int w
 
 Form1::Form1(Context& context, QWidget* parent)
     : QMainWindow(parent)
+    , context_(context)
     , actions_(context)
 {
-    setWindowTitle(QStringLiteral("R3817 TIF PDF Tavrin"));
+    setWindowTitle(QString::fromUtf16(kMainWindowCaption));
     setFont(Proportional_Gothic(kFontPoints));
     buildControls();
     buildMenus();
@@ -73,6 +76,7 @@ Form1::Form1(Context& context, QWidget* parent)
 void Form1::Main(const QString& name)
 {
     actions_.Main(name);
+    showPdfToolMenus();
     show();
     text1_->setFocus();
 }
@@ -138,8 +142,15 @@ void Form1::buildControls()
 
 void Form1::buildMenus()
 {
-    mView2_ = menuBar()->addAction(QStringLiteral("Viewer-II"));
-    mView2_->setObjectName(QStringLiteral("m_View2"));
+    const auto menu = [this](const QString& caption, const char* name) {
+        QAction* action = menuBar()->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    mFileIdxShow_ = menu(QStringLiteral("【設定】"), "m_file_idx_show");
+    mView2_ = menu(QStringLiteral("Viewer-II"), "m_View2");
+    mAngo_ = menu(QStringLiteral("セキュリティ"), "m_Ango");
+    mSelect_ = menu(QStringLiteral("ページ抽出"), "m_select");
 }
 
 void Form1::connectActions()
@@ -159,7 +170,10 @@ void Form1::connectActions()
     text1_->setDragSource([this] { return actions_.dragData(); });
     connect(text1_, &PathField::insertPressed, this, &Form1::File_Name_Change);
     connect(text1_, &PathField::doubleClicked, &actions_, &MainActions::openFolder);
+    connect(mFileIdxShow_, &QAction::triggered, this, &Form1::openSettings);
     connect(mView2_, &QAction::triggered, &actions_, &MainActions::viewerII);
+    connect(mAngo_, &QAction::triggered, &actions_, &MainActions::pdfSecurity);
+    connect(mSelect_, &QAction::triggered, &actions_, &MainActions::extractPages);
 
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -188,6 +202,20 @@ void Form1::command1(int index)
         close();
         break;
     }
+}
+
+void Form1::openSettings()
+{
+    Form2 window(context_, settingsWindows_, this);
+    window.Main();
+    showPdfToolMenus();
+}
+
+void Form1::showPdfToolMenus()
+{
+    const bool present = actions_.pdfToolPresent();
+    mAngo_->setVisible(present);
+    mSelect_->setVisible(present);
 }
 
 bool Form1::windowKey(int key)

@@ -2,11 +2,13 @@
 
 #include "mainwin/MainActions.h"
 #include "settings/Context.h"
+#include "settings/SettingsWindows.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
+#include <utility>
 
 class ElidedLabel;
 class PathField;
@@ -32,6 +34,8 @@ public:
     void File_Name_Change();
 
     MainActions& actions() { return actions_; }
+    // What the settings window of "【設定】" leads to.
+    void setSettingsWindows(SettingsWindows windows) { settingsWindows_ = std::move(windows); }
     // The path field's text: the file the window works on.
     QString pathText() const;
 
@@ -52,8 +56,13 @@ private:
     // Focus to the path field, then the button's own action.
     void command1(int index);
     bool windowKey(int key);
+    // The settings window; afterwards the PDF tool menus follow the tool's presence.
+    void openSettings();
+    void showPdfToolMenus();
 
+    Context& context_;
     MainActions actions_;
+    SettingsWindows settingsWindows_;
     QString placementFile_; // "" is the main window's own file
     int fixedHeight_ = 0;
 
@@ -66,5 +75,8 @@ private:
     std::array<QPushButton*, 5> command1_ {};
     PathField* text1_ = nullptr;
     ElidedLabel* statusBar1_ = nullptr;
+    QAction* mFileIdxShow_ = nullptr;
     QAction* mView2_ = nullptr;
+    QAction* mAngo_ = nullptr;
+    QAction* mSelect_ = nullptr;
 };

@@ -1,0 +1,108 @@
+#include "settings/Launchers.h"
+
+#include "common/DesktopEntry.h"
+#include "common/Paths.h"
+#include "common/Process.h"
+#include "common/Runtime.h"
+#include "common/Shortcut.h"
+#include "common/SpecialFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// What the program converts: PostScript and PDF directly, office documents,
+// images and text through its printer.
+const QStringList kConvertedTypes = {
+    QStringLiteral("application/postscript"),
+    QStringLiteral("application/pdf"),
+    QStringLiteral("application/msword"),
+    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"),
+    QStringLiteral("application/vnd.ms-excel"),
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+    QStringLiteral("application/vnd.oasis.opendocument.text"),
+    QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"),
+    QStringLiteral("application/rtf"),
+    QStringLiteral("image/tiff"),
+    QStringLiteral("image/jpeg"),
+    QStringLiteral("image/png"),
+    QStringLiteral("image/gif"),
+    QStringLiteral("image/bmp"),
+    QStringLiteral("text/plain"),
+};
+
+QString withoutBaseName(QString caption)
+{
+    return caption.remove(runtime().exeBaseName.toUpper(), Qt::CaseSensitive);
+}
+
+QString upToSlash(const QString& text)
+{
+    return text.section(u'/', 0, 0);
+}
+
+QString program()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+void refreshDesktopDatabase(const QString& folder)
+{
+    const QString tool = Search_path(QStringLiteral("update-desktop-database"));
+    if (!tool.isEmpty())
+        Run_Program(tool, { folder });
+}
+
+} // namespace
+
+QString Send_To_Link_Path()
+{
+    QString part = QString::fromUtf16(kMainWindowCaption);
+    if (part.contains(u'-'))
+        part = part.section(u'-', 0, 0).trimmed();
+    part = upToSlash(withoutBaseName(part));
+    return Special_Folder_Path(Csidl_SendTo) + u'/' + runtime().exeBaseName + u'_' + part + QStringLiteral(".desktop");
+}
+
+QString Desktop_Icon_Path()
+{
+    QString part = upToSlash(withoutBaseName(QString::fromUtf16(kMainWindowCaption)));
+    if (!part.isEmpty())
+        part.prepend(u'_');
+    return Special_Folder_Path(Csidl_Desktop) + u'/' + runtime().exeBaseName + part + QStringLiteral(".desktop");
+}
+
+int Send_To_Link_Create(const QString& path)
+{
+    const QStringList lines = {
+        QStringLiteral("[Desktop Entry]"),
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Version=1.0"),
+        QStringLiteral("Name=") + Desktop_Value_Escape(Path_BaseName(path)),
+        QStringLiteral("Exec=") + Desktop_Value_Escape(Desktop_Exec_Line(program(), {})) + QStringLiteral(" %f"),
+        QStringLiteral("MimeType=") + kConvertedTypes.join(u';') + u';',
+        QStringLiteral("Terminal=false"),
+    };
+    const int written = Desktop_Entry_Write(path, lines);
+    if (written == 0)
+        refreshDesktopDatabase(QFileInfo(path).absolutePath());
+    return written;
+}
+
+bool Send_To_Link_Remove(const QString& path)
+{
+    QFile::remove(path);
+    refreshDesktopDatabase(QFileInfo(path).absolutePath());
+    return !QFileInfo::exists(path);
+}
+
+int Desktop_Icon_Create(const QString& path)
+{
+    const int written = CreateShortCut(path, program(), {}, 1);
+    const QString gio = Search_path(QStringLiteral("gio"));
+    if (written == 0 && !gio.isEmpty())
+        Run_Program(gio, { QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true") });
+    return written;
+}

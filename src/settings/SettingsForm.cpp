@@ -1,0 +1,347 @@
+#include "settings/SettingsForm.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
+#include "common/FileSystem.h"
+#include "common/MsgBox.h"
+#include "common/Pickers.h"
+#include "common/Process.h"
+#include "common/Runtime.h"
+#include "common/Shell.h"
+#include "common/WholeFile.h"
+#include "platform/Ui.h"
+#include "settings/Launchers.h"
+#include "settings/SettingsFile.h"
+#include "settings/ViewerFile.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kRegister = QStringLiteral("登録");
+const QString kRemove = QStringLiteral("削除");
+// Programs here have no extension to filter by.
+const QString kProgramFilter = QStringLiteral("プログラム|*");
+
+// The entry equal to the word, else the list's first.
+QString listEntry(const QStringList& list, const QString& word)
+{
+    return list.contains(word) ? word : list.first();
+}
+
+QString pageSetting(const char* variable, const QString& vendorPage)
+{
+    const QString configured = qEnvironmentVariable(variable);
+    return configured.isEmpty() ? vendorPage : configured;
+}
+
+const QString kPdfSecurityData = QStringLiteral("PDFセキュリティ設定");
+
+// Names what could not be written.
+void tellUnsaved(const QStringList& unsaved)
+{
+    Msg_Box(QStringLiteral("保存できませんでした :\n") + unsaved.join(u'\n'), Ui::OkOnly, kConfirm);
+}
+
+} // namespace
+
+const QStringList SettingsForm::kNameModes = { QStringLiteral("自動"), QStringLiteral("手動") };
+const QStringList SettingsForm::kFormats = { QStringLiteral("TIF"), QStringLiteral("PDF"), QStringLiteral("PDFimg"),
+    QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("GIF") };
+const QStringList SettingsForm::kCompressions = { QStringLiteral("G4"), QStringLiteral("G3"), QStringLiteral("PB") };
+const QStringList SettingsForm::kResolutions = { QStringLiteral("72"), QStringLiteral("90"), QStringLiteral("100"),
+    QStringLiteral("180"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("360"), QStringLiteral("400"),
+    QStringLiteral("600"), QStringLiteral("720"), QStringLiteral("1200") };
+const QStringList SettingsForm::kColors = { QStringLiteral("mono"), QStringLiteral("color") };
+const QStringList SettingsForm::kNameFeps = { QStringLiteral("する"), QStringLiteral("なし") };
+const QStringList SettingsForm::kBbsTypes = { QStringLiteral("BBS"), QStringLiteral("FAQ"), QStringLiteral("MAL") };
+const QStringList SettingsForm::kBbsPositions = { QStringLiteral("最下") };
+const QStringList SettingsForm::kBbsIds = { QStringLiteral("01"), QStringLiteral("FAX"), QStringLiteral("YYYY"),
+    QStringLiteral("01_YYYY"), QStringLiteral("FAX_YYYY") };
+
+void Window_Unavailable(const QString& window)
+{
+    Msg_Box(window + QStringLiteral(" はまだ使えません"), Ui::OkOnly, kConfirm);
+}
+
+QString Adobe_Reader_Page()
+{
+    return pageSetting("KRV_ADOBE_READER_URL", QStringLiteral("https://get.adobe.com/jp/reader/"));
+}
+
+QString Pdf_XChange_Page()
+{
+    return pageSetting(
+        "KRV_PDF_XCHANGE_URL", QStringLiteral("https://forest.watch.impress.co.jp/library/software/pdfxchange/"));
+}
+
+SettingsForm::SettingsForm(Context& context, SettingsWindows windows)
+    : context_(context)
+    , windows_(std::move(windows))
+{
+    fields_.bbsType = kBbsTypes.first();
+}
+
+void SettingsForm::Main()
+{
+    if (windows_.ghostscriptFound && !windows_.ghostscriptFound())
+        Msg_Box(QStringLiteral("GS-Setup を実行してください"), Ui::YesNo, kConfirm);
+
+    fields_.nameMode = kNameModes.first();
+    fields_.format = kFormats.first();
+    fields_.compression = kCompressions.first();
+    fields_.resolution = kResolutions.first();
+    fields_.color = kColors.first();
+    fields_.printer.clear();
+    fields_.mailTo.clear();
+    fields_.viewer.clear();
+    fields_.caption = QStringLiteral("設定:") + context_.Settings_Path;
+
+    ConversionSettings& settings = context_.settings;
+    settings.Output_Folder.clear();
+    readFileLines();
+
+    fields_.pdfAngoSoft = settings.Pdf_Ango_Soft;
+    fields_.fileDate = settings.File_Date > 0;
+    fields_.viewer = View_Soft_Get(fields_.format);
+
+    if (settings.Output_Folder.isEmpty()) {
+        settings.Output_Folder = context_.User_Folder + QStringLiteral("VedIdozad");
+        if (Existdir(settings.Output_Folder) == 0)
+            Dir_Make(settings.Output_Folder);
+    }
+    fields_.outputFolder = settings.Output_Folder;
+
+    fields_.sendToCaption = QFileInfo::exists(Send_To_Link_Path()) ? kRemove : kRegister;
+
+    fields_.bqUrl = settings.Bq_Url;
+    fields_.bqId = settings.Bq_Id;
+    fields_.bqPwd = settings.Bq_Pwd;
+    fields_.bbsName = settings.Bbs_Name;
+    fields_.bqMain = settings.Bq_Main != 0;
+    fields_.bbsType = listEntry(kBbsTypes, settings.Bbs_Type);
+    fields_.bbsId = settings.Bbs_Id;
+    fields_.bbsPosition = listEntry(kBbsPositions, settings.Bbs_Position);
+}
+
+// Lines 1 to 12 straight from the file: a line that is missing leaves its
+// control as it is, a word not in its list the list's first entry.
+void SettingsForm::readFileLines()
+{
+    if (!QFileInfo(context_.Settings_Path).isFile())
+        return;
+    ConversionSettings file;
+    file.Output_Folder.clear();
+    file.Name_Mode = fields_.nameMode;
+    file.Format = fields_.format;
+    file.Compression = fields_.compression;
+    file.Resolution = fields_.resolution;
+    file.Color = fields_.color;
+    file.Auto_Conv = fields_.autoConv;
+    file.Img_View = fields_.imgView;
+    file.Name_Fep = fields_.nameFep;
+    file.Mail_To_Check = fields_.mailToCheck;
+    Load_Settings(file, context_.Settings_Path);
+
+    context_.settings.Output_Folder = file.Output_Folder;
+    fields_.nameMode = listEntry(kNameModes, file.Name_Mode);
+    fields_.format = listEntry(kFormats, file.Format);
+    fields_.compression = listEntry(kCompressions, file.Compression);
+    fields_.resolution = listEntry(kResolutions, file.Resolution);
+    fields_.color = listEntry(kColors, file.Color);
+    fields_.printer = file.Printer;
+    fields_.autoConv = file.Auto_Conv != 0;
+    fields_.imgView = file.Img_View != 0;
+    if (kNameFeps.contains(file.Name_Fep))
+        fields_.nameFep = file.Name_Fep;
+    fields_.mailTo = file.Mail_To;
+    fields_.mailToCheck = file.Mail_To_Check != 0;
+}
+
+bool SettingsForm::save()
+{
+    ConversionSettings& settings = context_.settings;
+    settings.Output_Folder = fields_.outputFolder;
+    settings.Printer = fields_.printer;
+    settings.Name_Mode = fields_.nameMode;
+    settings.Format = fields_.format;
+    settings.Compression = fields_.compression;
+    settings.Resolution = fields_.resolution;
+    settings.Color = fields_.color;
+    settings.Name_Fep = fields_.nameFep;
+    settings.Mail_To = fields_.mailTo;
+    settings.Mail_To_Check = fields_.mailToCheck ? 1 : 0;
+    settings.File_Date = fields_.fileDate ? 1 : 0;
+    settings.Pdf_Ango_Soft = fields_.pdfAngoSoft;
+    settings.Img_View = fields_.imgView ? 1 : 0;
+    settings.Bq_Url = fields_.bqUrl;
+    settings.Bq_Id = fields_.bqId;
+    settings.Bq_Pwd = fields_.bqPwd;
+    settings.Bbs_Name = fields_.bbsName;
+    settings.Bbs_Type = fields_.bbsType;
+    settings.Bbs_Id = fields_.bbsId;
+    settings.Bbs_Position = fields_.bbsPosition;
+    settings.Bq_Main = 0;
+
+    // Each write replaces its file only once complete; what failed is named.
+    QStringList unsaved;
+    if (windows_.savePdfSecurity && windows_.savePdfSecurity() != 0)
+        unsaved << kPdfSecurityData;
+    if (Save_Settings(settings, context_.Settings_Path) != 0)
+        unsaved << context_.Settings_Path;
+    const QString viewerFile = View_Soft_Path(fields_.format);
+    if (FileSave_TBox(fields_.viewer, viewerFile) != 0)
+        unsaved << viewerFile;
+    Load_Settings(settings, context_.Settings_Path);
+
+    if (!unsaved.isEmpty())
+        tellUnsaved(unsaved);
+    return unsaved.isEmpty();
+}
+
+void SettingsForm::sendTo()
+{
+    if (!confirmed(
+            QStringLiteral("エクスプローラ「送る」アイコンを") + fields_.sendToCaption + QStringLiteral("します")))
+        return;
+    const QString link = Send_To_Link_Path();
+    if (fields_.sendToCaption == kRemove) {
+        if (Send_To_Link_Remove(link))
+            fields_.sendToCaption = kRegister;
+        else
+            Report_Failure(
+                Err::PathFileAccess, link + QStringLiteral(" : 削除できません"), QStringLiteral("Form2.Command6"));
+        return;
+    }
+    const int failure = Send_To_Link_Create(link);
+    if (failure == 0)
+        fields_.sendToCaption = kRemove;
+    else
+        Report_Failure(failure, link + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.Command6"));
+}
+
+void SettingsForm::desktopIcon()
+{
+    if (!confirmed(QStringLiteral("デスクトップにアイコンを作成します")))
+        return;
+    const QString icon = Desktop_Icon_Path();
+    if (const int failure = Desktop_Icon_Create(icon))
+        Report_Failure(failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.DeskTop"));
+}
+
+void SettingsForm::pickOutputFolder()
+{
+    QString start = fields_.outputFolder;
+    const QString chosen = Browse_Folder(start);
+    if (!chosen.isEmpty())
+        fields_.outputFolder = chosen;
+}
+
+void SettingsForm::openOutputFolder()
+{
+    Explorer_Open(fields_.outputFolder);
+}
+
+void SettingsForm::pickPrinter()
+{
+    if (!windows_.choosePrinter) {
+        Window_Unavailable(QStringLiteral("プリンタ選択"));
+        return;
+    }
+    const QString chosen = windows_.choosePrinter(fields_.printer);
+    if (!chosen.isEmpty())
+        fields_.printer = chosen;
+}
+
+void SettingsForm::pickPdfSecurityTool()
+{
+    QString filter = kProgramFilter;
+    QString folder = runtime().programFolder;
+    QString name = QStringLiteral("ConcatPDF");
+    int error = 0;
+    const QString chosen = Pick_File(filter, folder, name, error);
+    if (!chosen.isEmpty())
+        fields_.pdfAngoSoft = chosen;
+}
+
+void SettingsForm::pickViewer()
+{
+    if (fields_.viewer.isEmpty())
+        fields_.viewer = Assoc_Command(u'.' + fields_.format);
+    QString filter = kProgramFilter;
+    QString folder;
+    QString name;
+    if (!fields_.viewer.isEmpty()) {
+        const QFileInfo viewer(fields_.viewer);
+        folder = viewer.absolutePath();
+        name = viewer.fileName();
+    }
+    int error = 0;
+    const QString chosen = Pick_File(filter, folder, name, error);
+    if (!chosen.isEmpty())
+        fields_.viewer = chosen;
+}
+
+void SettingsForm::formatChosen(const QString& word)
+{
+    fields_.format = word;
+    fields_.viewer = View_Soft_Get(word);
+    if (fields_.viewer.isEmpty())
+        fields_.viewer = Assoc_Command(u'.' + word);
+}
+
+void SettingsForm::mailProgram()
+{
+    Shell_run_Argv(QStringLiteral("M5090"), {}, 1, 0);
+}
+
+void SettingsForm::ghostscriptSetup()
+{
+    if (windows_.ghostscriptSetup)
+        windows_.ghostscriptSetup();
+    else
+        Window_Unavailable(QStringLiteral("GS-Setup"));
+}
+
+void SettingsForm::printerSettings()
+{
+    Printers_Folder_Open();
+}
+
+void SettingsForm::pdfSecuritySettings()
+{
+    if (!windows_.pdfSecuritySettings) {
+        Window_Unavailable(kPdfSecurityData);
+        return;
+    }
+    if (windows_.pdfSecuritySettings() && windows_.savePdfSecurity && windows_.savePdfSecurity() != 0)
+        tellUnsaved({ kPdfSecurityData });
+}
+
+void SettingsForm::pdfSecurityTool()
+{
+    if (windows_.pdfSecurityTool)
+        windows_.pdfSecurityTool();
+    else
+        Window_Unavailable(QStringLiteral("PDFセキュリティ"));
+}
+
+void SettingsForm::downloadAdobe()
+{
+    if (confirmed(QStringLiteral("Internet Adobe Reader ダウンロードページを開きます")))
+        Open_Url(Adobe_Reader_Page());
+}
+
+void SettingsForm::downloadXChange()
+{
+    if (confirmed(QStringLiteral("Free PDF pdf-xchange.com ダウンロードページを開きます")))
+        Open_Url(Pdf_XChange_Page());
+}
+
+bool SettingsForm::confirmed(const QString& question)
+{
+    return Msg_Box(question, Ui::YesNo, kConfirm) != Ui::No;
+}

@@ -1,0 +1,297 @@
+#include "settings/SettingsForm.h"
+
+#include "common/DesktopEntry.h"
+#include "common/Scrambler.h"
+#include "platform/CodePage932.h"
+#include "platform/testing/ScriptedProcesses.h"
+#include "settings/Launchers.h"
+#include "settings/SettingsFile.h"
+#include "support/RecordingProgram.h"
+#include "support/ScopedEnv.h"
+#include "support/TestRuntime.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+class SettingsFormTest : public TestRuntime {
+protected:
+    SettingsFormTest()
+    {
+        context.User_Folder = path(QStringLiteral("USERS/taro/"));
+        context.Settings_Path = context.User_Folder + QStringLiteral("R3817.ini");
+        env.set("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+        env.set("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+    }
+
+    // Writes the settings file: the lines joined by CR LF, no final line end.
+    void writeSettings(const QStringList& lines) const
+    {
+        writeFile(QStringLiteral("USERS/taro/R3817.ini"), Cp932::encode(lines.join(QStringLiteral("\r\n"))));
+    }
+    QStringList settingsLines() const
+    {
+        return Cp932::decode(readFile(context.Settings_Path)).split(QStringLiteral("\r\n"));
+    }
+    // Twelve lines as a user's first save writes them, with `line` (from 1) set to `text`.
+    static QStringList lines12With(int line, const QString& text)
+    {
+        QStringList lines
+            = { QStringLiteral("/out"), QStringLiteral("手動"), QStringLiteral("PDF"), QStringLiteral("G3"),
+                  QStringLiteral("200"), QStringLiteral("color"), QStringLiteral("lp1"), QStringLiteral("0"),
+                  QStringLiteral("0"), QStringLiteral("する"), QStringLiteral("a@b.jp"), QStringLiteral("0") };
+        lines[line - 1] = text;
+        return lines;
+    }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const ScriptedUi::Shown& shown : ui.shown)
+            texts << shown.text;
+        return texts;
+    }
+
+    ScopedEnv env;
+    Context context;
+    SettingsWindows windows;
+};
+
+TEST_F(SettingsFormTest, WithoutASettingsFileTheListsShowTheirFirstEntriesAndSaveWritesThem)
+{
+    SettingsForm form(context, windows);
+    form.Main();
+
+    const SettingsFormFields& fields = form.fields();
+    EXPECT_EQ(fields.caption, QStringLiteral("設定:") + context.Settings_Path);
+    EXPECT_EQ(QStringList({ fields.nameMode, fields.format, fields.compression, fields.resolution, fields.color }),
+        QStringList({ QStringLiteral("自動"), QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("72"),
+            QStringLiteral("mono") }));
+    EXPECT_EQ(fields.nameFep, QString());
+    const QString outputFolder = context.User_Folder + QStringLiteral("VedIdozad");
+    EXPECT_EQ(fields.outputFolder, outputFolder);
+    EXPECT_EQ(context.settings.Output_Folder, outputFolder);
+    EXPECT_TRUE(QFileInfo(outputFolder).isDir());
+    EXPECT_EQ(fields.sendToCaption, QStringLiteral("登録"));
+    EXPECT_EQ(fields.bbsType, QStringLiteral("BBS"));
+
+    EXPECT_TRUE(form.save());
+    const QStringList lines = settingsLines();
+    ASSERT_EQ(lines.size(), 24);
+    EXPECT_EQ(lines.mid(0, 6),
+        QStringList({ outputFolder, QStringLiteral("自動"), QStringLiteral("TIF"), QStringLiteral("G4"),
+            QStringLiteral("72"), QStringLiteral("mono") }));
+    EXPECT_EQ(lines.at(9), QString());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(SettingsFormTest, AWordNotInItsListSelectsTheFirstEntryOrLeavesTheFepListAlone)
+{
+    struct Case {
+        int line;
+        QString text;
+        QString SettingsFormFields::*field;
+        QString shown;
+    };
+    const Case cases[] = {
+        { 3, QStringLiteral("PDFimg"), &SettingsFormFields::format, QStringLiteral("PDFimg") },
+        { 3, QStringLiteral("PDFIMG"), &SettingsFormFields::format, QStringLiteral("TIF") },
+        { 4, QStringLiteral("LZW"), &SettingsFormFields::compression, QStringLiteral("G4") },
+        { 5, QStringLiteral("150"), &SettingsFormFields::resolution, QStringLiteral("72") },
+        { 6, QStringLiteral("なし"), &SettingsFormFields::color, QStringLiteral("mono") },
+        { 10, QStringLiteral("なし"), &SettingsFormFields::nameFep, QStringLiteral("なし") },
+        // The rename prompt's own word: the list keeps what it showed before.
+        { 10, QStringLiteral("日本語"), &SettingsFormFields::nameFep, QStringLiteral("する") },
+    };
+    for (const Case& c : cases) {
+        writeSettings(lines12With(c.line, c.text));
+        SettingsForm form(context, windows);
+        form.fields().nameFep = QStringLiteral("する");
+        form.Main();
+        EXPECT_EQ(form.fields().*c.field, c.shown) << "line " << c.line << ": " << c.text.toStdString();
+    }
+}
+
+TEST_F(SettingsFormTest, SaveKeepsAutoConvWritesBqMainZeroAndKeepsThePasswordScrambled)
+{
+    QStringList lines(24, QString());
+    lines[0] = path(QStringLiteral("out"));
+    lines[7] = QStringLiteral("1"); // Auto_Conv
+    lines[17] = Str_Ango(QStringLiteral("himitsu"), Ango_SettingsKey());
+    lines[22] = QStringLiteral("1"); // Bq_Main
+    writeSettings(lines);
+    Load_Settings(context.settings, context.Settings_Path);
+
+    SettingsForm form(context, windows);
+    form.Main();
+    EXPECT_TRUE(form.fields().autoConv);
+    EXPECT_TRUE(form.fields().bqMain);
+    EXPECT_EQ(form.fields().bqPwd, QStringLiteral("himitsu"));
+    form.fields().autoConv = false;
+
+    EXPECT_TRUE(form.save());
+    const QStringList saved = settingsLines();
+    ASSERT_EQ(saved.size(), 24);
+    EXPECT_EQ(saved.at(7), QStringLiteral("1"));
+    EXPECT_EQ(saved.at(22), QStringLiteral("0"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-p]{14,}$")).match(saved.at(17)).hasMatch());
+    EXPECT_EQ(Str_UnAngo(saved.at(17), Ango_SettingsKey()), QStringLiteral("himitsu"));
+    EXPECT_FALSE(readFile(context.Settings_Path).contains("himitsu"));
+    EXPECT_EQ(context.settings.Bq_Main, 0);
+    EXPECT_EQ(context.settings.Auto_Conv, 1);
+}
+
+TEST_F(SettingsFormTest, TheViewerTextIsWrittenForTheChosenFormatAndClearingItDeletesTheFile)
+{
+    SettingsForm form(context, windows);
+    form.Main();
+    form.formatChosen(QStringLiteral("PNG"));
+    EXPECT_EQ(form.fields().viewer, QString());
+    form.fields().viewer = QStringLiteral("/usr/bin/eog");
+    EXPECT_TRUE(form.save());
+    const QString viewerFile = path(QStringLiteral("R3817_PNG.VEW"));
+    EXPECT_EQ(readFile(viewerFile), QByteArray("/usr/bin/eog"));
+
+    form.Main();
+    EXPECT_EQ(form.fields().format, QStringLiteral("PNG"));
+    EXPECT_EQ(form.fields().viewer, QStringLiteral("/usr/bin/eog"));
+    form.fields().viewer.clear();
+    EXPECT_TRUE(form.save());
+    EXPECT_FALSE(QFile::exists(viewerFile));
+}
+
+TEST_F(SettingsFormTest, AFailedWriteIsNamedAndSaveAnswersFalse)
+{
+    writeFile(QStringLiteral("blocked"), "a file where a folder should be");
+    struct Case {
+        QString settingsPath;
+        QString programFolder;
+        QString named;
+    };
+    const Case cases[] = {
+        { path(QStringLiteral("blocked/R3817.ini")), dir.path(), path(QStringLiteral("blocked/R3817.ini")) },
+        { context.Settings_Path, path(QStringLiteral("blocked")), path(QStringLiteral("blocked/R3817_TIF.VEW")) },
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        context.Settings_Path = c.settingsPath;
+        rt.programFolder = c.programFolder;
+        SettingsForm form(context, windows);
+        form.Main();
+        form.fields().viewer = QStringLiteral("/usr/bin/evince");
+        EXPECT_FALSE(form.save());
+        ASSERT_FALSE(ui.shown.isEmpty());
+        EXPECT_EQ(ui.shown.last().text, QStringLiteral("保存できませんでした :\n") + c.named);
+    }
+}
+
+TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
+{
+    SettingsForm form(context, windows);
+    form.Main();
+    const QString link = path(QStringLiteral("data/applications/R3817_ TIF PDF Tavrin.desktop"));
+    ASSERT_EQ(Send_To_Link_Path(), link);
+
+    ui.answers = { Ui::No, Ui::Yes, Ui::Yes };
+    form.sendTo();
+    EXPECT_FALSE(QFile::exists(link));
+    EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("登録"));
+
+    form.sendTo();
+    EXPECT_EQ(ui.shown.last().text, QStringLiteral("エクスプローラ「送る」アイコンを登録します"));
+    ASSERT_TRUE(QFile::exists(link));
+    EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("削除"));
+    const QString exec = Desktop_Entry_Value(link, QStringLiteral("Exec"));
+    EXPECT_EQ(Desktop_Exec_Words(exec), QStringList { QCoreApplication::applicationFilePath() });
+    EXPECT_TRUE(exec.endsWith(QStringLiteral(" %f"))) << exec.toStdString();
+    const QStringList types = Desktop_Entry_Value(link, QStringLiteral("MimeType")).split(u';');
+    for (const char* type : { "application/postscript", "application/pdf", "image/tiff", "text/plain" })
+        EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
+
+    form.Main();
+    EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("削除"));
+    form.sendTo();
+    EXPECT_EQ(ui.shown.last().text, QStringLiteral("エクスプローラ「送る」アイコンを削除します"));
+    EXPECT_FALSE(QFile::exists(link));
+    EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("登録"));
+}
+
+TEST_F(SettingsFormTest, TheDesktopIconIsAnExecutableEntryMadeOnlyAfterYes)
+{
+    env.set("HOME", QFile::encodeName(path(QStringLiteral("home"))));
+    writeFile(QStringLiteral("config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
+    const QString icon = path(QStringLiteral("home/デスクトップ/R3817_ TIF PDF Tavrin.desktop"));
+    SettingsForm form(context, windows);
+
+    ui.answers = { Ui::No, Ui::Yes };
+    form.desktopIcon();
+    EXPECT_FALSE(QFile::exists(icon));
+    form.desktopIcon();
+    EXPECT_EQ(ui.shown.last().text, QStringLiteral("デスクトップにアイコンを作成します"));
+    ASSERT_TRUE(QFile::exists(icon));
+    EXPECT_TRUE(QFileInfo(icon).isExecutable());
+    EXPECT_EQ(Desktop_Exec_Words(Desktop_Entry_Value(icon, QStringLiteral("Exec"))),
+        QStringList { QCoreApplication::applicationFilePath() });
+}
+
+TEST_F(SettingsFormTest, WindowsOfOtherPartsAreCalledWhenGivenAndOtherwiseSaySo)
+{
+    SettingsForm without(context, windows);
+    without.fields().printer = QStringLiteral("lp1");
+    without.pickPrinter();
+    without.ghostscriptSetup();
+    without.pdfSecuritySettings();
+    without.pdfSecurityTool();
+    EXPECT_EQ(shownTexts(),
+        QStringList({ QStringLiteral("プリンタ選択 はまだ使えません"), QStringLiteral("GS-Setup はまだ使えません"),
+            QStringLiteral("PDFセキュリティ設定 はまだ使えません"),
+            QStringLiteral("PDFセキュリティ はまだ使えません") }));
+    EXPECT_EQ(without.fields().printer, QStringLiteral("lp1"));
+
+    ui.shown.clear();
+    QStringList asked;
+    QStringList chosen = { QStringLiteral("lp2"), QString() };
+    windows.choosePrinter = [&](const QString& current) {
+        asked << current;
+        return chosen.takeFirst();
+    };
+    windows.ghostscriptFound = [] { return false; };
+    SettingsForm with(context, windows);
+    with.Main();
+    EXPECT_EQ(shownTexts(), QStringList { QStringLiteral("GS-Setup を実行してください") });
+    with.fields().printer = QStringLiteral("lp1");
+    with.pickPrinter();
+    with.pickPrinter();
+    EXPECT_EQ(asked, QStringList({ QStringLiteral("lp1"), QStringLiteral("lp2") }));
+    EXPECT_EQ(with.fields().printer, QStringLiteral("lp2"));
+}
+
+TEST_F(SettingsFormTest, TheMailRowStartsTheMailProgramWithoutAFile)
+{
+    const QString mailProgram = Write_Script(path(QStringLiteral("M5090")));
+    ScriptedProcesses scripted;
+    rt.processes = &scripted;
+    SettingsForm form(context, windows);
+    form.mailProgram();
+    ASSERT_EQ(scripted.calls.size(), 1);
+    EXPECT_EQ(scripted.calls.first().command, QStringList { mailProgram });
+    EXPECT_TRUE(scripted.calls.first().detached);
+}
+
+TEST_F(SettingsFormTest, DownloadPagesOpenOnlyAfterYes)
+{
+    SettingsForm form(context, windows);
+    ui.answers = { Ui::No, Ui::Yes, Ui::Yes };
+    form.downloadAdobe();
+    form.downloadAdobe();
+    form.downloadXChange();
+    EXPECT_EQ(desktop.opened, QStringList({ Adobe_Reader_Page(), Pdf_XChange_Page() }));
+    EXPECT_EQ(ui.shown.last().text, QStringLiteral("Free PDF pdf-xchange.com ダウンロードページを開きます"));
+
+    env.set("KRV_ADOBE_READER_URL", "http://localhost/reader");
+    EXPECT_EQ(Adobe_Reader_Page(), QStringLiteral("http://localhost/reader"));
+}
+
+} // namespace
