@@ -6,10 +6,12 @@
 #include "common/ui/QtTranslations.h"
 #include "common/ui/WindowUi.h"
 #include "convert/Ghostscript.h"
+#include "convert/ui/Pop_GS.h"
 #include "mainwin/ui/Form1.h"
 #include "platform/ui/SessionDesktop.h"
 #include "settings/Context.h"
 #include "settings/ui/Form2.h"
+#include "settings/ui/Pop_Printer.h"
 #include "settings/ui/pop_uid.h"
 
 #include <QApplication>
@@ -25,6 +27,14 @@ SettingsWindows settingsWindows()
     windows.ghostscriptFound = [] {
         QString found;
         return Gs_Find(found) == 1;
+    };
+    windows.ghostscriptSetup = [] {
+        Pop_GS window;
+        window.Main();
+    };
+    windows.choosePrinter = [](const QString& current) {
+        Pop_Printer window;
+        return window.Main(current);
     };
     return windows;
 }
