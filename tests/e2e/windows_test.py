@@ -617,6 +617,58 @@ def settings_saved_and_found(session):
     press(window, ("閉",))
 
 
+class Skipped(Exception):
+    """The case cannot run here (a tool or right it needs is missing)."""
+
+
+class ChooserQueue:
+    """A CUPS queue for the printer chooser to list: the first one the
+    scheduler has, else one of our own (root only), removed afterwards."""
+
+    OWN = "R3817-E2E-Chooser"
+
+    def __enter__(self):
+        self.added = False
+        listed = subprocess.run(["lpstat", "-e"], capture_output=True, text=True)
+        queues = listed.stdout.split() if listed.returncode == 0 else []
+        if queues:
+            self.name = queues[0]
+            return self
+        if os.geteuid() != 0:
+            raise Skipped("no CUPS queue, and only root may add one")
+        added = subprocess.run(["lpadmin", "-p", self.OWN, "-E", "-v", "ipp://127.0.0.1:9/ipp/print", "-m", "raw"],
+                               capture_output=True, text=True)
+        if added.returncode != 0:
+            raise Skipped("no CUPS queue could be added: " + added.stderr.strip())
+        self.added, self.name = True, self.OWN
+        return self
+
+    def __exit__(self, *exc):
+        if self.added:
+            subprocess.run(["lpadmin", "-x", self.OWN], capture_output=True)
+
+
+def printer_chosen_and_saved(session):
+    """" 出力ﾌﾟﾘﾝﾀ *" opens the printer chooser on the CUPS queues; the queue
+    clicked and taken with "設定" is in the settings window, and "保存" puts it
+    in the settings file."""
+    with ChooserQueue() as queue:
+        app = session.start()
+        settings_file = os.path.join(session.user_folder, "R3817.ini")
+        window = open_settings(app)
+        press(window, (" 出力ﾌﾟﾘﾝﾀ *",))
+        chooser = app.window("プリンタ選択", "the printer chooser")
+        click(wait_for(lambda: child_named(chooser, "list item", (queue.name,)), "the queue " + queue.name))
+        press(chooser, ("設定",))
+        wait_for(lambda: gone(chooser), "the printer chooser to close")
+        text_holding(window, queue.name)
+        press(window, ("保存",))
+        wait_for(lambda: read(settings_file), "the settings file")
+        lines = read(settings_file).decode("cp932").split("\r\n")
+        check(lines[6] == queue.name, "the settings file names the printer " + lines[6])
+        press(window, ("閉",))
+
+
 CASES = [
     rename_onto_an_existing_name,
     refused_rename,
@@ -629,6 +681,7 @@ CASES = [
     convert_into_tif,
     standard_dialogs_in_japanese,
     settings_saved_and_found,
+    printer_chosen_and_saved,
 ]
 
 
@@ -646,6 +699,8 @@ def main():
         try:
             case(session)
             print("PASS", case.__name__, flush=True)
+        except Skipped as reason:
+            print("SKIP", case.__name__ + ":", reason, flush=True)
         except Exception as error:
             failed.append(case.__name__)
             print("FAIL", case.__name__ + ":", error, flush=True)
