@@ -85,8 +85,10 @@ int main(int argc, char** argv)
         && standardInput.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         input = &standardInput;
 
-    if (windows)
+    if (windows) {
         context.Register_User = [&windows, &context] { windows->registerUser(context); };
+        context.Open_Settings = [&windows, &context] { windows->showSettings(context); };
+    }
     const StartupResult result = Main(context, arguments, *input);
     if (result.end == StartupResult::End::OpenWindow && windows) {
         windows->showMainWindow(context, result.fileName);

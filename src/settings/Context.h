@@ -21,6 +21,9 @@ struct Context : UserFolders {
     // Shows the registration window and returns once it is closed; empty
     // where no window can be shown.
     std::function<void()> Register_User;
+    // Shows the settings window and returns once it is closed; empty where
+    // no window can be shown.
+    std::function<void()> Open_Settings;
 
     QString userFolder() const override { return User_Folder; }
     QString outputFolder() const override { return settings.Output_Folder; }

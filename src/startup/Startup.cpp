@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Runtime.h"
+#include "convert/Ghostscript.h"
 #include "convert/PsJob.h"
 #include "platform/Ui.h"
 #include "settings/Identity.h"
@@ -59,6 +60,21 @@ void refuseUnwritableOutput(const Context& context, const QStringList& arguments
     Report_Failure(Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
 }
 
+// The loaded settings made ready for use: an output folder that exists and
+// ends with a separator, and "PDFimg" taken as a TIF made into a PDF.
+void completeSettings(ConversionSettings& settings, const QString& userFolder)
+{
+    if (settings.Output_Folder.isEmpty())
+        settings.Output_Folder = userFolder + QStringLiteral("VedIdozad");
+    Dir_Make(settings.Output_Folder);
+    settings.Output_Folder = Path_AddSep(settings.Output_Folder);
+
+    if (settings.Format == QStringLiteral("PDFimg")) {
+        settings.Format = QStringLiteral("TIF");
+        settings.Pdf_Img = 1;
+    }
+}
+
 void resolveSettings(Context& context)
 {
     const QString baseName = runtime().exeBaseName;
@@ -68,16 +84,20 @@ void resolveSettings(Context& context)
     // loading is logged in the user folder, not in an output folder not yet made.
     ConversionSettings settings;
     Load_Settings(settings, context.Settings_Path);
-    if (settings.Output_Folder.isEmpty())
-        settings.Output_Folder = context.User_Folder + QStringLiteral("VedIdozad");
-    Dir_Make(settings.Output_Folder);
-    settings.Output_Folder = Path_AddSep(settings.Output_Folder);
-
-    if (settings.Format == QStringLiteral("PDFimg")) {
-        settings.Format = QStringLiteral("TIF");
-        settings.Pdf_Img = 1;
-    }
+    completeSettings(settings, context.User_Folder);
     context.settings = settings;
+}
+
+// Without Ghostscript nothing converts: the settings window says so and leads
+// to its setup. What was saved there holds for this job too. Each conversion
+// looks for Ghostscript again.
+void settingsWithoutGhostscript(Context& context)
+{
+    QString found;
+    if (Gs_Find(found) == 1 || !context.Open_Settings)
+        return;
+    context.Open_Settings();
+    completeSettings(context.settings, context.User_Folder);
 }
 
 // Reads the identity; while no ID is recorded, tells the user and shows the
@@ -113,6 +133,7 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     if (context.identity.Shared_Root.isEmpty())
         context.identity.Shared_Root = roots.manageFolder;
     resolveSettings(context);
+    settingsWithoutGhostscript(context);
     if (!writableFolder(context.settings.Output_Folder)) {
         refuseUnwritableOutput(context, arguments, input);
         result.end = StartupResult::End::Quit;

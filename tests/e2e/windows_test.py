@@ -18,6 +18,7 @@ import time
 import traceback
 
 import pyatspi
+from gi.repository import GLib
 
 WAIT_SECONDS = 30
 CONVERSION_SECONDS = 120
@@ -192,6 +193,17 @@ def do(node, action_name):
     action.doAction(names.index(action_name))
 
 
+def trigger(node):
+    """Runs a menu item whose command opens a modal window: the program
+    answers the request only once that window closes, so the missing answer
+    is no failure."""
+    try:
+        do(node, "Press")
+    except GLib.GError as error:
+        if "Did not receive a reply" not in str(error):
+            raise
+
+
 def press(window, names):
     do(wait_for(lambda: child_named(window, "push button", names), "a button " + "/".join(names)), "Press")
 
@@ -319,9 +331,10 @@ class Session:
         check(os.path.getsize(self.result) > 0, "the result is empty")
         return app
 
-    def launch(self, print_job=False, target="Report.PDF"):
+    def launch(self, print_job=False, target="Report.PDF", wrapper=()):
         """Starts R3817 as `start` does; returns as soon as it is in the
-        accessibility tree, while it may still be converting."""
+        accessibility tree, while it may still be converting. `wrapper` is a
+        command that runs the program."""
         self.result = self.output_file(target)
         environment = dict(os.environ, KRV_ROOT=self.root, XDG_DATA_HOME=self.data_home)
         log = self.open(os.path.join(self.work, "R3817.out"), "wb")
@@ -330,7 +343,7 @@ class Session:
             arguments, job = [], self.open(self.document, "rb")
         else:
             arguments, job = [self.document, self.result], subprocess.DEVNULL
-        process = subprocess.Popen([self.program] + arguments, env=environment, stdin=job, stdout=log, stderr=log)
+        process = subprocess.Popen(list(wrapper) + [self.program] + arguments, env=environment, stdin=job, stdout=log, stderr=log)
         self.app = App(process)
         return self.app
 
@@ -669,6 +682,50 @@ def printer_chosen_and_saved(session):
         press(window, ("閉",))
 
 
+# Runs its arguments with Ghostscript's usual places covered by /dev/null, in a
+# mount namespace of its own; the process stays the one started.
+WITHOUT_GHOSTSCRIPT = [
+    "unshare", "--mount", "sh", "-c",
+    'mount --make-rprivate / && for gs in /usr/bin/gs /usr/local/bin/gs; do '
+    '[ ! -e "$gs" ] || mount --bind /dev/null "$gs" || exit 1; done && exec "$0" "$@"',
+]
+
+
+def without_ghostscript_settings_come_first(session):
+    """With no Ghostscript where it is looked for, start-up asks for its set-up
+    and opens the settings window before the print job; the path given in
+    "GS SETUP" and closed with "閉" is remembered, and once the settings window
+    closes the job converts with that Ghostscript."""
+    if os.geteuid() != 0:
+        raise Skipped("hiding Ghostscript takes a mount namespace of our own (root)")
+    probe = subprocess.run(WITHOUT_GHOSTSCRIPT + ["test", "!", "-f", "/usr/bin/gs"], capture_output=True, text=True)
+    if probe.returncode != 0:
+        raise Skipped("no mount namespace here: " + probe.stderr.strip())
+    own_gs = os.path.join(session.work, "ghostscript", "gs")
+    os.makedirs(os.path.dirname(own_gs))
+    shutil.copy(shutil.which("gs"), own_gs)
+    remembered = os.path.join(session.root, "GS", "GS.TXT")
+
+    app = session.launch(print_job=True, wrapper=WITHOUT_GHOSTSCRIPT)
+    press(app.window_saying("GS-Setup を実行してください"), YES)
+    window = wait_for(
+        lambda: next((w for w in app.windows() if w.name.startswith(SETTINGS_TITLE)), None), "the settings window"
+    )
+    check(not os.path.exists(session.result), "the job converted before the settings window closed")
+
+    trigger(wait_for(lambda: child_named(window, "menu item", ("【GS-Setup】",)), "the menu 【GS-Setup】"))
+    press(app.window_saying(" SETUP を実行してください"), YES)
+    setup = app.window("GS SETUP", "the Ghostscript setup window")
+    type_into(wait_for(lambda: child_named(setup, "text", ("",)), "the Ghostscript path box"), own_gs)
+    press(setup, ("閉",))
+    wait_for(lambda: gone(setup), "the Ghostscript setup window to close")
+    check(read(remembered).decode() == own_gs, "GS.TXT holds " + read(remembered).decode())
+
+    press(window, ("閉",))
+    app.wait_shown_name("Report.PDF", CONVERSION_SECONDS)
+    check(read(session.result).startswith(b"%PDF-"), "the result is no PDF")
+
+
 CASES = [
     rename_onto_an_existing_name,
     refused_rename,
@@ -682,6 +739,7 @@ CASES = [
     standard_dialogs_in_japanese,
     settings_saved_and_found,
     printer_chosen_and_saved,
+    without_ghostscript_settings_come_first,
 ]
 
 

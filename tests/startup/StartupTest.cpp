@@ -7,6 +7,7 @@
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
+#include "support/WithoutGhostscript.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -117,6 +118,40 @@ TEST_F(Startup, StoredSettingsAreResolved)
         EXPECT_EQ(context.settings.Output_Folder, c.expectedFolder);
         EXPECT_TRUE(QFileInfo(folder).isDir());
     }
+}
+
+// Without Ghostscript the settings window opens before the job is taken in,
+// and what it saved holds for the job.
+TEST_F(Startup, MissingGhostscriptOpensTheSettingsWindow)
+{
+    ASSERT_TRUE(Register_Test_Id(userFolder));
+    int opened = 0;
+    const QString chosen = path(QStringLiteral("chosen"));
+    const auto settingsWindow = [&] {
+        ++opened;
+        context.settings.Format = QStringLiteral("PDFimg");
+        context.settings.Output_Folder = chosen;
+    };
+    context.Open_Settings = settingsWindow;
+    start();
+    EXPECT_EQ(opened, 0) << "Ghostscript is installed here";
+
+    QDir().mkpath(path(QStringLiteral("empty")));
+    const std::optional<int> problems = Run_Without_Ghostscript(
+        [&] {
+            context = Context();
+            context.Open_Settings = settingsWindow;
+            start();
+            const ConversionSettings& settings = context.settings;
+            return (opened == 1 ? 0 : 1) | (settings.Format == QStringLiteral("TIF") && settings.Pdf_Img == 1 ? 0 : 2)
+                | (settings.Output_Folder == chosen + u'/' && QFileInfo(chosen).isDir() ? 0 : 4);
+        },
+        path(QStringLiteral("empty")));
+    if (!problems)
+        GTEST_SKIP() << "hiding Ghostscript takes a mount namespace of our own (root)";
+    EXPECT_EQ(*problems & 1, 0) << "the settings window opens once";
+    EXPECT_EQ(*problems & 2, 0) << "a saved PDFimg is a TIF made into a PDF";
+    EXPECT_EQ(*problems & 4, 0) << "a chosen output folder is made and ends with a separator";
 }
 
 TEST_F(Startup, PrintJobResult)
