@@ -36,8 +36,7 @@ std::optional<int> Run_Without_Ghostscript(const std::function<int()>& body, con
         ::_exit(body());
     }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)
-        || WEXITSTATUS(status) == kNoNamespace)
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == kNoNamespace)
         return std::nullopt;
     return WEXITSTATUS(status);
 }
