@@ -72,7 +72,7 @@ UpdatePaths Update_Paths(const QString& executable, const QString& server)
 {
     const QFileInfo program(executable);
     const QString folder = program.absolutePath() + u'/';
-    const QString base = program.completeBaseName();
+    const QString base = program.fileName();
     UpdatePaths paths;
     if (!server.isEmpty()) {
         paths.address = server + QStringLiteral("exe/update/") + base;

@@ -2,12 +2,16 @@
 
 #include "support/TestRuntime.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -52,6 +56,17 @@ TEST_F(PopTxtTest, AFileIsLoadedSavedGivenAPathAndDeleted)
         EXPECT_EQ(child<QLineEdit>("Text2")->text(), file);
         EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk"));
         EXPECT_FALSE(Text1->isReadOnly());
+
+        // A file dragged over the text could be copied; dropping it changes nothing.
+        QMimeData files;
+        files.setUrls({ QUrl::fromLocalFile(file) });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Text1->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Text1->viewport(), &drop);
+        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk"));
 
         Text1->setPlainText(QStringLiteral("changed "));
         Text1->moveCursor(QTextCursor::End);

@@ -3,7 +3,6 @@
 #include "common/ErrorNumbers.h"
 #include "common/KrvRoot.h"
 #include "common/MsgBox.h"
-#include "common/Strings.h"
 #include "common/web/Web.h"
 #include "platform/Ui.h"
 

@@ -11,14 +11,18 @@
 #include "platform/Desktop.h"
 
 #include <QCloseEvent>
+#include <QDragMoveEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +66,8 @@ Pop_txt::Pop_txt()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(fixedGothic(kTextPoints));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameShape(QFrame::Box);
@@ -172,6 +178,34 @@ bool Pop_txt::eventFilter(QObject* watched, QEvent* event)
     if (watched == Label_IME && event->type() == QEvent::MouseButtonPress) {
         Label_IME->setText(Ime_Switch(this, -1));
         return true;
+    }
+    if (watched == Text1 && event->type() == QEvent::InputMethod) {
+        const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
+        if (std::any_of(committed.begin(), committed.end(), [](QChar c) { return c.unicode() > 0xff; }))
+            Label_IME->setText(QStringLiteral("漢字"));
+        return false;
+    }
+    if (watched == Text1->viewport()) {
+        // Files dragged over the text show that they could be copied;
+        // dropping them changes nothing.
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
