@@ -40,20 +40,19 @@ qint64 sizeOf(const QString& path)
     return file.exists() ? file.size() : 0;
 }
 
-// The release and its signature, fresh: what an earlier run left is removed
-// first, so a failed download never brings back an older file.
-void download(const UpdatePaths& paths)
-{
-    QFile::remove(paths.downloaded);
-    QFile::remove(paths.signature);
-    WWW_FILE(paths.address, paths.downloaded);
-    WWW_FILE(paths.signatureAddress, paths.signature);
-}
-
 void discardDownload(const UpdatePaths& paths)
 {
     QFile::remove(paths.downloaded);
     QFile::remove(paths.signature);
+}
+
+// The release and its signature, fresh: what an earlier run left is removed
+// first, so a failed download never brings back an older file.
+void download(const UpdatePaths& paths)
+{
+    discardDownload(paths);
+    WWW_FILE(paths.address, paths.downloaded);
+    WWW_FILE(paths.signatureAddress, paths.signature);
 }
 
 bool writeScript(const QString& path, const QString& text)
