@@ -1,8 +1,10 @@
 #include "mainwin/ui/Form1.h"
 
+#include "common/Versions.h"
 #include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "info/ui/Pop_ver.h"
 #include "mainwin/ui/PathField.h"
 #include "settings/Launchers.h"
 #include "settings/ui/Form2.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +75,8 @@ Form1::Form1(Context& context, QWidget* parent)
     setMinimumWidth(px(kMinimumWidth));
     Load_Window_Placement(this, placementFile_);
 }
+
+Form1::~Form1() = default;
 
 void Form1::Main(const QString& name)
 {
@@ -151,6 +156,7 @@ void Form1::buildMenus()
     mView2_ = menu(QStringLiteral("Viewer-II"), "m_View2");
     mAngo_ = menu(QStringLiteral("セキュリティ"), "m_Ango");
     mSelect_ = menu(QStringLiteral("ページ抽出"), "m_select");
+    mHelp_ = menu(QStringLiteral("【ﾍﾙﾌﾟ】"), "m_help");
 }
 
 void Form1::connectActions()
@@ -174,6 +180,7 @@ void Form1::connectActions()
     connect(mView2_, &QAction::triggered, &actions_, &MainActions::viewerII);
     connect(mAngo_, &QAction::triggered, &actions_, &MainActions::pdfSecurity);
     connect(mSelect_, &QAction::triggered, &actions_, &MainActions::extractPages);
+    connect(mHelp_, &QAction::triggered, this, &Form1::openHelp);
 
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -209,6 +216,16 @@ void Form1::openSettings()
     Form2 window(context_, settingsWindows_, this);
     window.Main();
     showPdfToolMenus();
+}
+
+void Form1::openHelp()
+{
+    if (!popVer_) {
+        popVer_ = std::make_unique<Pop_ver>(
+            RunningProgram { QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1) });
+        connect(popVer_.get(), &Pop_ver::programEnding, this, &QWidget::close);
+    }
+    popVer_->Main(windowTitle() + QStringLiteral(" Ver") + App_Version(), this, 1, 1, 0);
 }
 
 void Form1::showPdfToolMenus()

@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 class ElidedLabel;
 class PathField;
+class Pop_ver;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -27,6 +29,7 @@ class Form1 : public QMainWindow {
 
 public:
     explicit Form1(Context& context, QWidget* parent = nullptr);
+    ~Form1() override;
 
     // Shows the window on the result's file name inside the output folder
     // ("" when nothing was produced); does not wait.
@@ -59,6 +62,8 @@ private:
     // The settings window; afterwards the PDF tool menus follow the tool's presence.
     void openSettings();
     void showPdfToolMenus();
+    // The information window, with this window's caption and the version.
+    void openHelp();
 
     Context& context_;
     MainActions actions_;
@@ -79,4 +84,6 @@ private:
     QAction* mView2_ = nullptr;
     QAction* mAngo_ = nullptr;
     QAction* mSelect_ = nullptr;
+    QAction* mHelp_ = nullptr;
+    std::unique_ptr<Pop_ver> popVer_; // created on first use
 };
