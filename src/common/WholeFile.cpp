@@ -147,6 +147,18 @@ int FileLoad_Buf_Ango(const QString& path, QString& text, const QString& key)
     return loaded.error;
 }
 
+int FileLoad_Text(const QString& path, QString& text)
+{
+    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Text "));
+    text = Cp932::decodeUnlessUtf8(loaded.bytes);
+    return loaded.error;
+}
+
+int FileSave_Utf8(const QString& text, const QString& path)
+{
+    return saveBytes(text.toUtf8(), path, { QStringLiteral("FileSave_Utf8:"), true, true, false });
+}
+
 int FileSave_BUF(const QString& text, const QString& path)
 {
     return saveBytes(Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, false });

@@ -24,3 +24,9 @@ int FileSave_BUF_OwnerOnly(const QString& text, const QString& path);
 int FileSave_TBox(const QString& controlText, const QString& path);
 // Scrambled with the key; the file is readable by its owner only.
 int FileSave_Buf_Ango(const QString& text, const QString& path, const QString& key);
+
+// Files of the system itself (shell scripts, the distribution's texts) are
+// UTF-8. FileLoad_Text reads a file that holds UTF-8 text as UTF-8, any other
+// as code page 932; FileSave_Utf8 saves as FileSave_BUF does, in UTF-8.
+int FileLoad_Text(const QString& path, QString& text);
+int FileSave_Utf8(const QString& text, const QString& path);

@@ -23,7 +23,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -413,14 +412,7 @@ QByteArray StrConv_FromHex(const QByteArray& text)
 
 QString Title_Decode(const QByteArray& bytes)
 {
-    const bool multiByte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
-    if (multiByte) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
-    return Cp932::decode(bytes);
+    return Cp932::decodeUnlessUtf8(bytes);
 }
 
 QString Title_File_Name(const QString& text, int caseMode)

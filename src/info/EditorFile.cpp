@@ -5,7 +5,28 @@
 #include "common/WholeFile.h"
 #include "platform/Ui.h"
 
+#include "platform/CodePage932.h"
+
 #include <QFile>
+
+namespace {
+
+// A file goes back in the encoding it came in: shell scripts and files that
+// hold UTF-8 text in UTF-8, the program's own files in code page 932.
+bool keptInUtf8(const QString& file)
+{
+    if (file.endsWith(QStringLiteral(".sh")))
+        return true;
+    QFile existing(file);
+    return existing.open(QIODevice::ReadOnly) && Cp932::isUtf8Text(existing.readAll());
+}
+
+int save(const QString& text, const QString& file)
+{
+    return keptInUtf8(file) ? FileSave_Utf8(text, file) : FileSave_BUF(text, file);
+}
+
+} // namespace
 
 QString Editor_Opening_Text(const QString& text, const QString& file)
 {
@@ -13,17 +34,17 @@ QString Editor_Opening_Text(const QString& text, const QString& file)
         return text;
     if (text.isEmpty()) {
         QString loaded;
-        FileLoad_TBox(loaded, file);
+        FileLoad_Text(file, loaded);
         return loaded;
     }
     if (!QFile::exists(file))
-        FileSave_BUF(text, file);
+        save(text, file);
     return text;
 }
 
 int Editor_Save(const QString& text, const QString& file)
 {
-    return FileSave_BUF(text, file);
+    return save(text, file);
 }
 
 bool Editor_Delete(const QString& file)

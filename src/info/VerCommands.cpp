@@ -38,7 +38,7 @@ bool agreed(const QString& question)
 QString loaded(const QString& path)
 {
     QString text;
-    FileLoad_Buf(path, text);
+    FileLoad_Text(path, text);
     return text;
 }
 
@@ -91,7 +91,7 @@ void VerCommands::startup()
             text += u'\n' + startLine;
     } else if (agreed(QStringLiteral("ファイルを新規に作成します"))) {
         text = QStringLiteral("#!/bin/sh\n") + startLine + u'\n';
-        const int failure = FileSave_BUF(text, script);
+        const int failure = FileSave_Utf8(text, script);
         if (failure == 0) {
             QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
             if (const int entryFailure = Startup_Entry_Write(script))

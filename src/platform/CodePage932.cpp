@@ -1,6 +1,7 @@
 #include "platform/CodePage932.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -74,6 +75,20 @@ QString decode(const QByteArray& bytes)
     const QByteArray replacement(reinterpret_cast<const char*>(&replacementChar), 2);
     const QByteArray out = converter.run(bytes, 1, replacement);
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData()), out.size() / 2);
+}
+
+bool isUtf8Text(const QByteArray& bytes)
+{
+    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString decodeUnlessUtf8(const QByteArray& bytes)
+{
+    return isUtf8Text(bytes) ? QString::fromUtf8(bytes) : decode(bytes);
 }
 
 } // namespace Cp932

@@ -11,5 +11,10 @@ namespace Cp932 {
 QByteArray encode(const QString& text);
 // Bytes that are not code page 932 become U+FFFD.
 QString decode(const QByteArray& bytes);
+// Whether the bytes hold characters beyond ASCII and are valid UTF-8: text
+// of the system itself rather than one of our code page 932 files.
+bool isUtf8Text(const QByteArray& bytes);
+// UTF-8 text as UTF-8, anything else as code page 932.
+QString decodeUnlessUtf8(const QByteArray& bytes);
 
 } // namespace Cp932

@@ -45,6 +45,37 @@ TEST_F(EditorFileTest, SavingReplacesTheFileAndAnEmptyTextLeavesNone)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// The program's own files are code page 932; scripts and the system's texts
+// are UTF-8, and each is shown as it reads and saved back as it came.
+TEST_F(EditorFileTest, EachFileIsReadAndSavedInItsOwnEncoding)
+{
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray before; // null: no file yet
+        QString shown; // what the editor opens with
+        QByteArray saved; // 新しい as the file should hold it
+    };
+    const QByteArray cp932 = "\x90\x56\x82\xb5\x82\xa2";
+    const QByteArray utf8 = QStringLiteral("新しい").toUtf8();
+    const Case cases[] = {
+        { "a log in code page 932", QStringLiteral("R3817.ERR"), "\x8c\xc3\x82\xa2", QStringLiteral("古い"), cp932 },
+        { "an ASCII file stays code page 932", QStringLiteral("memo.txt"), "plain", QStringLiteral("plain"), cp932 },
+        { "a UTF-8 text", QStringLiteral("copyright"), QStringLiteral("古い").toUtf8(), QStringLiteral("古い"), utf8 },
+        { "a new shell script", QStringLiteral("R3817_Start.sh"), QByteArray(), QString(), utf8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.file);
+        if (!c.before.isNull()) {
+            writeFile(c.file, c.before);
+            EXPECT_EQ(Editor_Opening_Text(QString(), file), c.shown);
+        }
+        EXPECT_EQ(Editor_Save(QStringLiteral("新しい"), file), 0);
+        EXPECT_EQ(readFile(file), c.saved);
+    }
+}
+
 TEST_F(EditorFileTest, DeletingAsksFirstAndNoKeepsTheFile)
 {
     const QString file = writeFile(QStringLiteral("log.ERR"), "old");

@@ -18,7 +18,7 @@ namespace {
 class VerCommandsTest : public TestRuntime {
 protected:
     VerCommandsTest()
-        : commands({ QStringLiteral("/opt/r3817/R3817"), { QStringLiteral("a b.pdf"), QStringLiteral("/PDF") } },
+        : commands({ QStringLiteral("/opt/r3817/R3817"), { QStringLiteral("見積 書.pdf"), QStringLiteral("/PDF") } },
             [this](const EditorRequest& request) { editorRequests << request; })
     {
         env.set("HOME", QFile::encodeName(path(QStringLiteral("home"))));
@@ -60,7 +60,8 @@ TEST_F(VerCommandsTest, StartupWithoutAScriptWritesItAndItsAutostartEntryAfterYe
 
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("ファイルを新規に作成します"));
-    const QByteArray expected = "#!/bin/sh\n'/opt/r3817/R3817' 'a b.pdf' '/PDF' &\n";
+    // A shell script, so UTF-8 like the names it holds.
+    const QByteArray expected = "#!/bin/sh\n'/opt/r3817/R3817' '見積 書.pdf' '/PDF' &\n";
     EXPECT_EQ(readFile(script()), expected);
     EXPECT_EQ(Desktop_Exec_Words(Desktop_Entry_Value(entry(), QStringLiteral("Exec"))),
         QStringList({ QStringLiteral("/bin/sh"), script() }));
@@ -74,7 +75,7 @@ TEST_F(VerCommandsTest, StartupWithoutAScriptWritesItAndItsAutostartEntryAfterYe
     commands.startup();
     EXPECT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(editorRequests.at(1).text,
-        QString::fromUtf8(expected) + QStringLiteral("\n'/opt/r3817/R3817' 'a b.pdf' '/PDF' &"));
+        QString::fromUtf8(expected) + QStringLiteral("\n'/opt/r3817/R3817' '見積 書.pdf' '/PDF' &"));
     EXPECT_EQ(readFile(script()), expected);
 }
 
@@ -98,7 +99,7 @@ TEST_F(VerCommandsTest, TheDesktopIconTakesTheArgumentsOnYesNoneOnNoAndCancelMak
     const Case cases[] = {
         { Ui::Cancel, false, {} },
         { Ui::No, true, {} },
-        { Ui::Yes, true, { QStringLiteral("a b.pdf"), QStringLiteral("/PDF") } },
+        { Ui::Yes, true, { QStringLiteral("見積 書.pdf"), QStringLiteral("/PDF") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

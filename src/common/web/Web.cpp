@@ -8,7 +8,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <functional>
@@ -87,9 +86,7 @@ int transfer(const QString& address, int timeoutMs, const std::function<int(cons
 
 QString pageText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? Cp932::decode(bytes) : text;
+    return Cp932::decodeUnlessUtf8(bytes);
 }
 
 int fileError(int fallback)
