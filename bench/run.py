@@ -15,9 +15,10 @@ ratio of times measured side by side in one run.
   against the whole run of `qpdf --empty --pages` and `tiffcp`.
 - Only when run as root with a CUPS scheduler running: the print road from
   `lp` to the result file, through R3817's output printer and through a
-  cups-pdf printer, the same job (1 and 50 pages, PDF) printed by the same
-  local account (r3817test, created when missing and kept, as the print road
-  tests keep it). Both queues, and every file the run made, go at the end.
+  cups-pdf printer, the same job (1 and 50 pages of text, as PostScript and
+  as PDF, the result PDF) printed by the same local account (r3817test,
+  created when missing and kept, as the print road tests keep it), and
+  whether each result's text can still be read (pdftotext). Both queues, and every file the run made, go at the end.
   cups-pdf comes with the Debian package printer-driver-cups-pdf
   (`apt-get install printer-driver-cups-pdf`).
 
@@ -91,6 +92,20 @@ def write_job(work, pages):
     return job
 
 
+def write_pdf_job(work, pages):
+    """The PostScript job made into a PDF with its text, as applications print."""
+    job = os.path.join(work, f"job{pages}.pdf")
+    timed(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", f"-sOutputFile={job}", write_job(work, pages)])
+    os.chmod(job, 0o644)
+    return job
+
+
+def has_text(pdf):
+    """Whether pdftotext reads the job's text in the PDF."""
+    done = subprocess.run(["pdftotext", "-q", pdf, "-"], capture_output=True, text=True)
+    return "quick brown fox" in done.stdout
+
+
 def identity(login):
     return b"bench\r\n" + login.encode() + b"\r\n001\r\n\r\n\r\n\r\n\r\n"
 
@@ -154,9 +169,9 @@ def verdict(value, bound, at_least=False):
     return f"{'>=' if at_least else '<='} {bound:.2f} {'met' if met else 'MISSED'}"
 
 
-def heading(title, other, unit):
+def heading(title, other, unit, kind="format"):
     print(f"\n{title}")
-    print(f"{unit:>9} {'format':>6} {other + ' s':>10} {'R3817 s':>8} {'ratio':>6}  target")
+    print(f"{unit:>9} {kind:>6} {other + ' s':>10} {'R3817 s':>8} {'ratio':>6}  target")
 
 
 def row(count, name, other, ours, ratio, bound=None):
@@ -435,9 +450,10 @@ def queue_busy(queue):
     return waiting.stdout.strip() != ""
 
 
-def printed_in(queue, job, account, folder, leftovers):
+def printed_in(queue, job, account, folder, leftovers, texts=None):
     """Seconds from `lp` until the queue has finished the job and its PDF is
-    in the folder; the PDF then goes."""
+    in the folder; the PDF then goes, after noting in `texts` (when given)
+    whether its text can be read."""
     start = time.perf_counter()
     if not run_quietly("lp", "-d", queue, "-t", "bench", job, user=account.pw_name):
         sys.exit(f"lp refused the job for {queue}")
@@ -447,8 +463,11 @@ def printed_in(queue, job, account, folder, leftovers):
         time.sleep(POLL_SECONDS)
     elapsed = time.perf_counter() - start
     results = leftovers.new_files(folder)
-    if not any(name.lower().endswith(".pdf") for name in results):
+    pdfs = [name for name in results if name.lower().endswith(".pdf") and not name.endswith(".job.pdf")]
+    if not pdfs:
         sys.exit(f"{queue} left no PDF in {folder} (found: {' '.join(results) or 'nothing'})")
+    if texts is not None:
+        texts.append(has_text(os.path.join(folder, pdfs[0])))
     leftovers.clear(folder)
     return elapsed
 
@@ -494,12 +513,18 @@ def print_road(args, work):
         # The printing account reads the jobs.
         os.chmod(work, 0o755)
         heading(f"print road: lp as {account.pw_name} to the result PDF, R3817's printer against cups-pdf",
-                "cups-pdf", "job")
+                "cups-pdf", "job", "sent")
+        # Per printer and kind of job: whether each result's text could be read.
+        texts = {}
         for pages in page_counts(args):
-            job = write_job(work, pages)
-            row(f"{pages} pg", "PDF", *side_by_side(
-                args.repeat, lambda: printed_in(theirs, job, account, their_out, leftovers),
-                lambda: printed_in(ours, job, account, our_out, leftovers)), 1.0)
+            for kind, job in (("PS", write_job(work, pages)), ("PDF", write_pdf_job(work, pages))):
+                theirs_read = texts.setdefault(f"cups-pdf {kind}", [])
+                ours_read = texts.setdefault(f"R3817 {kind}", [])
+                row(f"{pages} pg", kind, *side_by_side(
+                    args.repeat, lambda: printed_in(theirs, job, account, their_out, leftovers, theirs_read),
+                    lambda: printed_in(ours, job, account, our_out, leftovers, ours_read)), 1.0)
+        print("results whose text pdftotext reads: "
+              + ", ".join(f"{name} {sum(read)} of {len(read)}" for name, read in texts.items()))
     finally:
         leftovers.remove()
 

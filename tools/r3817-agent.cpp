@@ -5,16 +5,18 @@
 // become the job's user, hands each job to it; the agent runs R3817 here, in
 // the session, so that the program's window appears to the user.
 //
-// The protocol, version 2, one job per connection:
-//   backend -> agent   "R3817-AGENT 2 <job id> <queue> <absolute path of
-//                      R3817>\n" (job id and queue "-" when unknown; an
-//                      empty path: the R3817 beside the agent), then the
-//                      job's PostScript until the backend shuts down its side
+// The protocol, version 3, one job per connection:
+//   backend -> agent   "R3817-AGENT 3 <job id> <queue> <title> <absolute
+//                      path of R3817>\n" (job id and queue "-" when
+//                      unknown; the title's bytes in hexadecimal digits, "-"
+//                      when none; an empty path: the R3817 beside the
+//                      agent), then the job until the backend shuts down
+//                      its side
 //   agent -> backend   "<exit status of R3817>\n" once R3817 has ended; -1
 //                      when it could not be started or did not end by itself
-// Version 1, from an older backend, is "R3817-AGENT 1 <path>\n": the job is
-// then run without a job id and queue. R3817 gets those two in R3817_JOB_ID
-// and R3817_QUEUE.
+// Version 2, from an older backend, is version 3 without the title; version 1
+// is "R3817-AGENT 1 <path>\n": the job is then run without a job id and
+// queue. R3817 gets those in R3817_JOB_ID, R3817_QUEUE and R3817_JOB_TITLE.
 // The backend hanging up before the answer (the job was cancelled) stops
 // R3817. A connection from another user is closed unanswered. Jobs are run
 // one after another; a connection made meanwhile waits in the backlog.
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <poll.h>
@@ -51,11 +54,12 @@ constexpr int kWatchMs = 200;
 constexpr int kStopMs = 10000;
 
 // What a connection asks for: the program, and the job it converts (no
-// queue and id from a version 1 backend).
+// queue and id from a version 1 backend, no title before version 3).
 struct JobRequest {
     QString program;
     QString queue;
     QString jobId;
+    QString title;
 };
 
 // The socket's path, for the termination handler to remove.
@@ -175,7 +179,7 @@ JobRequest readRequest(int connection)
     size_t at = helloLength;
     const std::string version = nextWord(line, at);
     JobRequest request;
-    if (version == "2") {
+    if (version == "2" || version == "3") {
         const std::string jobId = nextWord(line, at);
         const std::string queue = nextWord(line, at);
         const bool unknown = jobId == "-" && queue == "-";
@@ -184,6 +188,12 @@ JobRequest readRequest(int connection)
         if (!unknown) {
             request.jobId = QString::fromStdString(jobId);
             request.queue = QString::fromStdString(queue);
+        }
+        if (version == "3") {
+            const std::optional<std::string> title = Title_From_Field(nextWord(line, at));
+            if (!title)
+                return {};
+            request.title = QString::fromStdString(*title);
         }
     } else if (version != "1") {
         return {};
@@ -213,10 +223,13 @@ int runWithJob(const JobRequest& request, int connection)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromLatin1(kQueueVariable));
     environment.remove(QString::fromLatin1(kJobIdVariable));
+    environment.remove(QString::fromLatin1(kJobTitleVariable));
     if (!request.queue.isEmpty()) {
         environment.insert(QString::fromLatin1(kQueueVariable), request.queue);
         environment.insert(QString::fromLatin1(kJobIdVariable), request.jobId);
     }
+    if (!request.title.isEmpty())
+        environment.insert(QString::fromLatin1(kJobTitleVariable), request.title);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -2,15 +2,13 @@
 //
 // The queue's device URI is "r3817:" followed by the absolute path of the
 // R3817 program, e.g. r3817:/usr/local/bin/R3817. For each job the backend
-// becomes the job's user and runs that program with the job's PostScript on
-// standard input: through the user's session agent when one listens, so that
-// the program's window appears in the user's session, else directly and
-// without a display. It returns only when the program has ended, so that the
-// queue's count of active jobs tells R3817 how many jobs of one document are
-// still to come. R3817 learns which job of which queue it converts from the
-// environment variables R3817_QUEUE and R3817_JOB_ID (the scheduler names
-// the queue in PRINTER, which a user's shell may set too, so it is not
-// passed on as such).
+// becomes the job's user and runs that program with the job (PostScript, or
+// PDF as the scheduler's pdftopdf left it) on standard input: through the user's session agent when one listens, so
+// that the program's window appears in the user's session, else directly and without a display. It returns only when
+// the program has ended, so that the queue's count of active jobs tells R3817 how many jobs of one document are still
+// to come. R3817 learns which job of which queue it converts from the environment variables R3817_QUEUE and
+// R3817_JOB_ID (the scheduler names the queue in PRINTER, which a user's shell may set too, so it is not passed on as
+// such), and the job's title from R3817_JOB_TITLE: it names a PDF that has no title of its own.
 //
 // A cancelled job (SIGTERM from the scheduler) stops R3817 on both roads:
 // without a display the backend passes the signal on; through the agent it
@@ -53,7 +51,7 @@ constexpr char kSafePath[] = "PATH=/usr/local/bin:/usr/bin:/bin";
 // The session agent's socket in the user's runtime folder, and the first
 // line the agent expects (see r3817-agent.cpp for the whole protocol).
 constexpr char kAgentSocketName[] = "r3817-agent.socket";
-constexpr char kAgentHello[] = "R3817-AGENT 2 ";
+constexpr char kAgentHello[] = "R3817-AGENT 3 ";
 // The exit status of a program that did not end by itself.
 constexpr int kNoExitStatus = -1;
 
@@ -64,11 +62,12 @@ struct JobUser {
     std::string home;
 };
 
-// The job being converted: its id and the queue it came through; both
-// empty when the scheduler did not name them properly.
+// The job being converted: its id and the queue it came through, both
+// empty when the scheduler did not name them properly; its title, cleaned.
 struct QueuedJob {
     std::string id;
     std::string queue;
+    std::string title;
 };
 
 // The program run without a display. A cancelled job (SIGTERM) ends it, and
@@ -155,14 +154,14 @@ std::optional<JobUser> lookUpJobUser(const std::string& name)
     return JobUser { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
 }
 
-QueuedJob queuedJob(const char* id)
+QueuedJob queuedJob(const char* id, const char* title)
 {
     const char* queue = std::getenv("PRINTER");
     if (!Valid_Job_Id(id) || !queue || !Valid_Queue_Name(queue)) {
         std::fputs("DEBUG: The scheduler named no valid job id and queue; R3817 joins no jobs.\n", stderr);
-        return {};
+        return { {}, {}, Clean_Job_Title(title) };
     }
-    return { id, queue };
+    return { id, queue, Clean_Job_Title(title) };
 }
 
 // Makes the job file (the seventh argument) standard input; it is opened
@@ -254,7 +253,8 @@ Handoff runInSession(int agent, const std::string& program, const QueuedJob& job
 {
     // Without a valid job the fields are "-".
     const auto field = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
-    const std::string hello = kAgentHello + field(job.id) + ' ' + field(job.queue) + ' ' + program + "\n";
+    const std::string hello
+        = kAgentHello + field(job.id) + ' ' + field(job.queue) + ' ' + Title_Field(job.title) + ' ' + program + "\n";
     if (!sendAll(agent, hello.data(), hello.size()))
         return Handoff::NotTaken;
     std::fputs("INFO: Handing the job to the session agent\n", stderr);
@@ -336,6 +336,8 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, const Qu
         environment.push_back(std::string(kQueueVariable) + '=' + job.queue);
         environment.push_back(std::string(kJobIdVariable) + '=' + job.id);
     }
+    if (!job.title.empty())
+        environment.push_back(std::string(kJobTitleVariable) + '=' + job.title);
     std::vector<char*> envp;
     for (std::string& variable : environment)
         envp.push_back(variable.data());
@@ -429,9 +431,11 @@ int main(int argc, char* argv[])
         std::puts("direct r3817 \"Unknown\" \"R3817 output printer\"");
         return CUPS_BACKEND_OK;
     }
-    // The title and the options stay unused: R3817 names its result from the
-    // job's %%Title: comment, which CUPS's filters write from the job title.
-    // Copies are not the converter's business: one job gives one result.
+    // R3817 names its result from the job's own title (PostScript's %%Title:
+    // comment, which CUPS's filters write from the job title; a PDF's
+    // document title) and takes the job title only where the job has none.
+    // The options stay unused. Copies are not the converter's business: one
+    // job gives one result.
     if (argc < 6 || argc > 7) {
         std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
         return CUPS_BACKEND_FAILED;
@@ -461,5 +465,5 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "ERROR: The job's user cannot run %s.\n", program->c_str());
         return CUPS_BACKEND_FAILED;
     }
-    return runJob(*program, *user, queuedJob(argv[1]));
+    return runJob(*program, *user, queuedJob(argv[1], argv[3]));
 }

@@ -113,6 +113,12 @@ Steps::Failure PendingOutput::reserve()
     return systemFailure(EEXIST, target_);
 }
 
+void PendingOutput::retarget(QString target, QString avoid)
+{
+    target_ = std::move(target);
+    avoid_ = std::move(avoid);
+}
+
 Steps::Failure PendingOutput::commit()
 {
     struct stat written { };

@@ -32,6 +32,9 @@ public:
     const QString& path() const { return path_; }
     const QString& target() const { return target_; }
 
+    // Names another target, in the same folder, for an output whose name
+    // depends on what was written (before commit()).
+    void retarget(QString target, QString avoid = {});
     // Checks the temporary and moves it to its name. A failure is described
     // with the target's name; the temporary then stays for another try.
     Steps::Failure commit();

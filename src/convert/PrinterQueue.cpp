@@ -52,6 +52,11 @@ PrintJobOrigin Print_Job_Origin()
     return { QString::fromUtf8(queue), jobId.toInt() };
 }
 
+QByteArray Print_Job_Title()
+{
+    return QByteArray::fromStdString(Clean_Job_Title(qgetenv(kJobTitleVariable).toStdString()));
+}
+
 QList<int> Jobs_To_Come(const PrintJobOrigin& origin)
 {
     Printers* printers = runtime().printers;

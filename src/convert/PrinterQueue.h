@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,9 @@ struct PrintJobOrigin {
     int jobId = 0;
 };
 PrintJobOrigin Print_Job_Origin();
+// The job's title as the backend passes it on (cleaned as the backend
+// cleans it); empty when it passed none.
+QByteArray Print_Job_Title();
 
 // Ids of this user's jobs in the origin's queue not yet finished, the
 // origin's own job left out, lowest first; none without a queue.

@@ -15,7 +15,9 @@
 #include "convert/CaptureFile.h"
 #include "convert/DocumentRoad.h"
 #include "convert/Ghostscript.h"
+#include "convert/PdfJob.h"
 #include "convert/PrintHandoff.h"
+#include "convert/PrinterQueue.h"
 #include "convert/PsJobStart.h"
 #include "convert/Refusal.h"
 #include "platform/CodePage932.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -36,6 +39,7 @@ constexpr int kNoJobNoticeSeconds = 3;
 constexpr qsizetype kReconvertExtensionBytes = 3;
 constexpr int kTitleByteLimit = 128;
 constexpr qsizetype kTitleNameLength = 210;
+const QString kPsJobExtension = QStringLiteral(".PS");
 
 QByteArray trimBlanks(const QByteArray& bytes)
 {
@@ -101,21 +105,31 @@ QString fullWidthForms(const QString& text)
     return out;
 }
 
-// The name a print job is stored and converted under: its title, dated when
-// asked for, else the program's name. It is cut to fit the file system with
-// the widest extension it may be given (the stored ".PS", the format, the
-// three letters of a re-conversion), so that the stored job, the result and
-// its re-converted siblings share one base name.
-QString jobName(const QByteArray& header, int fileDate, const QString& format)
+// The name a print job is stored and converted under: the name its title
+// gave, dated when asked for, else the program's name. It is cut to fit the
+// file system with the widest ending it may be given (the stored job's, the
+// format, the three letters of a re-conversion), so that the stored job, the
+// result and its re-converted siblings share one base name.
+QString jobName(const QString& titleName, int fileDate, const QString& format, const QString& storedEnding)
 {
-    QString name = Title_To_Name(Ps_Title_Bytes(header));
+    QString name = titleName;
     if (fileDate > 0)
         name = Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' + name;
     if (name.isEmpty())
         name = runtime().exeBaseName;
-    const qsizetype extensionBytes = std::max(kReconvertExtensionBytes, format.toUtf8().size());
+    const qsizetype extensionBytes
+        = std::max({ kReconvertExtensionBytes, format.toUtf8().size(), storedEnding.toUtf8().size() - 1 });
     const QString room(1 + extensionBytes, u'.');
     return Fit_Name(name.left(kJobNameLength), room).chopped(room.size());
+}
+
+// Where a PDF job is stored when a path was asked for: that path with the
+// ending of its kind, so that it is never taken for PostScript nor for the
+// result.
+QString pdfJobPath(const QString& askedFor)
+{
+    const PathParts parts = Path_Split(askedFor);
+    return Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, QString::fromLatin1(kPdfJobSuffix)));
 }
 
 int writeFailure()
@@ -124,22 +138,73 @@ int writeFailure()
     return number != 0 ? number : Err::DeviceIo;
 }
 
+// Names a job once it is written: sets the stored job's path and the
+// target (in the same folder as the path it was stored under) from the
+// written file.
+using NameAfterWriting = std::function<void(const QString& written, QString& path, QString& target)>;
+
 // Stores the job as a new file: under `path`, or a numbered name when that is
 // taken, and never as `target`, so that no file of the folder is replaced
-// and the result cannot overwrite the job. Answers 0 and sets `path` to the
-// name used, or the number of a write failure after reporting it.
-int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, const QString& target)
+// and the result cannot overwrite the job. A job named by what it holds is
+// named by `nameAfterWriting` before it takes its name. Answers 0 and sets
+// `path` to the name used, or the number of a write failure after reporting
+// it.
+int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QString& target,
+    const NameAfterWriting& nameAfterWriting = {})
 {
     Dir_Make(QFileInfo(path).absolutePath());
     PendingOutput stored(path, PendingOutput::Commit::AsNew, target);
-    const Steps::Failure failure
-        = stored.produce([&](const QString& temporary) { return Ps_Job_Write(input, firstBlock, temporary); });
+    Steps::Failure failure = stored.reserve();
+    if (failure.number == 0)
+        failure = Ps_Job_Write(input, firstBlock, stored.path());
+    if (failure.number == 0 && nameAfterWriting) {
+        nameAfterWriting(stored.path(), path, target);
+        stored.retarget(path, target);
+    }
+    if (failure.number == 0)
+        failure = stored.commit();
     if (failure.number != 0) {
         ErrorReport(failure.number, failure.description, QStringLiteral("Ps_Job_Convert : ") + path, false);
         return failure.number;
     }
     path = stored.committedPath();
     return 0;
+}
+
+// Stores a PostScript job; an empty path or target is named from its
+// "%%Title:" comment. Answers as storeJob.
+int storePsJob(
+    QIODevice& input, const PsJobStart& start, const ConversionSettings& settings, QString& path, QString& target)
+{
+    const QString folder = Path_AddSep(settings.Output_Folder);
+    const QString name
+        = jobName(Title_To_Name(Ps_Title_Bytes(start.header())), settings.File_Date, settings.Format, kPsJobExtension);
+    if (path.isEmpty())
+        path = folder + name + kPsJobExtension;
+    if (target.isEmpty())
+        target = folder + name + u'.' + settings.Format;
+    return storeJob(input, start.bytes, path, target);
+}
+
+// Stores a PDF job under its own ending. A PDF holds its title in its
+// document information, at its end: it is named once stored, from that
+// title, else from `jobTitle`. Answers as storeJob.
+int storePdfJob(QIODevice& input, const QByteArray& firstBlock, const ConversionSettings& settings,
+    const QString& jobTitle, QString& path, QString& target)
+{
+    const QString folder = Path_AddSep(settings.Output_Folder);
+    const QString ending = QString::fromLatin1(kPdfJobSuffix);
+    const bool pathAskedFor = !path.isEmpty();
+    path = pathAskedFor ? pdfJobPath(path) : folder + ending;
+    return storeJob(input, firstBlock, path, target, [&](const QString& written, QString& named, QString& result) {
+        const QString ownTitle = Pdf_Title(written);
+        const QString name = jobName(
+            Title_File_Name(ownTitle.isEmpty() ? jobTitle : ownTitle, -1), settings.File_Date, settings.Format, ending);
+        if (!pathAskedFor)
+            named = folder + name + ending;
+        if (result.isEmpty())
+            result = folder + name + u'.' + settings.Format;
+    });
 }
 
 // A PostScript result is a whole copy of the stored job.
@@ -254,24 +319,26 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
     if (start.bytes.isEmpty())
         return documentJob(argumentText, Job_Target, settings, Job_Ps_Path, handedOff);
 
-    const QString name = jobName(start.header(), settings.File_Date, settings.Format);
-    const QString folder = Path_AddSep(settings.Output_Folder);
-    if (Job_Ps_Path.isEmpty())
-        Job_Ps_Path = folder + name + QStringLiteral(".PS");
     // A result named after the title never replaces a file; a target that was
     // asked for is replaced, by a complete result only.
     PendingOutput::Commit mode = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
-    if (Job_Target.isEmpty())
-        Job_Target = folder + name + u'.' + settings.Format;
-
-    if (storeJob(input, start.bytes, Job_Ps_Path, Job_Target) != 0)
+    const bool pdf = Is_Pdf_Job(start.bytes);
+    const QString jobTitle = pdf ? Title_Decode(Print_Job_Title()) : QString();
+    const int stored = pdf ? storePdfJob(input, start.bytes, settings, jobTitle, Job_Ps_Path, Job_Target)
+                           : storePsJob(input, start, settings, Job_Ps_Path, Job_Target);
+    if (stored != 0)
         return {};
     if (settings.Name_Mode == QStringLiteral("手動"))
         mode = nameTarget(Job_Target, Job_Ps_Path, mode);
     Dir_Make(QFileInfo(Job_Target).absolutePath());
     PendingOutput result(Job_Target, mode);
-    const int answer = settings.Format == QStringLiteral("PS") ? copyStoredJob(Job_Ps_Path, result)
-                                                               : Ps_File_Convert(Job_Ps_Path, result, settings);
+    int answer = 0;
+    if (settings.Format == QStringLiteral("PS"))
+        answer = copyStoredJob(Job_Ps_Path, result);
+    else if (pdf && settings.Format == QStringLiteral("PDF"))
+        answer = Pdf_Job_Result(Job_Ps_Path, result, jobTitle);
+    else
+        answer = Ps_File_Convert(Job_Ps_Path, result, settings);
     // A failed job keeps its PostScript for another try.
     if (answer != 0)
         return {};
@@ -290,6 +357,8 @@ int Ps_File_Convert(const QString& psPath, const QString& target, const Conversi
 
 int Ps_File_Convert(const QString& psPath, PendingOutput& output, const ConversionSettings& settings)
 {
+    if (settings.Format == QStringLiteral("PDF") && Is_Pdf_File(psPath))
+        return Pdf_Job_Result(psPath, output, {});
     if (settings.Format == QStringLiteral("PDF"))
         return Gs_Run(psPath, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"));
     return Gs_Convert(psPath, output, settings.Format, settings.Compression, settings.Resolution, settings.Color,

@@ -9,9 +9,10 @@
 
 class PendingOutput;
 
-// Conversion of one print job: the PostScript arriving on standard input is
-// stored in the output folder, named after its "%%Title:" comment, and
-// converted with Ghostscript.
+// Conversion of one print job: the PostScript or PDF arriving on standard
+// input is stored in the output folder, named after its title, and converted
+// (PostScript with Ghostscript; a PDF becomes the result itself, or images
+// through Ghostscript).
 
 // The title is searched in the job's header (Ps_Job_Start), at most this
 // much.
@@ -22,7 +23,11 @@ inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
 // named after the job's title (Output_Folder + name + "." + Format and
-// + ".PS"), the name cut to fit the file system. With Name_Mode "手動" the
+// + ".PS"), the name cut to fit the file system. A job whose first bytes
+// open a PDF is stored as name + ".job.pdf" (a Job_Ps_Path asked for takes
+// that ending instead of its own) and named after its document title, else
+// the title the output printer passed on (Print_Job_Title); with Format
+// "PDF" its result is the job itself (Pdf_Job_Result, given that title). With Name_Mode "手動" the
 // user then names the result in the file dialog, asked again until the name
 // is free or its file may be replaced; without a display the automatic name
 // stays and a notice says so. When `input` delivers
@@ -49,9 +54,10 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
 // when its output is committed (PendingOutput).
 Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path);
 
-// Converts a PostScript file into `target` (its folder created when
-// missing): Format "PDF" (exactly) through pdfwrite, any other through the
-// device the settings' words choose. Answers 0 or the converter's error
+// Converts a PostScript file (or a stored PDF job) into `target` (its folder
+// created when missing): Format "PDF" (exactly) through pdfwrite, a PDF job
+// then being its own result (Pdf_Job_Result), any other through the device
+// the settings' words choose. Answers 0 or the converter's error
 // number.
 int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings);
 // The same into a pending output, committed as it says.

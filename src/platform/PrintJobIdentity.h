@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 // Which job of which queue of the output printer a run of R3817 converts.
@@ -9,6 +11,10 @@
 
 inline constexpr char kQueueVariable[] = "R3817_QUEUE";
 inline constexpr char kJobIdVariable[] = "R3817_JOB_ID";
+// The job's title as CUPS holds it, which names a job that brings no title
+// of its own (a PDF without one).
+inline constexpr char kJobTitleVariable[] = "R3817_JOB_TITLE";
+inline constexpr size_t kJobTitleLimit = 255;
 
 // A CUPS queue name: 1 to 127 bytes, no blanks, control characters or the
 // characters the scheduler refuses in names.
@@ -35,4 +41,70 @@ inline bool Valid_Job_Id(std::string_view id)
             return false;
     }
     return true;
+}
+
+// A job title fit to pass on: control characters removed, blanks at both
+// ends trimmed, cut to kJobTitleLimit bytes without splitting a UTF-8
+// sequence.
+inline std::string Clean_Job_Title(std::string_view title)
+{
+    std::string clean;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f)
+            clean += c;
+    }
+    const size_t first = clean.find_first_not_of(' ');
+    clean = first == std::string::npos ? std::string() : clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+    if (clean.size() > kJobTitleLimit) {
+        size_t end = kJobTitleLimit;
+        while (end > 0 && (static_cast<unsigned char>(clean[end]) & 0xc0) == 0x80)
+            --end;
+        clean.resize(end);
+    }
+    return clean;
+}
+
+// A title as one blank-free word of the session agent's first line: its
+// bytes in hexadecimal digits, "-" for none.
+inline std::string Title_Field(std::string_view title)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    if (title.empty())
+        return "-";
+    std::string field;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        field += digits[byte >> 4];
+        field += digits[byte & 0x0f];
+    }
+    return field;
+}
+
+// The title a Title_Field word holds, cleaned (Clean_Job_Title): "" for
+// "-", nothing for a word that is not an even number of hexadecimal digits.
+inline std::optional<std::string> Title_From_Field(std::string_view field)
+{
+    const auto value = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    if (field == "-")
+        return std::string();
+    if (field.empty() || field.size() % 2 != 0)
+        return std::nullopt;
+    std::string title;
+    for (size_t i = 0; i < field.size(); i += 2) {
+        const int high = value(field[i]);
+        const int low = value(field[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        title += static_cast<char>(high * 16 + low);
+    }
+    return Clean_Job_Title(title);
 }

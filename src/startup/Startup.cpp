@@ -9,6 +9,7 @@
 #include "common/PendingOutput.h"
 #include "common/Runtime.h"
 #include "convert/Ghostscript.h"
+#include "convert/PdfJob.h"
 #include "convert/PsJob.h"
 #include "platform/Ui.h"
 #include "settings/Identity.h"
@@ -29,18 +30,24 @@ bool writableFolder(const QString& folder)
     return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-// Stores the print job waiting on `input` as a file of its own in `folder`.
-// Answers its path, "" when there was no job or it could not be stored.
+// Stores the print job waiting on `input` as a file of its own in `folder`,
+// ending as its kind does (".PS", or ".job.pdf" for a PDF). Answers its
+// path, "" when there was no job or it could not be stored.
 QString keepPrintJob(QIODevice& input, const QString& folder)
 {
     if (!writableFolder(folder))
         return {};
-    PendingOutput kept(Path_AddSep(folder) + runtime().exeBaseName + u'-'
-            + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
-            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".PS"),
-        PendingOutput::Commit::AsNew);
-    const Steps::Failure failure
-        = kept.produce([&](const QString& temporary) { return Ps_Job_Write(input, {}, temporary); });
+    const QString base = Path_AddSep(folder) + runtime().exeBaseName + u'-'
+        + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
+        + QString::number(QCoreApplication::applicationPid());
+    PendingOutput kept(base + QStringLiteral(".PS"), PendingOutput::Commit::AsNew);
+    Steps::Failure failure = kept.reserve();
+    if (failure.number == 0)
+        failure = Ps_Job_Write(input, {}, kept.path());
+    if (failure.number == 0 && Is_Pdf_File(kept.path()))
+        kept.retarget(base + QString::fromLatin1(kPdfJobSuffix));
+    if (failure.number == 0)
+        failure = kept.commit();
     return failure.number == 0 ? kept.committedPath() : QString();
 }
 

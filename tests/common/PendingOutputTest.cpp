@@ -139,6 +139,21 @@ TEST_F(PendingOutputTest, NewOutputsTakeTheFirstFreeNumberedName)
     }
 }
 
+// An output named by what was written takes the name given last, with its
+// own name to avoid.
+TEST_F(PendingOutputTest, RetargetedOutputTakesTheNewName)
+{
+    writeFile(QStringLiteral("out/named.job.pdf"), "kept");
+    PendingOutput output(out(QStringLiteral(".job.pdf")), PendingOutput::Commit::AsNew);
+    ASSERT_EQ(output.reserve().number, 0);
+    writeFile(QStringLiteral("out/") + QFileInfo(output.path()).fileName(), "new");
+    output.retarget(out(QStringLiteral("named.job.pdf")), out(QStringLiteral("named.job (2).pdf")));
+    ASSERT_EQ(output.commit().number, 0);
+    EXPECT_EQ(output.committedPath(), out(QStringLiteral("named.job (3).pdf")));
+    EXPECT_EQ(readFile(out(QStringLiteral("named.job (3).pdf"))), "new");
+    EXPECT_EQ(files(), QStringList({ "named.job (3).pdf", "named.job.pdf" }));
+}
+
 TEST_F(PendingOutputTest, SweepRemovesOnlyLeftoversOfEndedProcesses)
 {
     const QString ended = QStringLiteral(".r3817-%1-0badf00d.part").arg(endedProcess());

@@ -102,6 +102,32 @@ TEST_F(ConvertAgainTest, SiblingsOfALongBaseNameAreCutToFit)
     }
 }
 
+// A job that came as PDF is converted again from the PDF: into PDF it is
+// the job itself again, text included; into images Ghostscript renders it.
+TEST_F(ConvertAgainTest, AStoredPdfJobIsConvertedAgain)
+{
+    const QByteArray job = textPdf({ "Kept as text" }, QByteArray("letter"));
+    context.job.Job_Ps_Path = result(QStringLiteral("letter.job.pdf"), job);
+    const struct {
+        QString selected;
+        QString file;
+        QByteArray magic;
+    } cases[] = {
+        { "PNG", "letter.PNG", "\x89PNG" },
+        { "PDFimg", "letter.PDF", "%PDF" },
+        { "PDF", "letter.PDF", "%PDF" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        actions.selectFormat(c.selected);
+        actions.convert();
+        EXPECT_EQ(actions.fileName(), c.file);
+        EXPECT_TRUE(readFile(output(c.file)).startsWith(c.magic));
+    }
+    EXPECT_EQ(readFile(output(QStringLiteral("letter.PDF"))), job);
+    EXPECT_EQ(readFile(context.job.Job_Ps_Path), job);
+}
+
 TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappensAndTheUserIsTold)
 {
     QFile::remove(context.job.Job_Ps_Path);

@@ -61,8 +61,8 @@ protected:
         environment.insert(QStringLiteral("DEVICE_URI"), deviceUri);
         environment.insert(QStringLiteral("PRINTER"), QStringLiteral("R3817-road"));
         return runProgram(QStringLiteral(R3817_BIN "/r3817-backend"),
-            { QStringLiteral("7"), account.name, QStringLiteral("t"), QStringLiteral("1"), QString() }, environment,
-            job);
+            { QStringLiteral("7"), account.name, QStringLiteral("Agent Job"), QStringLiteral("1"), QString() },
+            environment, job);
     }
 
     // Sends a request to the agent as the account itself (an older backend,
@@ -138,6 +138,7 @@ TEST_F(Agent, RunsTheJobInTheSessionAndAnswersHowItEnded)
     // The job's queue and id, as the scheduler named them to the backend.
     EXPECT_TRUE(environment.contains("R3817_QUEUE=R3817-road"));
     EXPECT_TRUE(environment.contains("R3817_JOB_ID=7"));
+    EXPECT_TRUE(environment.contains("R3817_JOB_TITLE=Agent Job"));
 
     standIn.endWith("3");
     const Ran failed = backend(job, standIn.deviceUri());
@@ -167,10 +168,17 @@ TEST_F(Agent, TakesTheFormerProtocolAndRefusesBadJobFields)
     const struct {
         QByteArray hello;
         QByteArray queueVariable; // "" when R3817 gets no queue
+        QByteArray titleVariable; // "" when R3817 gets no title
     } taken[] = {
-        { "R3817-AGENT 1 ", "" },
-        { "R3817-AGENT 2 - - ", "" },
-        { "R3817-AGENT 2 9 R3817-road ", "R3817_QUEUE=R3817-road" },
+        { "R3817-AGENT 1 ", "", "" },
+        { "R3817-AGENT 2 - - ", "", "" },
+        { "R3817-AGENT 2 9 R3817-road ", "R3817_QUEUE=R3817-road", "" },
+        { "R3817-AGENT 3 - - - ", "", "" },
+        { "R3817-AGENT 3 9 R3817-road 4A6F62 ", "R3817_QUEUE=R3817-road", "R3817_JOB_TITLE=Job" },
+        // A title is cleaned however it came.
+        { "R3817-AGENT 3 - - 20E3818207416209 ", "",
+            "R3817_JOB_TITLE=\xe3\x81\x82"
+            "Ab" },
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.hello.constData());
@@ -181,10 +189,15 @@ TEST_F(Agent, TakesTheFormerProtocolAndRefusesBadJobFields)
         if (!c.queueVariable.isEmpty())
             EXPECT_TRUE(environment.contains(c.queueVariable));
         else
-            EXPECT_FALSE(standIn.recorded("environment").contains("R3817_"));
+            EXPECT_FALSE(standIn.recorded("environment").contains("R3817_QUEUE"));
+        if (!c.titleVariable.isEmpty())
+            EXPECT_TRUE(environment.contains(c.titleVariable));
+        else
+            EXPECT_FALSE(standIn.recorded("environment").contains("R3817_JOB_TITLE"));
     }
     for (const char* hello : { "R3817-AGENT 2 9x R3817-road ", "R3817-AGENT 2 - R3817-road ",
-             "R3817-AGENT 2 9 R3817/road ", "R3817-AGENT 2 9 ", "R3817-AGENT 3 9 R3817-road " }) {
+             "R3817-AGENT 2 9 R3817/road ", "R3817-AGENT 2 9 ", "R3817-AGENT 3 9 R3817-road 4A6 ",
+             "R3817-AGENT 3 9 R3817-road Job ", "R3817-AGENT 4 9 R3817-road - " }) {
         SCOPED_TRACE(hello);
         standIn.forget();
         EXPECT_EQ(requestAsAccount(hello + program + job), "");

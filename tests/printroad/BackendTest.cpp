@@ -64,7 +64,7 @@ protected:
     Ran jobFor(const QString& user, const QString& deviceUri, bool fromFile = false,
         const QString& jobId = QStringLiteral("42")) const
     {
-        QStringList arguments = { jobId, user, QStringLiteral("Backend Job"), QStringLiteral("1"), QString() };
+        QStringList arguments = { jobId, user, title, QStringLiteral("1"), QString() };
         if (fromFile)
             arguments << job;
         return backend(arguments, deviceUri);
@@ -73,6 +73,7 @@ protected:
     StandIn standIn;
     const QString job = standIn.folder() + QStringLiteral("/job.ps");
     QString queue = QStringLiteral("R3817-road");
+    QString title = QStringLiteral("Backend Job");
 };
 
 // The backend becomes the test account; only root can do that.
@@ -134,8 +135,9 @@ TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
 {
     const QByteArray user = account.name.toUtf8();
     const QByteArray gid = QByteArray::number(account.gid);
-    const QByteArrayList expectedEnvironment = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user,
-        "PATH=/usr/local/bin:/usr/bin:/bin", "R3817_JOB_ID=42", "R3817_QUEUE=R3817-road", "USER=" + user };
+    const QByteArrayList expectedEnvironment
+        = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user, "PATH=/usr/local/bin:/usr/bin:/bin",
+              "R3817_JOB_ID=42", "R3817_JOB_TITLE=Backend Job", "R3817_QUEUE=R3817-road", "USER=" + user };
     for (bool fromFile : { false, true }) {
         SCOPED_TRACE(fromFile ? "job file" : "standard input");
         standIn.forget();
@@ -174,8 +176,40 @@ TEST_F(BackendAsRoot, PassesTheQueueAndJobIdOnlyWhenBothAreValid)
         const Ran ran = jobFor(account.name, standIn.deviceUri(), false, QString::fromUtf8(c.jobId));
         EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
         EXPECT_TRUE(standIn.ran());
-        EXPECT_FALSE(standIn.recorded("environment").contains("R3817_"))
-            << standIn.recorded("environment").toStdString();
+        const QByteArray environment = standIn.recorded("environment");
+        EXPECT_FALSE(environment.contains("R3817_QUEUE") || environment.contains("R3817_JOB_ID"))
+            << environment.toStdString();
+    }
+}
+
+// The job title names a PDF that has none of its own; it comes as the
+// scheduler gave it, cleaned and cut on a character boundary.
+TEST_F(BackendAsRoot, PassesTheJobTitleCleaned)
+{
+    const QString longTitle(100, u'あ');
+    const struct {
+        QString given;
+        QByteArray passed; // "" when R3817 gets no title
+    } cases[] = {
+        { QStringLiteral("Quarterly Report.pdf"), "Quarterly Report.pdf" },
+        { QStringLiteral("  blanks around  "), "blanks around" },
+        { QStringLiteral("tab\there\x1b[0m\nPPD: *Fake: True"), "tabhere[0mPPD: *Fake: True" },
+        { longTitle, longTitle.left(85).toUtf8() },
+        { QStringLiteral("   "), "" },
+        { QString(), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        standIn.forget();
+        title = c.given;
+        const Ran ran = jobFor(account.name, standIn.deviceUri());
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
+        const QByteArrayList environment = standIn.recorded("environment").split('\n');
+        if (c.passed.isEmpty())
+            EXPECT_FALSE(standIn.recorded("environment").contains("R3817_JOB_TITLE"));
+        else
+            EXPECT_TRUE(environment.contains("R3817_JOB_TITLE=" + c.passed))
+                << standIn.recorded("environment").toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "support/Samples.h"
 
 #include <QFile>
+#include <QLatin1String>
 
 #include <cups/ipp.h>
 
@@ -21,6 +22,46 @@ TEST_F(PrintRoad, PdfLandsInTheUsersOutputFolderUnderItsJobTitle)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(jobState(job), IPP_JSTATE_COMPLETED);
     EXPECT_EQ(pdfPageWidths(account.outputFolder + QStringLiteral("Road_Test.PDF")).size(), 3);
+}
+
+// A PDF reaches R3817 as PDF: its text stays searchable, it is named from
+// its own title, and CUPS has done the page selection before.
+TEST_F(PrintRoad, PdfKeepsItsTextAndIsNamedFromItsTitle)
+{
+    const QString pdf = workFile(QStringLiteral("text.pdf"),
+        textPdf({ "Alpha page words", "Beta page words", "Gamma page words" }, QByteArray("Searchable Road")));
+    const QString another = workFile(QStringLiteral("untitled.pdf"), textPdf({ "Only page words" }));
+
+    // One after another: jobs queued together would be joined into one.
+    const int whole = lp(pdf, QStringLiteral("Job Title Unused"));
+    ASSERT_TRUE(waitUntilIdle());
+    const int untitled = lp(another, QStringLiteral("Named By CUPS"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(jobState(whole), IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(jobState(untitled), IPP_JSTATE_COMPLETED);
+    const QString text = pdfText(account.outputFolder + QStringLiteral("Searchable_Road.PDF"));
+    for (const char* words : { "Alpha page words", "Beta page words", "Gamma page words" })
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(account.outputFolder + QStringLiteral("Searchable_Road.job.pdf")));
+    EXPECT_TRUE(pdfText(account.outputFolder + QStringLiteral("Named_By_CUPS.PDF"))
+                    .contains(QStringLiteral("Only page words")));
+
+    const int second
+        = lpAs(account, pdf, QStringLiteral("Pages"), { QStringLiteral("-o"), QStringLiteral("page-ranges=2") });
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(jobState(second), IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(pdfText(account.outputFolder + QStringLiteral("Searchable_Road (2).PDF")).simplified(),
+        QStringLiteral("Beta page words"));
+}
+
+// PostScript is not made into PDF on the way: R3817 stores it as it came.
+TEST_F(PrintRoad, PostScriptArrivesAsPostScript)
+{
+    const int job = lp(workFile(QStringLiteral("kind.ps"), pagesPs(595, 842, 2)), QStringLiteral("PostScript Kind"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(jobState(job), IPP_JSTATE_COMPLETED);
+    EXPECT_TRUE(readBytes(account.outputFolder + QStringLiteral("PostScript_Kind.PS")).startsWith("%!"));
+    EXPECT_EQ(pdfPageWidths(account.outputFolder + QStringLiteral("PostScript_Kind.PDF")).size(), 2);
 }
 
 TEST_F(PrintRoad, FailedConversionCancelsTheJobAndTheQueueGoesOn)

@@ -110,16 +110,27 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
     settings.Output_Folder = blocked;
     Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
 
-    const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
-    EXPECT_NE(end.exitCode, ExitCode::Success);
-    EXPECT_TRUE(end.standardError.contains(QStringLiteral("出力フォルダに書き込めません")))
-        << end.standardError.toStdString();
-    EXPECT_EQ(readAll(blocked), QByteArray("the user's own file"));
-    const QStringList kept = QDir(userFolder).entryList({ QStringLiteral("R3817-*.PS") }, QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(readAll(userFolder + kept.at(0)), readAll(samplePath(QStringLiteral("report.ps"))));
-    EXPECT_TRUE(end.standardError.contains(userFolder + kept.at(0)));
-    EXPECT_TRUE(errorLog(userFolder).contains(blocked)) << errorLog(userFolder).toStdString();
+    // Each job is kept under the ending of its kind.
+    const struct {
+        QString job;
+        QString keptAs;
+    } cases[] = {
+        { samplePath(QStringLiteral("report.ps")), QStringLiteral("R3817-*.PS") },
+        { writeFile(QStringLiteral("job.pdf"), textPdf({ "Kept words" })), QStringLiteral("R3817-*.job.pdf") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keptAs.toStdString());
+        const Ended end = run({}, c.job);
+        EXPECT_NE(end.exitCode, ExitCode::Success);
+        EXPECT_TRUE(end.standardError.contains(QStringLiteral("出力フォルダに書き込めません")))
+            << end.standardError.toStdString();
+        EXPECT_EQ(readAll(blocked), QByteArray("the user's own file"));
+        const QStringList kept = QDir(userFolder).entryList({ c.keptAs }, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readAll(userFolder + kept.at(0)), readAll(c.job));
+        EXPECT_TRUE(end.standardError.contains(userFolder + kept.at(0)));
+        EXPECT_TRUE(errorLog(userFolder).contains(blocked)) << errorLog(userFolder).toStdString();
+    }
 }
 
 TEST_F(R3817Process, WriteFailureIsShownAndLogged)

@@ -3,12 +3,17 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <optional>
 
 // A file of the repository's samples/ folder.
 inline QString samplePath(const QString& name)
@@ -42,4 +47,66 @@ inline QList<int> pdfPageWidths(const QString& path)
         widths << int(std::lround(box.getArrayItem(2).getNumericValue() - box.getArrayItem(0).getNumericValue()));
     }
     return widths;
+}
+
+// A PDF as an application prints it: A4 pages of text (Helvetica, one line
+// each, the text in the content stream as is), a link on the first page to
+// `link`, and `title` as the bytes of its /Info /Title string (no document
+// information when none).
+inline QByteArray textPdf(const QList<QByteArray>& pages, const std::optional<QByteArray>& title = std::nullopt,
+    const QByteArray& link = "https://example.org/r3817")
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFPageDocumentHelper document(pdf);
+    for (const QByteArray& text : pages) {
+        QPDFObjectHandle page = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
+        page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+        page.replaceKey("/Contents",
+            QPDFObjectHandle::newStream(&pdf, "BT /F1 24 Tf 72 720 Td (" + text.toStdString() + ") Tj ET"));
+        if (document.getAllPages().empty()) {
+            QPDFObjectHandle annotation
+                = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [72 700 300 750] /A << /S /URI >> >>");
+            annotation.getKey("/A").replaceKey("/URI", QPDFObjectHandle::newString(link.toStdString()));
+            page.replaceKey("/Annots", QPDFObjectHandle::newArray({ pdf.makeIndirectObject(annotation) }));
+        }
+        document.addPage(QPDFPageObjectHelper(page), false);
+    }
+    if (title) {
+        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+        info.replaceKey("/Title", QPDFObjectHandle::newString(title->toStdString()));
+        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+    }
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setStaticID(true);
+    writer.write();
+    const auto buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+}
+
+// The text of a PDF as pdftotext reads it; "" when it cannot.
+inline QString pdfText(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-q"), path, QStringLiteral("-") });
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The link targets (URIs) of a PDF's pages, in page order.
+inline QStringList pdfLinks(const QString& path)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    QStringList links;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations("/Link"))
+            links << QString::fromStdString(annotation.getObjectHandle().getKey("/A").getKey("/URI").getUTF8Value());
+    }
+    return links;
 }

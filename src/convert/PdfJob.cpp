@@ -1,0 +1,92 @@
+#include "convert/PdfJob.h"
+
+#include "common/PendingOutput.h"
+#include "convert/PsJob.h"
+#include "convert/ToolFailure.h"
+
+#include <QFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr char kPdfMagic[] = "%PDF-";
+
+void openPdf(QPDF& pdf, const QString& path)
+{
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(QFile::encodeName(path).constData());
+}
+
+QString titleOf(QPDF& pdf)
+{
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    if (!info.isDictionary())
+        return {};
+    QPDFObjectHandle title = info.getKey("/Title");
+    return title.isString() ? QString::fromStdString(title.getUTF8Value()).trimmed() : QString();
+}
+
+// Writes the job into `path`, with `title` set when the job has none.
+void writeResult(const QString& job, const QString& path, const QString& title)
+{
+    QPDF pdf;
+    openPdf(pdf, job);
+    if (title.isEmpty() || !titleOf(pdf).isEmpty()) {
+        QFile source(job);
+        if (!source.open(QIODevice::ReadOnly))
+            throw std::runtime_error(source.errorString().toStdString());
+        const Steps::Failure copied = Ps_Job_Write(source, {}, path);
+        if (copied.number != 0)
+            throw std::runtime_error(copied.description.toStdString());
+        return;
+    }
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    if (!trailer.getKey("/Info").isDictionary())
+        trailer.replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
+    trailer.getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+} // namespace
+
+bool Is_Pdf_Job(const QByteArray& firstBytes)
+{
+    return firstBytes.startsWith(kPdfMagic);
+}
+
+bool Is_Pdf_File(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && Is_Pdf_Job(file.read(sizeof kPdfMagic - 1));
+}
+
+QString Pdf_Title(const QString& path)
+{
+    try {
+        QPDF pdf;
+        openPdf(pdf, path);
+        return titleOf(pdf);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int Pdf_Job_Result(const QString& job, PendingOutput& output, const QString& title)
+{
+    return Tool_Attempts(QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(), [&] {
+        return output.produce([&](const QString& path) {
+            try {
+                writeResult(job, path, title);
+                return ToolOutcome {};
+            } catch (const std::exception& failure) {
+                return Tool_Failure(QString::fromLocal8Bit(failure.what()));
+            }
+        });
+    });
+}
