@@ -3,6 +3,7 @@
 #include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "mainwin/ui/Form3.h"
 #include "mainwin/ui/PathField.h"
 #include "settings/Launchers.h"
 #include "settings/ui/Form2.h"
@@ -72,6 +73,8 @@ Form1::Form1(Context& context, QWidget* parent)
     setMinimumWidth(px(kMinimumWidth));
     Load_Window_Placement(this, placementFile_);
 }
+
+Form1::~Form1() = default;
 
 void Form1::Main(const QString& name)
 {
@@ -173,7 +176,7 @@ void Form1::connectActions()
     connect(mFileIdxShow_, &QAction::triggered, this, &Form1::openSettings);
     connect(mView2_, &QAction::triggered, &actions_, &MainActions::viewerII);
     connect(mAngo_, &QAction::triggered, &actions_, &MainActions::pdfSecurity);
-    connect(mSelect_, &QAction::triggered, &actions_, &MainActions::extractPages);
+    connect(mSelect_, &QAction::triggered, this, &Form1::openPageExtraction);
 
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -209,6 +212,14 @@ void Form1::openSettings()
     Form2 window(context_, settingsWindows_, this);
     window.Main();
     showPdfToolMenus();
+}
+
+void Form1::openPageExtraction()
+{
+    if (!form3_)
+        form3_ = std::make_unique<Form3>(
+            context_, [this] { return actions_.currentPath(); }, this);
+    form3_->Main();
 }
 
 void Form1::showPdfToolMenus()

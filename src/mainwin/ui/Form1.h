@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 class ElidedLabel;
+class Form3;
 class PathField;
 class QAction;
 class QComboBox;
@@ -27,6 +29,7 @@ class Form1 : public QMainWindow {
 
 public:
     explicit Form1(Context& context, QWidget* parent = nullptr);
+    ~Form1() override;
 
     // Shows the window on the result's file name inside the output folder
     // ("" when nothing was produced); does not wait.
@@ -59,10 +62,13 @@ private:
     // The settings window; afterwards the PDF tool menus follow the tool's presence.
     void openSettings();
     void showPdfToolMenus();
+    // The page extraction window, made on first use and kept hidden between uses.
+    void openPageExtraction();
 
     Context& context_;
     MainActions actions_;
     SettingsWindows settingsWindows_;
+    std::unique_ptr<Form3> form3_;
     QString placementFile_; // "" is the main window's own file
     int fixedHeight_ = 0;
 
