@@ -17,3 +17,10 @@ inline constexpr int BadArgument = 2; // not the one argument of seven slash-sep
 inline constexpr int NoFile = 3; // the file to attach does not exist
 inline constexpr int ComposerFailed = 4; // xdg-email could not be started, or failed
 } // namespace MailExitCode
+
+// ConcatPDF and DecryptPDF, the PDF tools.
+namespace PdfToolExitCode {
+inline constexpr int Written = 0; // the whole output is in place
+inline constexpr int Failed = 1; // the work failed (input, password, output); nothing was written
+inline constexpr int BadUsage = 2; // the command line is not one the tool takes
+} // namespace PdfToolExitCode

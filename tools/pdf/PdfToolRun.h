@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The programs ConcatPDF and DecryptPDF over the arguments after the program
+// name: each answers its exit status (PdfToolExitCode), having printed the
+// reason of a failure on standard error.
+int Run_ConcatPDF(const std::vector<std::string>& arguments);
+int Run_DecryptPDF(const std::vector<std::string>& arguments);
