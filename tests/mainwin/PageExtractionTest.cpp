@@ -73,7 +73,7 @@ TEST_F(PageExtractionTest, PageTextsGoAsTypedButTheLastNeverBeforeTheFirst)
 
 TEST_F(PageExtractionTest, ALockedSourceIsCutFromAPlainCopyAndKeepsItsProtection)
 {
-    result(shown, "%PDF locked\np1\np2\np3\n");
+    result(shown, "%PDF-1.4 locked\np1\np2\np3\n");
     standInDecrypt("sed 's/locked/plain/' \"$in\" > \"$out\"\n");
     extraction.firstPage = QStringLiteral("2");
     extraction.lastPage = QStringLiteral("3");
@@ -82,7 +82,7 @@ TEST_F(PageExtractionTest, ALockedSourceIsCutFromAPlainCopyAndKeepsItsProtection
 
     EXPECT_EQ(extraction.status(), QStringLiteral("OK"));
     EXPECT_EQ(readFile(output(QStringLiteral("report-2.PDF"))), "%PDF-1.4\np2\np3\n");
-    EXPECT_EQ(readFile(output(shown)), "%PDF locked\np1\np2\np3\n");
+    EXPECT_EQ(readFile(output(shown)), "%PDF-1.4 locked\np1\np2\np3\n");
     const QStringList decryptArguments = argumentsOf(decryptPdf());
     EXPECT_EQ(decryptArguments[2], output(shown));
     EXPECT_FALSE(decryptArguments[3].startsWith(context.settings.Output_Folder));
