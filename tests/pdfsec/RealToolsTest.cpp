@@ -67,7 +67,9 @@ TEST_F(RealToolsTest, EncryptionIsAes256WithTheGrantedPermissionsAndDecryptionUn
 
     const QString lines = commandLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("/security"))) << lines.toStdString();
-    EXPECT_FALSE(lines.contains(QStringLiteral("pass"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("/password"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(kUser)) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(kMaster)) << lines.toStdString();
 }
 
 TEST_F(RealToolsTest, PageRangeCutsAndAWrongPasswordLeavesTheFile)

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
 
@@ -17,12 +18,17 @@ namespace {
 
 constexpr double kFontPoints = 9;
 constexpr int kLastListedPage = 20;
+const QString kFirstCaption = QStringLiteral("ページ-開始");
+const QString kLastCaption = QStringLiteral(" 終了");
 
-QComboBox* pageBox(const char* name, QWidget* parent)
+// An editable page list named for assistive tools by its label's caption.
+QComboBox* pageBox(const char* name, const QString& caption, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
+    box->setAccessibleName(caption.trimmed());
+    box->lineEdit()->setAccessibleName(caption.trimmed());
     for (int page = 1; page <= kLastListedPage; ++page)
         box->addItem(QString::number(page));
     return box;
@@ -38,8 +44,8 @@ Form3::Form3(Context& context, std::function<QString()> source, QWidget* parent)
     setWindowTitle(QStringLiteral("ページ抽出"));
     setFont(Proportional_Gothic(kFontPoints));
 
-    first_ = pageBox("Combo1_0", this);
-    last_ = pageBox("Combo1_1", this);
+    first_ = pageBox("Combo1_0", kFirstCaption, this);
+    last_ = pageBox("Combo1_1", kLastCaption, this);
     auto* command1 = Plain_Button("Command1", QStringLiteral("実行"), this);
     auto* command2 = Plain_Button("Command2", QStringLiteral("表示"), this);
     auto* command4 = Plain_Button("Command4", QStringLiteral("CLip↓"), this);
@@ -52,9 +58,9 @@ Form3::Form3(Context& context, std::function<QString()> source, QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     auto* pages = new QHBoxLayout;
-    pages->addWidget(new QLabel(QStringLiteral("ページ-開始"), this));
+    pages->addWidget(new QLabel(kFirstCaption, this));
     pages->addWidget(first_);
-    pages->addWidget(new QLabel(QStringLiteral(" 終了"), this));
+    pages->addWidget(new QLabel(kLastCaption, this));
     pages->addWidget(last_);
     pages->addWidget(command1);
     grid->addLayout(pages, 0, 0);
