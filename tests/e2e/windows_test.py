@@ -755,6 +755,12 @@ def field_named(window, name):
     )
 
 
+def type_secret(field, text):
+    """Types into a masked box, which shows only as many stars as it holds."""
+    field.queryEditableText().setTextContents(text)
+    wait_for(lambda: field.queryText().characterCount == len(text), "the masked box to hold the typed text")
+
+
 def encrypt_from_the_security_menu(session):
     """"セキュリティ" opens the security window; the passwords typed there and
     confirmed with "設定 OK" encrypt the shown PDF with AES-256: the user
@@ -764,8 +770,8 @@ def encrypt_from_the_security_menu(session):
     app = session.start()
     trigger(menu_item(app, "セキュリティ"))
     window = app.window(PDF_SECURITY_TITLE, "the PDF security window")
-    type_into(field_named(window, "マスターPWD"), "owner-e2e")
-    type_into(field_named(window, "ユーザーPWD"), "user-e2e")
+    type_secret(field_named(window, "マスターPWD"), "owner-e2e")
+    type_secret(field_named(window, "ユーザーPWD"), "user-e2e")
     press(window, ("設定 OK",))
     status_reads(app, "Security OK")
     shown = qpdf("--show-encryption", "--password=user-e2e", session.result)
