@@ -55,3 +55,12 @@ int MD5_File(const QString& path, QString& digest)
     digest = QString::fromLatin1(hash.result().toHex());
     return 0;
 }
+
+QString File_Sha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}

@@ -17,3 +17,5 @@ int File_DateTime_Set(const QString& path, const QString& dateField, const QStri
 // The MD5 digest of the file's bytes as 32 lower-case hexadecimal digits;
 // answers 0 or an error number.
 int MD5_File(const QString& path, QString& digest);
+// The file's SHA-256 digest in lower-case hexadecimal, "" when it cannot be read.
+QString File_Sha256(const QString& path);

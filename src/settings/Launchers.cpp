@@ -98,9 +98,9 @@ bool Send_To_Link_Remove(const QString& path)
     return !QFileInfo::exists(path);
 }
 
-int Desktop_Icon_Create(const QString& path)
+int Desktop_Icon_Create(const QString& path, const QStringList& arguments)
 {
-    const int written = CreateShortCut(path, program(), {}, 1);
+    const int written = CreateShortCut(path, program(), arguments, 1);
     const QString gio = Search_path(QStringLiteral("gio"));
     if (written == 0 && !gio.isEmpty())
         Run_Program(gio, { QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true") });

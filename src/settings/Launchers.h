@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 // The program's launchers: the "Open With" entry of file managers (the
 // counterpart of the Explorer's Send To shortcut) and the desktop icon, both
@@ -22,6 +22,6 @@ QString Desktop_Icon_Path();
 int Send_To_Link_Create(const QString& path);
 // Removes the entry and refreshes the database; false when it is still there.
 bool Send_To_Link_Remove(const QString& path);
-// Writes the desktop icon that starts this program, and marks it trusted
-// where the desktop has gio. Answers 0 or an error number.
-int Desktop_Icon_Create(const QString& path);
+// Writes the desktop icon that starts this program with the arguments, and
+// marks it trusted where the desktop has gio. Answers 0 or an error number.
+int Desktop_Icon_Create(const QString& path, const QStringList& arguments = {});

@@ -806,6 +806,33 @@ def cut_pages_two_to_three(session):
     check(os.path.exists(extract), "No deleted the extract")
 
 
+def help_shows_information_and_error_log(session):
+    """"【ﾍﾙﾌﾟ】" opens "ソフトウェア情報" with the program's name and version
+    and the executable's path; its "【ログ-EXE】" opens the error log in the
+    text editor, and "戻る" ends the editor, then the window."""
+    app = session.start()
+    log_line = "2026/01/02-03:04:05 - e2e error line"
+    write(session.output_file("R3817.ERR"), (session.error_log() + log_line + "\r\n").encode("cp932"))
+
+    trigger(wait_for(lambda: child_named(app.main_window(), "menu item", ("【ﾍﾙﾌﾟ】",)), "the menu 【ﾍﾙﾌﾟ】"))
+    info = app.window("ソフトウェア情報", "the information window")
+    lines = wait_for(
+        lambda: next((t.split("\n") for t in texts_in(info) if t.startswith(MAIN_TITLE + " Ver")), None),
+        "the version line",
+    )
+    check(lines[0].startswith(MAIN_TITLE + " Ver1."), "the version line reads " + lines[0])
+    check(lines[2] == " [EXE ] " + os.path.realpath(session.program), "the program line reads " + lines[2])
+
+    trigger(wait_for(lambda: child_named(info, "menu item", ("【ログ-EXE】",)), "the menu 【ログ-EXE】"))
+    editor = app.window("ERR LOG", "the error log in the editor")
+    wait_for(lambda: any(log_line in t for t in texts_in(editor)), "the log line in the editor")
+    press(editor, ("戻る",))
+    wait_for(lambda: gone(editor), "the editor to close")
+    press(info, ("戻る",))
+    wait_for(lambda: gone(info), "the information window to close")
+    check(app.process.poll() is None, "R3817 ended with the information window")
+
+
 CASES = [
     rename_onto_an_existing_name,
     refused_rename,
@@ -822,6 +849,7 @@ CASES = [
     without_ghostscript_settings_come_first,
     encrypt_from_the_security_menu,
     cut_pages_two_to_three,
+    help_shows_information_and_error_log,
 ]
 
 

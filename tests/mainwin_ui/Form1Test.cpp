@@ -1,5 +1,6 @@
 #include "mainwin/ui/Form1.h"
 
+#include "common/Versions.h"
 #include "common/ui/ElidedLabel.h"
 #include "mainwin/MainWindowFixture.h"
 #include "platform/Ui.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,9 +89,31 @@ TEST_F(Form1Test, CaptionControlsAndTheirOrder)
     }
     EXPECT_EQ(menus,
         QStringList({ QStringLiteral("【設定】"), QStringLiteral("Viewer-II"), QStringLiteral("セキュリティ"),
-            QStringLiteral("ページ抽出") }));
+            QStringLiteral("ページ抽出"), QStringLiteral("【ﾍﾙﾌﾟ】") }));
     // Without the PDF security tool its two menus stay hidden.
-    EXPECT_EQ(shownMenus, QStringList({ QStringLiteral("【設定】"), QStringLiteral("Viewer-II") }));
+    EXPECT_EQ(shownMenus,
+        QStringList({ QStringLiteral("【設定】"), QStringLiteral("Viewer-II"), QStringLiteral("【ﾍﾙﾌﾟ】") }));
+}
+
+TEST_F(Form1Test, TheHelpMenuOpensTheInformationWindowUnderTheCaptionAndVersion)
+{
+    form.Main(QString());
+    QString shownText;
+    QTimer::singleShot(0, &form, [&] {
+        QWidget* info = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window->windowTitle() == QStringLiteral("ソフトウェア情報"))
+                    info = window;
+            }
+            return info != nullptr;
+        }));
+        shownText = info->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
+        info->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    control<QAction>("m_help")->trigger();
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("R3817 TIF PDF Tavrin Ver") + App_Version() + u'\n'))
+        << shownText.toStdString();
 }
 
 TEST_F(Form1Test, TheSettingsMenuOpensTheSettingsWindowThenFollowsThePdfTool)

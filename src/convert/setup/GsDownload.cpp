@@ -3,19 +3,15 @@
 #include "common/ErrorNumbers.h"
 #include "common/KrvRoot.h"
 #include "common/MsgBox.h"
-#include "common/Strings.h"
 #include "common/web/Web.h"
 #include "platform/Ui.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
-
-constexpr int kServers = 2;
 
 QStringList words(const char* variable)
 {
@@ -35,17 +31,6 @@ void refuse(const QString& path, const GsInstaller& installer)
 
 } // namespace
 
-QString Download_Server(int index)
-{
-    const QStringList servers = words("KRV_GS_SERVERS");
-    if (index < 0 || index >= kServers || index >= servers.size())
-        return {};
-    QString base = Url_Make(servers.at(index));
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return base;
-}
-
 QList<GsInstaller> Gs_Download_Installers()
 {
     static const QRegularExpression entry(QStringLiteral("^([^=/]+)=([0-9a-fA-F]{64})$"));
@@ -56,15 +41,6 @@ QList<GsInstaller> Gs_Download_Installers()
             installers << GsInstaller { match.captured(1), match.captured(2).toLower() };
     }
     return installers;
-}
-
-QString File_Sha256(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 QString Download_Folder()
@@ -84,7 +60,7 @@ GsFetch Gs_Fetch(const GsInstaller& installer)
         }
         refuse(local, installer);
     }
-    for (int index = 0; index < kServers; ++index) {
+    for (int index = 0; index < kDownloadServers; ++index) {
         const QString base = Download_Server(index);
         if (base.isEmpty())
             continue;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/FileStamp.h"
+#include "common/web/DownloadServer.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,14 +18,9 @@ struct GsInstaller {
     QString sha256; // lower-case hexadecimal
 };
 
-// Server 0 or 1 as an address starting with "http" and ending with "/"; ""
-// for any other index or a server not configured.
-QString Download_Server(int index);
 // The configured installers; an entry without a digest of 64 hexadecimal
 // digits is left out.
 QList<GsInstaller> Gs_Download_Installers();
-// The file's SHA-256 digest in lower-case hexadecimal, "" when it cannot be read.
-QString File_Sha256(const QString& path);
 // <root>/DOWNLOAD/
 QString Download_Folder();
 

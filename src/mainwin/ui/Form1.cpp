@@ -1,8 +1,10 @@
 #include "mainwin/ui/Form1.h"
 
+#include "common/Versions.h"
 #include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "info/ui/Pop_ver.h"
 #include "mainwin/ui/Form3.h"
 #include "mainwin/ui/PathField.h"
 #include "settings/Launchers.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -154,6 +157,7 @@ void Form1::buildMenus()
     mView2_ = menu(QStringLiteral("Viewer-II"), "m_View2");
     mAngo_ = menu(QStringLiteral("セキュリティ"), "m_Ango");
     mSelect_ = menu(QStringLiteral("ページ抽出"), "m_select");
+    mHelp_ = menu(QStringLiteral("【ﾍﾙﾌﾟ】"), "m_help");
 }
 
 void Form1::connectActions()
@@ -177,6 +181,7 @@ void Form1::connectActions()
     connect(mView2_, &QAction::triggered, &actions_, &MainActions::viewerII);
     connect(mAngo_, &QAction::triggered, &actions_, &MainActions::pdfSecurity);
     connect(mSelect_, &QAction::triggered, this, &Form1::openPageExtraction);
+    connect(mHelp_, &QAction::triggered, this, &Form1::openHelp);
 
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -220,6 +225,16 @@ void Form1::openPageExtraction()
         form3_ = std::make_unique<Form3>(
             context_, [this] { return actions_.currentPath(); }, this);
     form3_->Main();
+}
+
+void Form1::openHelp()
+{
+    if (!popVer_) {
+        popVer_ = std::make_unique<Pop_ver>(
+            RunningProgram { QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1) });
+        connect(popVer_.get(), &Pop_ver::programEnding, this, &QWidget::close);
+    }
+    popVer_->Main(windowTitle() + QStringLiteral(" Ver") + App_Version(), this, 1, 1, 0);
 }
 
 void Form1::showPdfToolMenus()

@@ -14,6 +14,7 @@
 class ElidedLabel;
 class Form3;
 class PathField;
+class Pop_ver;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -64,6 +65,8 @@ private:
     void showPdfToolMenus();
     // The page extraction window, made on first use and kept hidden between uses.
     void openPageExtraction();
+    // The information window, with this window's caption and the version.
+    void openHelp();
 
     Context& context_;
     MainActions actions_;
@@ -85,4 +88,6 @@ private:
     QAction* mView2_ = nullptr;
     QAction* mAngo_ = nullptr;
     QAction* mSelect_ = nullptr;
+    QAction* mHelp_ = nullptr;
+    std::unique_ptr<Pop_ver> popVer_; // created on first use
 };

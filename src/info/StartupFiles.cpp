@@ -1,0 +1,44 @@
+#include "info/StartupFiles.h"
+
+#include "common/DesktopEntry.h"
+#include "common/Runtime.h"
+#include "common/Shortcut.h"
+#include "common/SpecialFolder.h"
+#include "info/ShellScript.h"
+
+namespace {
+
+QString startupFile(const QString& suffix)
+{
+    return Special_Folder_Path(Csidl_Startup) + u'/' + runtime().exeBaseName + suffix;
+}
+
+} // namespace
+
+QString Startup_Script_Path()
+{
+    return startupFile(QStringLiteral("_Start.sh"));
+}
+
+QString Startup_Entry_Path()
+{
+    return startupFile(QStringLiteral("_Start.desktop"));
+}
+
+QString Startup_Start_Line(const QString& executable, const QStringList& arguments)
+{
+    return Shell_Command(executable, arguments) + QStringLiteral(" &");
+}
+
+int Startup_Entry_Write(const QString& scriptPath)
+{
+    const QStringList lines = {
+        QStringLiteral("[Desktop Entry]"),
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Version=1.0"),
+        QStringLiteral("Name=") + Desktop_Value_Escape(runtime().exeBaseName + QStringLiteral("_Start")),
+        QStringLiteral("Exec=") + Desktop_Value_Escape(Desktop_Exec_Line(QStringLiteral("/bin/sh"), { scriptPath })),
+        QStringLiteral("Terminal=false"),
+    };
+    return Desktop_Entry_Write(Startup_Entry_Path(), lines);
+}

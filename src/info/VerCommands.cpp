@@ -1,0 +1,181 @@
+#include "info/VerCommands.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
+#include "common/MsgBox.h"
+#include "common/Runtime.h"
+#include "common/Shell.h"
+#include "common/WholeFile.h"
+#include "common/web/DownloadServer.h"
+#include "info/ProgramUpdate.h"
+#include "info/ReleaseKey.h"
+#include "info/StartupFiles.h"
+#include "info/Terminal.h"
+#include "platform/Ui.h"
+#include "settings/Launchers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+
+const QStringList kLicenceTexts = {
+    QStringLiteral("/usr/share/doc/base-files/copyright"),
+    QStringLiteral("/usr/share/common-licenses/GPL"),
+};
+
+bool agreed(const QString& question)
+{
+    return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
+}
+
+QString loaded(const QString& path)
+{
+    QString text;
+    FileLoad_Buf(path, text);
+    return text;
+}
+
+} // namespace
+
+QString Get_DeskTop_Icon()
+{
+    return Desktop_Icon_Path();
+}
+
+QString Os_Licence_Path()
+{
+    for (const QString& path : kLicenceTexts) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+QString Support_Page_Address(SupportPage page)
+{
+    const QString base = Download_Server(0);
+    if (base.isEmpty())
+        return {};
+    switch (page) {
+    case SupportPage::Manual:
+        return base + QStringLiteral("exe/") + runtime().exeBaseName + QStringLiteral(".HTM");
+    case SupportPage::Help:
+        return base + QStringLiteral("cgi-bin/w6631.cgi/menu");
+    case SupportPage::Home:
+        break;
+    }
+    return base;
+}
+
+VerCommands::VerCommands(RunningProgram program, OpenEditor openEditor)
+    : program_(std::move(program))
+    , openEditor_(std::move(openEditor))
+{
+}
+
+void VerCommands::startup()
+{
+    const QString script = Startup_Script_Path();
+    const QString startLine = Startup_Start_Line(program_.executable, program_.arguments);
+    QString text;
+    if (QFile::exists(script)) {
+        text = loaded(script);
+        if (!program_.arguments.isEmpty())
+            text += u'\n' + startLine;
+    } else if (agreed(QStringLiteral("ファイルを新規に作成します"))) {
+        text = QStringLiteral("#!/bin/sh\n") + startLine + u'\n';
+        const int failure = FileSave_BUF(text, script);
+        if (failure == 0) {
+            QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+            if (const int entryFailure = Startup_Entry_Write(script))
+                Report_Failure(entryFailure, Startup_Entry_Path() + QStringLiteral(" : 作成できません"),
+                    QStringLiteral("Pop_ver.startup"));
+        }
+    }
+    openEditor_({ text, script, script, false });
+}
+
+void VerCommands::desktop()
+{
+    QStringList arguments;
+    switch (Msg_Box(QStringLiteral("デスクトップにアイコンを作成します。ドキュメント付き/NO/キャンセル"),
+        Ui::YesNoCancel, kConfirm)) {
+    case Ui::Yes:
+        arguments = program_.arguments;
+        break;
+    case Ui::No:
+        break;
+    default:
+        return;
+    }
+    const QString icon = Get_DeskTop_Icon();
+    if (const int failure = Desktop_Icon_Create(icon, arguments))
+        Report_Failure(failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Pop_ver.DeskTop"));
+}
+
+bool VerCommands::removeApplication()
+{
+    const QString script = Startup_Script_Path();
+    const QString entry = Startup_Entry_Path();
+    if ((QFile::exists(script) || QFile::exists(entry))
+        && agreed(QFileInfo(script).fileName() + QStringLiteral("スタートアップファイルを削除します。"))) {
+        QFile::remove(script);
+        QFile::remove(entry);
+    }
+    const QString icon = Get_DeskTop_Icon();
+    if (QFile::exists(icon)
+        && agreed(QFileInfo(icon).fileName() + QStringLiteral("デスクトップファイルを削除します。")))
+        QFile::remove(icon);
+    return Add_Remove_Programs(1);
+}
+
+void VerCommands::readme()
+{
+    const QString readme
+        = QDir(runtime().programFolder).filePath(runtime().exeBaseName + QStringLiteral("_ReadMe.txt"));
+    if (QFile::exists(readme))
+        openEditor_({ loaded(readme), QString(), QStringLiteral("プログラム-メモ"), false });
+}
+
+void VerCommands::licence()
+{
+    const QString path = Os_Licence_Path();
+    openEditor_({ path.isEmpty() ? QString() : loaded(path), QString(), QStringLiteral("OS使用許諾契約書"), true });
+}
+
+void VerCommands::errorLog()
+{
+    const QString log = Err_LogPath();
+    if (QFile::exists(log))
+        openEditor_({ QString(), log, QStringLiteral("ERR LOG"), false });
+}
+
+void VerCommands::commandPrompt()
+{
+    if (!Open_Command_Prompt(0, QString()))
+        Msg_Notice(QStringLiteral("端末のプログラムが見つかりません"), 3);
+}
+
+void VerCommands::supportPage(SupportPage page)
+{
+    const QString address = Support_Page_Address(page);
+    if (address.isEmpty()) {
+        Msg_Box(QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS)"), Ui::OkOnly, kConfirm);
+        return;
+    }
+    if (Msg_Box(address, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
+        Open_Browser(address);
+}
+
+bool VerCommands::update()
+{
+    return Program_Update(
+        { program_.executable, program_.arguments, QCoreApplication::applicationPid(), QByteArray(kReleasePublicKey) });
+}
