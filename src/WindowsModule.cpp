@@ -8,6 +8,9 @@
 #include "convert/Ghostscript.h"
 #include "convert/ui/Pop_GS.h"
 #include "mainwin/ui/Form1.h"
+#include "pdfsec/PdfSecFile.h"
+#include "pdfsec/ui/Pop_PWD_PDF.h"
+#include "pdfsec/ui/Pop_Pdf_concat.h"
 #include "platform/ui/SessionDesktop.h"
 #include "settings/Context.h"
 #include "settings/ui/Form2.h"
@@ -21,7 +24,7 @@
 namespace {
 
 // What the settings window leads to outside its own subsystem.
-SettingsWindows settingsWindows()
+SettingsWindows settingsWindows(Context& context)
 {
     SettingsWindows windows;
     windows.ghostscriptFound = [] {
@@ -36,6 +39,12 @@ SettingsWindows settingsWindows()
         Pop_Printer window;
         return window.Main(current);
     };
+    windows.pdfSecuritySettings = [&context] { return Pdf_Security_Ask(context, true); };
+    windows.pdfSecurityTool = [&context] {
+        Pop_Pdf_concat window(context);
+        window.Main();
+    };
+    windows.savePdfSecurity = [&context] { return Pdf_Security_Save(context); };
     return windows;
 }
 
@@ -60,21 +69,34 @@ public:
 
     void showSettings(Context& context) override
     {
-        Form2 window(context, settingsWindows());
+        // The settings window saves the PDF security values too: they are
+        // read first, so that the installation's file keeps them.
+        attachPdfSecurityWindow(context);
+        Pdf_Security_Read(context);
+        Form2 window(context, settingsWindows(context));
         window.Main();
     }
 
     void showMainWindow(Context& context, const QString& fileName) override
     {
         // From here the program lives as long as its main window.
+        attachPdfSecurityWindow(context);
         Form1 window(context);
-        window.setSettingsWindows(settingsWindows());
+        window.setSettingsWindows(settingsWindows(context));
         QObject::connect(&window, &Form1::closed, &app_, &QCoreApplication::quit);
         window.Main(fileName);
         app_.exec();
     }
 
 private:
+    static void attachPdfSecurityWindow(Context& context)
+    {
+        context.Edit_Pdf_Security = [&context](PdfSecurityEdit& values) {
+            Pop_PWD_PDF window(context);
+            return window.Main(values);
+        };
+    }
+
     QApplication app_;
     WindowUi ui_;
     SessionDesktop desktop_;

@@ -34,6 +34,7 @@ void Runtime::identifyFromExecutable(const QString& krvRoot)
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     exeBaseName = exe.completeBaseName();
     const QFileInfo folder(exe.absolutePath());
+    exeFolder = folder.absoluteFilePath();
     programFolder = folder.isWritable() ? folder.absoluteFilePath() : QDir(krvRoot).filePath(exeBaseName);
     QDir().mkpath(programFolder);
 }

@@ -30,11 +30,13 @@ struct Runtime {
     QString title = QStringLiteral("R3817"); // the program's title
     QString exeBaseName; // base name of the running executable
     QString programFolder; // folder of the files kept beside the program
+    QString exeFolder; // folder of the running executable, where the bundled tools lie
 
     LastError lastError;
 
-    // Fills the identity from the running executable: its base name, and its
-    // folder when writable, else <root>/<base name>/.
+    // Fills the identity from the running executable: its base name, its
+    // folder, and as program folder that folder when writable, else
+    // <root>/<base name>/.
     void identifyFromExecutable(const QString& krvRoot);
 
     // The folders of the context, "" while there is none.

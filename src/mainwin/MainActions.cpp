@@ -19,9 +19,10 @@
 #include "delivery/Delivery.h"
 #include "mainwin/FileNameChange.h"
 #include "mainwin/TrashFile.h"
+#include "pdfsec/PdfSecFile.h"
+#include "pdfsec/PdfSecurityRuns.h"
 #include "platform/Ui.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsForm.h"
 #include "settings/ViewerFile.h"
 
 #include <QFileInfo>
@@ -69,6 +70,7 @@ void MainActions::Main(const QString& name)
     ownFiles_.clear();
     if (!name.isEmpty())
         ownFiles_ << currentPath();
+    Pdf_Security_Load(context_);
     selectFormat(context_.settings.Pdf_Img == 1 ? kPdfImg : context_.settings.Format);
     if (!fileName_.isEmpty())
         setStatus(fileName_ + QStringLiteral(" = ") + sizeText(currentPath()));
@@ -242,17 +244,20 @@ void MainActions::openFolder()
 
 bool MainActions::pdfToolPresent() const
 {
-    return QFileInfo(context_.settings.Pdf_Ango_Soft).isFile();
+    return Pdf_Tool_Present(context_);
 }
 
 void MainActions::pdfSecurity()
 {
-    Window_Unavailable(QStringLiteral("セキュリティ"));
-}
-
-void MainActions::extractPages()
-{
-    Window_Unavailable(QStringLiteral("ページ抽出"));
+    const QString current = currentPath();
+    if (!exists(current) || !current.endsWith(kPdf))
+        return;
+    setStatus(QStringLiteral("Security SET START"));
+    QString message;
+    int result = PDF2ANGO(context_, current, message, 1);
+    if (result != PdfRun::Done && PDF2UnANGO(context_, current, message, 0) == PdfRun::Done)
+        result = PDF2ANGO(context_, current, message, 1);
+    setStatus(result == PdfRun::Done ? QStringLiteral("Security OK") : QStringLiteral("Security NG"));
 }
 
 std::unique_ptr<QMimeData> MainActions::dragData() const

@@ -23,8 +23,9 @@ public:
 
     explicit MainActions(Context& context, QObject* parent = nullptr);
 
-    // Takes the result's file name ("" when nothing was produced): selects
-    // the format of the settings and shows the name and size.
+    // Takes the result's file name ("" when nothing was produced): loads the
+    // PDF security values, selects the format of the settings and shows the
+    // name and size.
     void Main(const QString& name);
 
     QString fileName() const { return fileName_; }
@@ -61,10 +62,10 @@ public:
     void openFolder();
     // Whether the PDF security tool of the settings exists: its two menus show.
     bool pdfToolPresent() const;
-    // The PDF security of the result and the page extraction window, which
-    // are not part of this program yet: they say so.
+    // "セキュリティ": encrypts the shown PDF (a name ending in "PDF") after the
+    // PDF security window; a file encrypted already is decrypted and
+    // encrypted again.
     void pdfSecurity();
-    void extractPages();
 
     // What a drag of the path field carries: the file as a "text/uri-list"
     // of its one URL; null when the file does not exist.

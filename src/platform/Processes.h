@@ -29,10 +29,15 @@ struct RunConditions {
     // removed with everything in it when the program has ended.
     bool privateTemporaryFolder = false;
     QStringList hiddenVariables; // environment variables the program does not inherit
+    // Written to the program's standard input, which is then closed; empty:
+    // the program reads an empty standard input. Secrets go this way, never
+    // on a command line.
+    QByteArray standardInput;
 };
 
 // Starting outside programs. A child always receives an argument vector and
-// an empty standard input; no shell is involved.
+// a standard input that holds only what the run conditions give it; no shell
+// is involved.
 class Processes {
 public:
     virtual ~Processes() = default;

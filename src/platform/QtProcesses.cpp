@@ -131,7 +131,8 @@ ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
     process->setArguments(arguments);
-    process->setStandardInputFile(QProcess::nullDevice());
+    if (conditions.standardInput.isEmpty())
+        process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessEnvironment(environmentFor(conditions, temporaryFolder.get()));
     const bool mayStay = conditions.leftRunningPastLimit && conditions.timeLimitSeconds > 0;
     std::unique_ptr<OutputFiles> files;
@@ -152,6 +153,10 @@ ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments
         return run;
     }
     run.started = true;
+    if (!conditions.standardInput.isEmpty()) {
+        process->write(conditions.standardInput);
+        process->closeWriteChannel();
+    }
     const WatchedChild watched(mayStay ? 0 : process->processId());
     const WaitEnd end = waitForEnd(*process, conditions);
     if (end == WaitEnd::LeftRunning) {

@@ -3,6 +3,7 @@
 #include "common/UserFolders.h"
 #include "settings/ConversionJob.h"
 #include "settings/ConversionSettings.h"
+#include "settings/PdfSecuritySettings.h"
 #include "settings/UserIdentity.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 struct Context : UserFolders {
     ConversionSettings settings;
     ConversionJob job;
+    PdfSecuritySettings pdfSecurity;
     UserIdentity identity;
     QString User_Folder; // <root>/USERS/<login name>/
     QString Settings_Path; // User_Folder + base name + ".ini"
@@ -24,6 +26,10 @@ struct Context : UserFolders {
     // Shows the settings window and returns once it is closed; empty where
     // no window can be shown.
     std::function<void()> Open_Settings;
+    // Shows the PDF security window on the values and returns once the user
+    // has left it: true when the user confirmed, the values then being the
+    // confirmed ones. Empty where no window can be shown.
+    std::function<bool(PdfSecurityEdit& values)> Edit_Pdf_Security;
 
     QString userFolder() const override { return User_Folder; }
     QString outputFolder() const override { return settings.Output_Folder; }

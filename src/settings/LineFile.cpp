@@ -4,6 +4,10 @@
 #include "common/WholeFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 std::optional<QStringList> LineFile_Read(const QString& path)
 {
@@ -16,4 +20,16 @@ std::optional<QStringList> LineFile_Read(const QString& path)
         FileLoad_Line(path, lines, count);
     }
     return lines;
+}
+
+std::optional<int> LineFile_Number(const QString& line)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))"));
+    const QRegularExpressionMatch match = number.match(line);
+    if (!match.hasMatch())
+        return 0;
+    const double value = std::nearbyint(match.captured(1).toDouble());
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
 }

@@ -4,13 +4,10 @@
 #include "common/WholeFile.h"
 #include "settings/LineFile.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <variant>
 
@@ -50,21 +47,6 @@ constexpr std::array<Field, 24> kLines = {
 
 constexpr TextField kScrambledField = &ConversionSettings::Bq_Pwd;
 
-// The leading numeric value of a line: blanks, a sign, digits and a fraction,
-// rounded half to even; a line without one reads 0. Nothing when the value
-// does not fit, so that the field keeps what it had.
-std::optional<int> leadingNumber(const QString& line)
-{
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))"));
-    const QRegularExpressionMatch match = number.match(line);
-    if (!match.hasMatch())
-        return 0;
-    const double value = std::nearbyint(match.captured(1).toDouble());
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 QString Settings_DefaultBqUrl()
@@ -85,7 +67,7 @@ void Load_Settings(ConversionSettings& settings, const QString& path)
         const QString& line = lines.at(i);
         if (const TextField* text = std::get_if<TextField>(&kLines[i]))
             settings.*(*text) = *text == kScrambledField ? Str_UnAngo(line, key) : line;
-        else if (const std::optional<int> number = leadingNumber(line))
+        else if (const std::optional<int> number = LineFile_Number(line))
             settings.*std::get<NumberField>(kLines[i]) = *number;
     }
 

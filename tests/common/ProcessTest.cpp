@@ -47,6 +47,18 @@ TEST_F(ProcessTest, WaitedRunGivesExitCodeAndOutput)
     EXPECT_TRUE(Run_Program(QStringLiteral("true"), {}).succeeded());
 }
 
+TEST_F(ProcessTest, StandardInputHoldsWhatTheConditionsGiveElseNothing)
+{
+    RunConditions conditions;
+    conditions.standardInput = "first line\nsecond\n";
+    const QStringList countLines = { QStringLiteral("-c"), QStringLiteral("wc -l") };
+    const ProgramRun fed
+        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("read a; read b; echo \"$b|$a\"") }, conditions);
+    EXPECT_TRUE(fed.succeeded());
+    EXPECT_EQ(fed.standardOutput, QByteArray("second|first line\n"));
+    EXPECT_EQ(Run_Program(kSh, countLines).standardOutput.trimmed(), QByteArray("0"));
+}
+
 TEST_F(ProcessTest, ChildEndedBySignalIsACrash)
 {
     const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("kill -9 $$") });

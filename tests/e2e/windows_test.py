@@ -726,6 +726,86 @@ def without_ghostscript_settings_come_first(session):
     check(read(session.result).startswith(b"%PDF-"), "the result is no PDF")
 
 
+PDF_SECURITY_TITLE = "PDFセキュリティ設定"
+EXTRACT_TITLE = "ページ抽出"
+THREE_PAGES_PS = (
+    b"%!PS\n/Helvetica findfont 24 scalefont setfont\n"
+    + b"".join(b"72 720 moveto (Page %d) show showpage\n" % page for page in (1, 2, 3))
+)
+
+
+def qpdf(*arguments):
+    return subprocess.run(["qpdf", *arguments], capture_output=True, text=True)
+
+
+def menu_item(app, caption):
+    return wait_for(lambda: child_named(app.main_window(), "menu item", (caption,)), "the menu " + caption)
+
+
+def status_reads(app, text):
+    wait_for(lambda: child_named(app.main_window(), "label", (text,)), "the status line to read " + text)
+
+
+def field_named(window, name):
+    return wait_for(
+        lambda: next(
+            (n for n in descendants(window) if n.getRoleName() in ("text", "password text") and n.name == name), None
+        ),
+        "the box " + name,
+    )
+
+
+def type_secret(field, text):
+    """Types into a masked box, which shows only as many stars as it holds."""
+    field.queryEditableText().setTextContents(text)
+    wait_for(lambda: field.queryText().characterCount == len(text), "the masked box to hold the typed text")
+
+
+def encrypt_from_the_security_menu(session):
+    """"セキュリティ" opens the security window; the passwords typed there and
+    confirmed with "設定 OK" encrypt the shown PDF with AES-256: the user
+    password opens it, without it qpdf cannot."""
+    if not os.path.exists(os.path.join(os.path.dirname(session.program), "ConcatPDF")):
+        raise Skipped("ConcatPDF is not built beside R3817")
+    app = session.start()
+    trigger(menu_item(app, "セキュリティ"))
+    window = app.window(PDF_SECURITY_TITLE, "the PDF security window")
+    type_secret(field_named(window, "マスターPWD"), "owner-e2e")
+    type_secret(field_named(window, "ユーザーPWD"), "user-e2e")
+    press(window, ("設定 OK",))
+    status_reads(app, "Security OK")
+    shown = qpdf("--show-encryption", "--password=user-e2e", session.result)
+    check(shown.returncode == 0, "the user password does not open the file: " + shown.stderr)
+    check("AESv3" in shown.stdout, "the file is not AES-256:\n" + shown.stdout)
+    check(qpdf("--check", session.result).returncode != 0, "the file opens without a password")
+    check(not any(n.startswith(".r3817-") for n in os.listdir(session.output)), "a temporary was left")
+
+
+def cut_pages_two_to_three(session):
+    """"ページ抽出" with pages 2 to 3 makes Report-2.PDF of those two pages
+    beside the three-page result, which stays as it was."""
+    if not os.path.exists(os.path.join(os.path.dirname(session.program), "ConcatPDF")):
+        raise Skipped("ConcatPDF is not built beside R3817")
+    write(session.document, THREE_PAGES_PS)
+    app = session.start()
+    result = read(session.result)
+    trigger(menu_item(app, "ページ抽出"))
+    window = app.window(EXTRACT_TITLE, "the page extraction window")
+    type_into(field_named(window, "ページ-開始"), "2")
+    type_into(field_named(window, "終了"), "3")
+    press(window, ("実行",))
+    press(app.window_saying("OK", "the answer OK"), YES)
+    extract = session.output_file("Report-2.PDF")
+    wait_for_file(extract)
+    pages = qpdf("--show-npages", extract)
+    check(pages.stdout.strip() == "2", "Report-2.PDF has %s pages" % pages.stdout.strip())
+    check(read(session.result) == result, "the shown file changed")
+    press(window, ("閉",))
+    press(app.window_saying("削除します = Report-2.PDF"), NO)
+    wait_for(lambda: gone(window), "the page extraction window to close")
+    check(os.path.exists(extract), "No deleted the extract")
+
+
 def help_shows_information_and_error_log(session):
     """"【ﾍﾙﾌﾟ】" opens "ソフトウェア情報" with the program's name and version
     and the executable's path; its "【ログ-EXE】" opens the error log in the
@@ -767,6 +847,8 @@ CASES = [
     settings_saved_and_found,
     printer_chosen_and_saved,
     without_ghostscript_settings_come_first,
+    encrypt_from_the_security_menu,
+    cut_pages_two_to_three,
     help_shows_information_and_error_log,
 ]
 

@@ -354,7 +354,7 @@ TEST_F(MainActionsTest, DoubleClickOpensTheOutputFolder)
     EXPECT_EQ(desktop.opened, QStringList { context.settings.Output_Folder });
 }
 
-TEST_F(MainActionsTest, ThePdfToolMenusFollowAnExistingToolAndSayTheyAreNotReady)
+TEST_F(MainActionsTest, ThePdfToolMenusFollowAnExistingTool)
 {
     const QString tool = writeFile(QStringLiteral("tools/ConcatPDF"), "");
     const struct {
@@ -366,12 +366,6 @@ TEST_F(MainActionsTest, ThePdfToolMenusFollowAnExistingToolAndSayTheyAreNotReady
         context.settings.Pdf_Ango_Soft = c.path;
         EXPECT_EQ(actions.pdfToolPresent(), c.present) << c.path.toStdString();
     }
-
-    actions.pdfSecurity();
-    actions.extractPages();
-    ASSERT_EQ(ui.shown.size(), 2);
-    EXPECT_EQ(ui.shown[0].text, QStringLiteral("セキュリティ はまだ使えません"));
-    EXPECT_EQ(ui.shown[1].text, QStringLiteral("ページ抽出 はまだ使えません"));
 }
 
 TEST_F(MainActionsTest, DragCarriesTheFileAsItsOneUri)

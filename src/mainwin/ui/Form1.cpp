@@ -5,6 +5,7 @@
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
 #include "info/ui/Pop_ver.h"
+#include "mainwin/ui/Form3.h"
 #include "mainwin/ui/PathField.h"
 #include "settings/Launchers.h"
 #include "settings/ui/Form2.h"
@@ -179,7 +180,7 @@ void Form1::connectActions()
     connect(mFileIdxShow_, &QAction::triggered, this, &Form1::openSettings);
     connect(mView2_, &QAction::triggered, &actions_, &MainActions::viewerII);
     connect(mAngo_, &QAction::triggered, &actions_, &MainActions::pdfSecurity);
-    connect(mSelect_, &QAction::triggered, &actions_, &MainActions::extractPages);
+    connect(mSelect_, &QAction::triggered, this, &Form1::openPageExtraction);
     connect(mHelp_, &QAction::triggered, this, &Form1::openHelp);
 
     installEventFilter(this);
@@ -216,6 +217,14 @@ void Form1::openSettings()
     Form2 window(context_, settingsWindows_, this);
     window.Main();
     showPdfToolMenus();
+}
+
+void Form1::openPageExtraction()
+{
+    if (!form3_)
+        form3_ = std::make_unique<Form3>(
+            context_, [this] { return actions_.currentPath(); }, this);
+    form3_->Main();
 }
 
 void Form1::openHelp()

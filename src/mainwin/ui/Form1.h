@@ -12,6 +12,7 @@
 #include <utility>
 
 class ElidedLabel;
+class Form3;
 class PathField;
 class Pop_ver;
 class QAction;
@@ -62,12 +63,15 @@ private:
     // The settings window; afterwards the PDF tool menus follow the tool's presence.
     void openSettings();
     void showPdfToolMenus();
+    // The page extraction window, made on first use and kept hidden between uses.
+    void openPageExtraction();
     // The information window, with this window's caption and the version.
     void openHelp();
 
     Context& context_;
     MainActions actions_;
     SettingsWindows settingsWindows_;
+    std::unique_ptr<Form3> form3_;
     QString placementFile_; // "" is the main window's own file
     int fixedHeight_ = 0;
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "convert/ToolFailure.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One run of our PDF tools (ConcatPDF, DecryptPDF). Passwords reach the tool
+// on its standard input, one line each, where its arguments hold "-"; they
+// are never on its command line, in a log or in a message.
+struct PdfToolCall {
+    QString program;
+    // The arguments, given the path the tool is to write its output to.
+    std::function<QStringList(const QString& output)> arguments;
+    QStringList secrets; // the lines of its standard input, in order
+};
+
+// Runs the tool into a unique temporary beside `target` and, when the tool
+// ended well and left a whole PDF there, renames it over `target` at once.
+// Otherwise `target` is as it was and the outcome holds the tool's words
+// (secrets masked); the temporary is removed either way.
+ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target);

@@ -1,0 +1,62 @@
+#include "mainwin/MainActions.h"
+
+#include "support/PdfSecFixture.h"
+
+namespace {
+
+class PdfSecurityMenuTest : public PdfSecFixture {
+protected:
+    PdfSecurityMenuTest()
+    {
+        secured();
+        context.Edit_Pdf_Security = [this](PdfSecurityEdit&) {
+            ++windows;
+            return true;
+        };
+    }
+
+    int windows = 0;
+    MainActions actions { context };
+};
+
+TEST_F(PdfSecurityMenuTest, TheMenuEncryptsAPdfNameAfterTheWindow)
+{
+    standInConcat(kWritesPdf);
+    result(QStringLiteral("report.PDF"), "%PDF-1.4 plain");
+    actions.Main(QStringLiteral("report.PDF"));
+
+    actions.pdfSecurity();
+
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(actions.status(), QStringLiteral("Security OK"));
+    EXPECT_EQ(readFile(actions.currentPath()), "%PDF-1.7 made\n%PDF-1.4 plain");
+}
+
+TEST_F(PdfSecurityMenuTest, OnlyANameEndingInUpperCasePdfIsTaken)
+{
+    standInConcat(kWritesPdf);
+    result(QStringLiteral("report.pdf"), "%PDF-1.4 plain");
+    actions.Main(QStringLiteral("report.pdf"));
+    const QString before = actions.status();
+
+    actions.pdfSecurity();
+
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(actions.status(), before);
+    EXPECT_EQ(readFile(actions.currentPath()), "%PDF-1.4 plain");
+}
+
+TEST_F(PdfSecurityMenuTest, AFailureSaysNgAndKeepsTheFile)
+{
+    standInConcat(kFails);
+    standInDecrypt(kFails);
+    result(QStringLiteral("report.PDF"), "%PDF-1.4 plain");
+    actions.Main(QStringLiteral("report.PDF"));
+
+    actions.pdfSecurity();
+
+    EXPECT_EQ(actions.status(), QStringLiteral("Security NG"));
+    EXPECT_EQ(readFile(actions.currentPath()), "%PDF-1.4 plain");
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "pdfsec/PdfSecurityRuns.h"
+
+#include "common/Process.h"
+#include "support/PdfSecFixture.h"
+#include "support/Samples.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kUser = QStringLiteral("user pass 1");
+const QString kMaster = QStringLiteral("master pass 2");
+
+// Our ConcatPDF and DecryptPDF as built, each behind a wrapper that keeps the
+// command line the kernel shows for it (/proc/<pid>/cmdline, which exec keeps).
+class RealToolsTest : public PdfSecFixture {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : { "ConcatPDF", "DecryptPDF" }) {
+            const QString built = QStringLiteral(R3817_BIN "/") + QLatin1String(tool);
+            if (!QFileInfo(built).isExecutable())
+                GTEST_SKIP() << tool << " is not built";
+            Write_Script(path(QStringLiteral("bin/")) + QLatin1String(tool),
+                "tr '\\0' '\\n' < /proc/$$/cmdline >> \"$0.cmdline\"\nexec " + QFile::encodeName(built) + " \"$@\"\n");
+        }
+        secured(kUser, kMaster);
+        const QString ps = writeFile(QStringLiteral("two.ps"), kTwoPagePs);
+        report = context.settings.Output_Folder + QStringLiteral("report.PDF");
+        const ProgramRun made = Run_Program(QStringLiteral("gs"),
+            { QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + report, ps });
+        ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
+    }
+
+    static ProgramRun qpdf(const QStringList& arguments) { return Run_Program(QStringLiteral("qpdf"), arguments); }
+    QString commandLines() const
+    {
+        return QString::fromUtf8(
+            readFile(concatPdf() + QStringLiteral(".cmdline")) + readFile(decryptPdf() + QStringLiteral(".cmdline")));
+    }
+
+    QString report;
+};
+
+TEST_F(RealToolsTest, EncryptionIsAes256WithTheGrantedPermissionsAndDecryptionUndoesIt)
+{
+    QString message;
+    ASSERT_EQ(PDF2ANGO(context, report, message, 0), PdfRun::Done) << message.toStdString();
+
+    const ProgramRun shown
+        = qpdf({ QStringLiteral("--show-encryption"), QStringLiteral("--password=") + kUser, report });
+    ASSERT_TRUE(shown.succeeded()) << shown.standardError.toStdString();
+    const QString encryption = QString::fromUtf8(shown.standardOutput);
+    EXPECT_TRUE(encryption.contains(QStringLiteral("AESv3"))) << encryption.toStdString();
+    EXPECT_TRUE(encryption.contains(QStringLiteral("print high resolution: allowed"))) << encryption.toStdString();
+    EXPECT_TRUE(encryption.contains(QStringLiteral("modify other: not allowed"))) << encryption.toStdString();
+    EXPECT_FALSE(qpdf({ QStringLiteral("--check"), report }).succeeded());
+
+    // Encrypting again finds the file locked: it is decrypted and encrypted anew.
+    context.pdfSecurity.Pdf_Permissions.clear();
+    ASSERT_EQ(Pdf_Security_Save(context), 0);
+    ASSERT_EQ(PDF2ANGO(context, report, message, 0), PdfRun::Done) << message.toStdString();
+    ASSERT_EQ(PDF2UnANGO(context, report, message, 1), PdfRun::Done) << message.toStdString();
+    EXPECT_TRUE(qpdf({ QStringLiteral("--check"), report }).succeeded());
+    EXPECT_EQ(pdfPageWidths(report).size(), 2);
+
+    const QString lines = commandLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("/security"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("/password"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(kUser)) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(kMaster)) << lines.toStdString();
+}
+
+TEST_F(RealToolsTest, PageRangeCutsAndAWrongPasswordLeavesTheFile)
+{
+    const QString extract = context.settings.Output_Folder + QStringLiteral("report-2.PDF");
+    ASSERT_EQ(Pdf_Page_Range(context, report, QStringLiteral("2"), QStringLiteral("2"), extract).number, 0);
+    EXPECT_EQ(pdfPageWidths(extract), QList<int> { 300 });
+    EXPECT_NE(Pdf_Page_Range(context, report, QStringLiteral("3"), QStringLiteral("4"), extract).number, 0);
+    EXPECT_EQ(pdfPageWidths(extract), QList<int> { 300 });
+
+    QString message;
+    ASSERT_EQ(PDF2ANGO(context, report, message, 0), PdfRun::Done);
+    const QByteArray locked = readFile(report);
+    context.pdfSecurity.Pdf_Master_Passwd = QStringLiteral("wrong");
+    EXPECT_EQ(PDF2UnANGO(context, report, message, 1), PdfRun::ToolFailed);
+    EXPECT_EQ(message, QStringLiteral("解除エラー report.PDF"));
+    EXPECT_EQ(readFile(report), locked);
+}
+
+} // namespace
