@@ -1,5 +1,6 @@
 #include "mainwin/ui/Form1.h"
 
+#include "common/ui/AppIcon.h"
 #include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
@@ -8,7 +9,6 @@
 #include "settings/ui/Form2.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 
 namespace {
 
@@ -105,9 +104,7 @@ void Form1::buildControls()
 
     image1_ = new QLabel(central);
     image1_->setObjectName(QStringLiteral("Image1"));
-    const QIcon icon
-        = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : QApplication::windowIcon();
-    image1_->setPixmap(icon.pixmap(px(kIconSize)));
+    image1_->setPixmap(App_Icon().pixmap(px(kIconSize)));
     image1_->setGeometry(px(kIconLeft), px(kRow1Top), px(kIconSize), px(kIconSize));
 
     combo2_ = new QComboBox(central);
