@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDrag>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -90,6 +91,24 @@ TEST_F(Form1Test, CaptionControlsAndTheirOrder)
             QStringLiteral("ページ抽出") }));
     // Without the PDF security tool its two menus stay hidden.
     EXPECT_EQ(shownMenus, QStringList({ QStringLiteral("【設定】"), QStringLiteral("Viewer-II") }));
+}
+
+// The picture beside the format list is R3817's own icon, the page with the
+// red PDF band, drawn from the copy built into the program (no icon theme
+// here), not the style's blank page.
+TEST_F(Form1Test, ThePictureIsTheProgramsOwnIcon)
+{
+    form.Main(QString());
+    const QImage shown = control<QLabel>("Image1")->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    bool red = false;
+    for (int y = 0; y < shown.height() && !red; ++y) {
+        for (int x = 0; x < shown.width() && !red; ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            red = pixel.red() > 160 && pixel.green() < 60 && pixel.blue() < 80;
+        }
+    }
+    EXPECT_TRUE(red);
 }
 
 TEST_F(Form1Test, TheSettingsMenuOpensTheSettingsWindowThenFollowsThePdfTool)
