@@ -3,6 +3,7 @@
 
 #include "WindowSide.h"
 
+#include "common/ui/AppIcon.h"
 #include "common/ui/QtTranslations.h"
 #include "common/ui/WindowUi.h"
 #include "convert/Ghostscript.h"
@@ -54,6 +55,9 @@ public:
         : app_(argc, argv)
         , desktop_(processes)
     {
+        app_.setWindowIcon(App_Icon());
+        // The installed desktop entry, by which the desktop knows the windows.
+        QGuiApplication::setDesktopFileName(QStringLiteral("r3817"));
         if (!Load_Qt_Japanese(app_))
             std::fprintf(stderr, "R3817: Qt's Japanese translations are missing; standard buttons stay in English\n");
     }

@@ -1,22 +1,15 @@
 #include "platform/Modules.h"
 
-#include <QFileInfo>
+#include "platform/BuildTree.h"
+
 #include <QLibrary>
 
 namespace {
 
-// Read from the kernel: the windows module is loaded before any application
-// object could tell the program's path.
-bool runsInBuildTree()
-{
-    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return executable.startsWith(QStringLiteral(R3817_BUILD_DIR "/"));
-}
-
 QString modulePath(const QString& fileName)
 {
-    return runsInBuildTree() ? QStringLiteral(R3817_BUILD_MODULE_DIR "/") + fileName
-                             : QStringLiteral(R3817_MODULE_DIR "/") + fileName;
+    return Build_Or_Installed(QStringLiteral(R3817_BUILD_MODULE_DIR "/"), QStringLiteral(R3817_MODULE_DIR "/"))
+        + fileName;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDrag>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -114,6 +115,24 @@ TEST_F(Form1Test, TheHelpMenuOpensTheInformationWindowUnderTheCaptionAndVersion)
     control<QAction>("m_help")->trigger();
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("R3817 TIF PDF Tavrin Ver") + App_Version() + u'\n'))
         << shownText.toStdString();
+}
+
+// The picture beside the format list is R3817's own icon, the page with the
+// red PDF band, drawn from the copy built into the program (no icon theme
+// here), not the style's blank page.
+TEST_F(Form1Test, ThePictureIsTheProgramsOwnIcon)
+{
+    form.Main(QString());
+    const QImage shown = control<QLabel>("Image1")->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    bool red = false;
+    for (int y = 0; y < shown.height() && !red; ++y) {
+        for (int x = 0; x < shown.width() && !red; ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            red = pixel.red() > 160 && pixel.green() < 60 && pixel.blue() < 80;
+        }
+    }
+    EXPECT_TRUE(red);
 }
 
 TEST_F(Form1Test, TheSettingsMenuOpensTheSettingsWindowThenFollowsThePdfTool)

@@ -218,6 +218,20 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
     EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("登録"));
 }
 
+// The desktop entry the installation puts in the applications menu opens the
+// same types as the user's own "Open With" entry, one file per run.
+TEST_F(SettingsFormTest, TheInstalledEntryOpensWhatTheOpenWithEntryOpens)
+{
+    const QString link = path(QStringLiteral("link.desktop"));
+    ASSERT_EQ(Send_To_Link_Create(link), 0);
+    const QString installed = QStringLiteral(R3817_INSTALLED_DESKTOP_ENTRY);
+    EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("MimeType")),
+        Desktop_Entry_Value(link, QStringLiteral("MimeType")));
+    EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("Exec")),
+        QStringLiteral(R3817_INSTALLED_PROGRAM) + QStringLiteral(" %f"));
+    EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("Icon")), QStringLiteral("r3817"));
+}
+
 TEST_F(SettingsFormTest, TheDesktopIconIsAnExecutableEntryMadeOnlyAfterYes)
 {
     env.set("HOME", QFile::encodeName(path(QStringLiteral("home"))));

@@ -4,6 +4,7 @@
 #include "common/Process.h"
 #include "common/Runtime.h"
 #include "convert/ToolFailure.h"
+#include "platform/BuildTree.h"
 #include "platform/Printers.h"
 #include "platform/Ui.h"
 
@@ -25,6 +26,13 @@ bool outputQueueExists()
     return false;
 }
 
+// The set-up script of the sources a build-tree program was built from, else
+// the installed one.
+QString setupScript()
+{
+    return Build_Or_Installed(QStringLiteral(R3817_SOURCE_PRINTER_SETUP), QStringLiteral(R3817_PRINTER_SETUP));
+}
+
 } // namespace
 
 void Output_Printer_Setup(const SetupStatus& status)
@@ -33,8 +41,8 @@ void Output_Printer_Setup(const SetupStatus& status)
         return;
     status(QStringLiteral(" 出力プリンタの設定..."));
     const QString pkexec = Search_path(QStringLiteral("pkexec"));
-    const QStringList arguments = { QStringLiteral(R3817_INSTALL_PRINTER), QString::fromLatin1(kOutputQueue),
-        QCoreApplication::applicationFilePath() };
+    const QStringList arguments
+        = { setupScript(), QString::fromLatin1(kOutputQueue), QCoreApplication::applicationFilePath() };
     if (pkexec.isEmpty()) {
         Msg_Box(QStringLiteral("pkexec が見つかりません。出力プリンタは root で次を実行して設定してください:\n")
                 + Command_Text(arguments.first(), arguments.mid(1)),

@@ -1,6 +1,7 @@
 #include "mainwin/ui/Form1.h"
 
 #include "common/Versions.h"
+#include "common/ui/AppIcon.h"
 #include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
@@ -11,7 +12,6 @@
 #include "settings/ui/Form2.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 
 namespace {
 
@@ -111,9 +110,7 @@ void Form1::buildControls()
 
     image1_ = new QLabel(central);
     image1_->setObjectName(QStringLiteral("Image1"));
-    const QIcon icon
-        = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : QApplication::windowIcon();
-    image1_->setPixmap(icon.pixmap(px(kIconSize)));
+    image1_->setPixmap(App_Icon().pixmap(px(kIconSize)));
     image1_->setGeometry(px(kIconLeft), px(kRow1Top), px(kIconSize), px(kIconSize));
 
     combo2_ = new QComboBox(central);
