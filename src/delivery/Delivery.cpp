@@ -32,7 +32,7 @@ const QString kMailProgram = QStringLiteral("M5090");
 // the one beside this program is named when there is none at all.
 QString mailProgram()
 {
-    const QString beside = Path_AddSep(runtime().programFolder) + kMailProgram;
+    const QString beside = Path_AddSep(runtime().exeFolder) + kMailProgram;
     if (QFileInfo(beside).isFile())
         return beside;
     const QString found = Search_path(kMailProgram);

@@ -255,9 +255,16 @@ void MainActions::pdfSecurity()
     setStatus(QStringLiteral("Security SET START"));
     QString message;
     int result = PDF2ANGO(context_, current, message, 1);
-    if (result != PdfRun::Done && PDF2UnANGO(context_, current, message, 0) == PdfRun::Done)
+    if (result != PdfRun::Done && PDF2UnANGO(context_, current, message, 0) == PdfRun::Done) {
+        message.clear();
         result = PDF2ANGO(context_, current, message, 1);
-    setStatus(result == PdfRun::Done ? QStringLiteral("Security OK") : QStringLiteral("Security NG"));
+    }
+    // A window left without confirming encrypted nothing, and says so.
+    if (result != PdfRun::Done)
+        setStatus(QStringLiteral("Security NG"));
+    else
+        setStatus(
+            message == PdfRun::NotConfirmed ? QStringLiteral("Security ") + message : QStringLiteral("Security OK"));
 }
 
 std::unique_ptr<QMimeData> MainActions::dragData() const

@@ -76,8 +76,10 @@ int PDF2ANGO(Context& context, const QString& path, QString& message, int ask)
         ErrorReport(PdfRun::ToolMissing, message, QStringLiteral("PDF2ANGO"), true);
         return PdfRun::ToolMissing;
     }
-    if (security.Pdf_Ask == 1 && !Pdf_Security_Ask(context, false))
+    if (security.Pdf_Ask == 1 && !Pdf_Security_Ask(context, false)) {
+        message = PdfRun::NotConfirmed;
         return PdfRun::Done;
+    }
     if (security.Pdf_Ango_Chk <= 0)
         return PdfRun::Done;
 

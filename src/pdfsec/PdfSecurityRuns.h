@@ -16,13 +16,16 @@ inline constexpr int Done = 0;
 inline constexpr int NotPdf = -1; // missing file, or an extension not beginning with "PDF"
 inline constexpr int ToolFailed = 88;
 inline constexpr int ToolMissing = 99;
+// PDF2ANGO's message when the window was left without confirming: Done, but
+// nothing was encrypted.
+inline const QString NotConfirmed = QStringLiteral("キャンセル");
 } // namespace PdfRun
 
 // Encrypts the PDF at `path` in place with AES-256, the passwords and the
 // permissions of the PDF security values (loaded first). ask = 1 shows the
 // PDF security window first, as does the stored Pdf_Ask; confirming it
 // switches encryption on. Done also when encryption is off, or when the user
-// left the window without confirming. An input that is encrypted already is
+// left the window without confirming (the message is then NotConfirmed). An input that is encrypted already is
 // decrypted with the master password and encrypted again.
 int PDF2ANGO(Context& context, const QString& path, QString& message, int ask);
 // Decrypts the PDF at `path` in place with the master password; loaded = 0

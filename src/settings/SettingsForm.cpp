@@ -259,7 +259,7 @@ void SettingsForm::pickPrinter()
 void SettingsForm::pickPdfSecurityTool()
 {
     QString filter = kProgramFilter;
-    QString folder = runtime().programFolder;
+    QString folder = runtime().exeFolder;
     QString name = QStringLiteral("ConcatPDF");
     int error = 0;
     const QString chosen = Pick_File(filter, folder, name, error);

@@ -29,7 +29,7 @@ protected:
     }
     QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
 
-    // The mail program of the program folder.
+    // The mail program beside the running program.
     RecordingProgram mail { path(QStringLiteral("M5090")) };
     ConversionSettings settings;
     QString result;
@@ -84,10 +84,13 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
     }
 }
 
-// The mail program beside this program comes before one in the current folder.
-TEST_F(DeliveryTest, MailProgramOfTheProgramFolderFirst)
+// The mail program beside this program comes before one in the current
+// folder, also when the files kept beside the program live elsewhere (an
+// installed program's folder cannot be written).
+TEST_F(DeliveryTest, MailProgramBesideTheProgramFirst)
 {
     const RecordingProgram current(path(QStringLiteral("cwd/M5090")));
+    rt.programFolder = path(QStringLiteral("root/R3817"));
     const QString before = QDir::currentPath();
     QDir::setCurrent(path(QStringLiteral("cwd")));
     Deliver_File(settings, result, QStringLiteral("a b.PDF"));

@@ -11,11 +11,12 @@ protected:
         secured();
         context.Edit_Pdf_Security = [this](PdfSecurityEdit&) {
             ++windows;
-            return true;
+            return confirmed;
         };
     }
 
     int windows = 0;
+    bool confirmed = true;
     MainActions actions { context };
 };
 
@@ -30,6 +31,20 @@ TEST_F(PdfSecurityMenuTest, TheMenuEncryptsAPdfNameAfterTheWindow)
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(actions.status(), QStringLiteral("Security OK"));
     EXPECT_EQ(readFile(actions.currentPath()), "%PDF-1.7 made\n%PDF-1.4 plain");
+}
+
+TEST_F(PdfSecurityMenuTest, AWindowLeftWithoutConfirmingEncryptsNothingAndSaysSo)
+{
+    standInConcat(kWritesPdf);
+    result(QStringLiteral("report.PDF"), "%PDF-1.4 plain");
+    actions.Main(QStringLiteral("report.PDF"));
+    confirmed = false;
+
+    actions.pdfSecurity();
+
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(actions.status(), QStringLiteral("Security キャンセル"));
+    EXPECT_EQ(readFile(actions.currentPath()), "%PDF-1.4 plain");
 }
 
 TEST_F(PdfSecurityMenuTest, OnlyANameEndingInUpperCasePdfIsTaken)

@@ -16,6 +16,7 @@ Runtime& prepared(Runtime& rt, ScriptedUi& ui, ScriptedDesktop& desktop, Scripte
     rt.session = &session;
     rt.exeBaseName = QStringLiteral("R3817");
     rt.programFolder = dir.path();
+    rt.exeFolder = dir.path();
     return rt;
 }
 
