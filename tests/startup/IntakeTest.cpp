@@ -357,11 +357,11 @@ TEST_F(MultiJob, PdfJobsOfOnePrintAreJoinedWithTheirText)
     writeCapture({ "joined.pdf", "BAT", "PDF" });
     for (int job = 1; job <= 2; ++job) {
         const IntakeResult result = runJob(20 + job, job == 1 ? QList<int> { 21, 22 } : QList<int> { 22 },
-            textPdf({ "Part " + QByteArray::number(job) }));
+            textPdf({ "Job " + QByteArray::number(job) }));
         EXPECT_EQ(result.parked, job == 1);
     }
     const QString joined = out(QStringLiteral("joined.pdf"));
-    EXPECT_EQ(pdfText(joined).simplified(), QStringLiteral("Part 1 Part 2"));
+    EXPECT_EQ(pdfText(joined).simplified(), QStringLiteral("Job 1 Job 2"));
     EXPECT_EQ(outputFiles(), QStringList({ "joined.job (2).pdf", "joined.job.pdf", "joined.pdf" }));
 }
 
