@@ -3,12 +3,15 @@
 // The queue's device URI is "r3817:" followed by the absolute path of the
 // R3817 program, e.g. r3817:/usr/local/bin/R3817. For each job the backend
 // becomes the job's user and runs that program with the job (PostScript, or
-// PDF as the scheduler's pdftopdf left it) on standard input: through the user's session agent when one listens, so
-// that the program's window appears in the user's session, else directly and without a display. It returns only when
-// the program has ended, so that the queue's count of active jobs tells R3817 how many jobs of one document are still
-// to come. R3817 learns which job of which queue it converts from the environment variables R3817_QUEUE and
-// R3817_JOB_ID (the scheduler names the queue in PRINTER, which a user's shell may set too, so it is not passed on as
-// such), and the job's title from R3817_JOB_TITLE: it names a PDF that has no title of its own.
+// PDF as the scheduler's pdftopdf left it) on standard input: through the
+// user's session agent when one listens, so that the program's window appears
+// in the user's session, else directly and without a display. It returns only
+// when the program has ended, so that the queue's count of active jobs tells
+// R3817 how many jobs of one document are still to come. R3817 learns which
+// job of which queue it converts from the environment variables R3817_QUEUE
+// and R3817_JOB_ID (the scheduler names the queue in PRINTER, which a user's
+// shell may set too, so it is not passed on as such), and the job's title
+// from R3817_JOB_TITLE: it names a PDF that has no title of its own.
 //
 // A cancelled job (SIGTERM from the scheduler) stops R3817 on both roads:
 // without a display the backend passes the signal on; through the agent it
