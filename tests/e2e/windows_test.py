@@ -781,6 +781,26 @@ def encrypt_from_the_security_menu(session):
     check(not any(n.startswith(".r3817-") for n in os.listdir(session.output)), "a temporary was left")
 
 
+def pdf_tool_setup_finds_the_bundled_tool(session):
+    """The settings window's menu "PDFセキュリティ" opens the PDF tool set-up;
+    "設置" finds the ConcatPDF beside R3817 ("設置済み"), and the runtime
+    packages' download buttons stay disabled."""
+    if not os.path.exists(os.path.join(os.path.dirname(session.program), "ConcatPDF")):
+        raise Skipped("ConcatPDF is not built beside R3817")
+    app = session.start()
+    window = open_settings(app)
+    trigger(wait_for(lambda: child_named(window, "menu item", ("PDFセキュリティ",)), "the menu PDFセキュリティ"))
+    setup = app.window("PDF Security concat Setup", "the PDF tool set-up")
+    buttons = [n for n in descendants(setup) if n.getRoleName() == "push button" and n.name == "開く"]
+    enabled = [n.getState().contains(pyatspi.STATE_ENABLED) for n in buttons]
+    check(enabled == [True, False, False], "the download buttons' states are %s" % enabled)
+    press(setup, ("設置",))
+    press(app.window_saying("設置済み", "the answer 設置済み"), YES)
+    press(setup, ("閉",))
+    wait_for(lambda: gone(setup), "the PDF tool set-up to close")
+    press(window, ("閉",))
+
+
 def cut_pages_two_to_three(session):
     """"ページ抽出" with pages 2 to 3 makes Report-2.PDF of those two pages
     beside the three-page result, which stays as it was."""
@@ -850,6 +870,7 @@ CASES = [
     encrypt_from_the_security_menu,
     cut_pages_two_to_three,
     help_shows_information_and_error_log,
+    pdf_tool_setup_finds_the_bundled_tool,
 ]
 
 
