@@ -2,6 +2,8 @@
 
 #include "common/FileSystem.h"
 
+#include <QFileInfo>
+
 PathParts Path_Split(const QString& path, int caseOption, QChar sep)
 {
     PathParts parts;
@@ -59,9 +61,10 @@ QString Path_BaseName(const QString& path, QChar sep)
 
 QString Path_Folder(const QString& path, QChar sep)
 {
-    // Existdir ignores surrounding blanks; the answer is cut from the same text.
+    // Blanks around the path are ignored, as Existdir ignores them; only a
+    // folder is its own answer, not a file without an extension.
     const QString trimmed = path.trimmed();
-    if (!trimmed.contains(u'.') && Existdir(trimmed) == 1)
+    if (!trimmed.contains(u'.') && QFileInfo(trimmed).isDir())
         return trimmed;
     const qsizetype b = trimmed.lastIndexOf(sep);
     return b < 0 ? QString() : trimmed.left(b);

@@ -96,6 +96,8 @@ TEST_F(PathFolderTest, FolderOfAFileOrAnExistingFolderItself)
     EXPECT_EQ(Path_Folder(out + QStringLiteral("/a.pdf")), out);
     EXPECT_EQ(Path_Folder(path(QStringLiteral("out.d"))), dir.path());
     EXPECT_EQ(Path_Folder(path(QStringLiteral("missing"))), dir.path());
+    // A program without an extension is a file: its folder is the answer.
+    EXPECT_EQ(Path_Folder(writeFile(QStringLiteral("out/gs"), "#!/bin/sh\n")), out);
     EXPECT_EQ(Path_Folder(QStringLiteral("  ") + out + QStringLiteral(" ")), out);
     EXPECT_EQ(Path_Folder(QStringLiteral("a.pdf")), QString());
 
