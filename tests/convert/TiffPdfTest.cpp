@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <qpdf/QPDFWriter.hh>
-
 #include <string>
 
 namespace {
@@ -43,20 +41,6 @@ protected:
 
     ScopedEnv env;
 };
-
-// A PDF of empty pages 300 points high with the given widths.
-void writePdf(const QString& path, const QList<int>& widths)
-{
-    QPDF pdf;
-    pdf.emptyPDF();
-    QPDFPageDocumentHelper pages(pdf);
-    for (int width : widths) {
-        const std::string page = "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 300] /Resources << >> >>";
-        pages.addPage(pdf.makeIndirectObject(QPDFObjectHandle::parse(page)), false);
-    }
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
-    writer.write();
-}
 
 } // namespace
 
@@ -144,8 +128,8 @@ TEST_F(TiffPdfTest, AppendedPagesFollowTheTargetsOwn)
 {
     const QString target = path(QStringLiteral("a.pdf"));
     const QString appended = path(QStringLiteral("b.pdf"));
-    writePdf(target, { 101, 102 });
-    writePdf(appended, { 201, 202, 203 });
+    writeEmptyPagesPdf(target, { 101, 102 }, 300);
+    writeEmptyPagesPdf(appended, { 201, 202, 203 }, 300);
     const QByteArray appendedBytes = readFile(appended);
 
     ASSERT_EQ(Pdf_Append(target, appended), 0);
@@ -159,7 +143,7 @@ TEST_F(TiffPdfTest, AppendedPagesFollowTheTargetsOwn)
 TEST_F(TiffPdfTest, DamagedAppendedPdfLeavesTheTargetAsItWas)
 {
     const QString target = path(QStringLiteral("a.pdf"));
-    writePdf(target, { 101, 102 });
+    writeEmptyPagesPdf(target, { 101, 102 }, 300);
     const QByteArray targetBytes = readFile(target);
     const QString appended = writeFile(QStringLiteral("b.pdf"), "%PDF-1.4\nnothing but damage\n");
 

@@ -1,5 +1,7 @@
 #include "pdftools/PdfToolsFixture.h"
 
+#include "support/Samples.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,19 +28,9 @@ PdfTools::Ran PdfTools::run(const QString& program, const QStringList& arguments
 QString PdfTools::writePdf(
     const QString& name, const std::vector<int>& widths, const std::function<void(QPDFWriter&)>& finish) const
 {
-    QPDF pdf;
-    pdf.emptyPDF();
-    QPDFPageDocumentHelper pages(pdf);
-    for (const int width : widths) {
-        const std::string page = "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 400] >>";
-        pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse(page))), false);
-    }
     const QString path = this->path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
-    if (finish)
-        finish(writer);
-    writer.write();
+    writeEmptyPagesPdf(path, widths, 400, finish);
     return path;
 }
 

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <qpdf/QPDFWriter.hh>
-
 #include <tiffio.h>
 
 #include <stdexcept>
@@ -58,20 +56,6 @@ std::vector<uint32_t> tiffPageWidths(const QString& path)
     } while (TIFFReadDirectory(tiff));
     TIFFClose(tiff);
     return widths;
-}
-
-// A PDF of empty pages, one per width.
-void writePdfPages(const QString& path, const std::vector<int>& widths)
-{
-    QPDF pdf;
-    pdf.emptyPDF();
-    QPDFPageDocumentHelper pages(pdf);
-    for (const int width : widths) {
-        const std::string page = "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " 400] >>";
-        pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse(page))), false);
-    }
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
-    writer.write();
 }
 
 class InputDispatch : public TestRuntime {
@@ -186,8 +170,8 @@ TEST_F(InputDispatch, NumberedPdfPartsRebuildTheTarget)
     context.job.Job_Target = out(QStringLiteral("joined.pdf"));
     printers.whilePrinting = [&](const QString&, const QString&) {
         writeFile(QStringLiteral("out/MULTI.CNT"), "2");
-        writePdfPages(out(QStringLiteral("1.PDF")), { 300 });
-        writePdfPages(out(QStringLiteral("2.PDF")), { 350, 400 });
+        writeEmptyPagesPdf(out(QStringLiteral("1.PDF")), { 300 });
+        writeEmptyPagesPdf(out(QStringLiteral("2.PDF")), { 350, 400 });
     };
     EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), 0);
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 400 }));
@@ -233,7 +217,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
             if (k == 1 && !c.damage.isEmpty())
                 writeFile(QStringLiteral("out/2") + extension, c.damage);
             else if (c.pdf)
-                writePdfPages(parts.back(), pages[k]);
+                writeEmptyPagesPdf(parts.back(), pages[k]);
             else
                 writeTiffPages(parts.back(), std::vector<uint32_t>(pages[k].begin(), pages[k].end()));
         }
@@ -265,7 +249,7 @@ TEST_F(InputDispatch, ADamagedPartLeavesNoTargetAndKeepsEveryPart)
     context.job.Job_Target = out(QStringLiteral("joined.pdf"));
     printers.whilePrinting = [&](const QString&, const QString&) {
         writeFile(QStringLiteral("out/MULTI.CNT"), "2");
-        writePdfPages(out(QStringLiteral("1.PDF")), { 300 });
+        writeEmptyPagesPdf(out(QStringLiteral("1.PDF")), { 300 });
         writeFile(QStringLiteral("out/2.PDF"), "%PDF-1.4\nnothing but damage\n");
     };
     EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), -1);

@@ -13,7 +13,10 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // A file of the repository's samples/ folder.
 inline QString samplePath(const QString& name)
@@ -47,6 +50,26 @@ inline QList<int> pdfPageWidths(const QString& path)
         widths << int(std::lround(box.getArrayItem(2).getNumericValue() - box.getArrayItem(0).getNumericValue()));
     }
     return widths;
+}
+
+// Writes a PDF of empty pages `height` points high, one per width, so that
+// the order of pages shows in their widths. `finish` sets up the writer
+// first, e.g. to protect the file.
+inline void writeEmptyPagesPdf(const QString& path, const std::vector<int>& widths, int height = 400,
+    const std::function<void(QPDFWriter&)>& finish = {})
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper pages(pdf);
+    for (const int width : widths) {
+        const std::string page = "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " " + std::to_string(height)
+            + "] /Resources << >> >>";
+        pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse(page))), false);
+    }
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    if (finish)
+        finish(writer);
+    writer.write();
 }
 
 // A PDF as an application prints it: A4 pages of text (Helvetica, one line
