@@ -801,9 +801,10 @@ def pdf_tool_setup_finds_the_bundled_tool(session):
     press(window, ("閉",))
 
 
-def cut_pages_two_to_three(session):
-    """"ページ抽出" with pages 2 to 3 makes Report-2.PDF of those two pages
-    beside the three-page result, which stays as it was."""
+def cut_two_to_three(session):
+    """Starts R3817 on a three-page result and makes Report-2.PDF of its pages
+    2 to 3 with "ページ抽出"; answers the window, the extract's path and the
+    result's content before the extraction."""
     if not os.path.exists(os.path.join(os.path.dirname(session.program), "ConcatPDF")):
         raise Skipped("ConcatPDF is not built beside R3817")
     write(session.document, THREE_PAGES_PS)
@@ -819,17 +820,71 @@ def cut_pages_two_to_three(session):
     wait_for_file(extract)
     pages = qpdf("--show-npages", extract)
     check(pages.stdout.strip() == "2", "Report-2.PDF has %s pages" % pages.stdout.strip())
+    return window, extract, result
+
+
+def cut_pages_two_to_three(session):
+    """"ページ抽出" with pages 2 to 3 makes Report-2.PDF of those two pages
+    beside the three-page result, which stays as it was."""
+    window, extract, result = cut_two_to_three(session)
     check(read(session.result) == result, "the shown file changed")
     press(window, ("閉",))
-    press(app.window_saying("削除します = Report-2.PDF"), NO)
+    press(session.app.window_saying("削除します = Report-2.PDF"), NO)
     wait_for(lambda: gone(window), "the page extraction window to close")
     check(os.path.exists(extract), "No deleted the extract")
+
+
+def extract_saved_over_the_result(session):
+    """The extraction window's "保存", answered Yes, puts the extract in the
+    place of the shown result, removes the extract and closes the window."""
+    window, extract, _ = cut_two_to_three(session)
+    press(window, ("保存",))
+    press(session.app.window_saying("上書き保存します"), YES)
+    wait_for(lambda: not os.path.exists(extract), "the extract to go")
+    pages = qpdf("--show-npages", session.result)
+    check(pages.stdout.strip() == "2", "Report.PDF has %s pages" % pages.stdout.strip())
+    wait_for(lambda: gone(window), "the page extraction window to close")
+    check(sorted(os.listdir(session.output)) == ["Report.PDF"], "left " + ", ".join(os.listdir(session.output)))
+
+
+def security_settings_kept_from_the_settings_window(session):
+    """The settings window's "設定" opens "PDFセキュリティ設定"; passwords
+    confirmed there with "設定 OK" are kept in R3817_PDF.SEC beside the
+    program, readable by its owner only and never in the clear."""
+    security_file = os.path.join(os.path.dirname(session.program), "R3817_PDF.SEC")
+    # The file beside the build's program is shared by every run: put back
+    # what was there.
+    before = read(security_file) if os.path.exists(security_file) else None
+    try:
+        if before is not None:
+            os.remove(security_file)
+        app = session.start()
+        window = open_settings(app)
+        press(window, ("設定",))
+        security = app.window(PDF_SECURITY_TITLE, "the PDF security window")
+        type_secret(field_named(security, "マスターPWD"), "owner-e2e")
+        type_secret(field_named(security, "ユーザーPWD"), "user-e2e")
+        press(security, ("設定 OK",))
+        wait_for(lambda: gone(security), "the PDF security window to close")
+        wait_for_file(security_file)
+        check(os.stat(security_file).st_mode & 0o777 == 0o600, "R3817_PDF.SEC is readable by others")
+        held = read(security_file)
+        check(b"owner-e2e" not in held and b"user-e2e" not in held, "R3817_PDF.SEC holds a password in the clear")
+        press(window, ("閉",))
+    finally:
+        if before is None:
+            if os.path.exists(security_file):
+                os.remove(security_file)
+        else:
+            write(security_file, before)
+            os.chmod(security_file, 0o600)
 
 
 def help_shows_information_and_error_log(session):
     """"【ﾍﾙﾌﾟ】" opens "ソフトウェア情報" with the program's name and version
     and the executable's path; its "【ログ-EXE】" opens the error log in the
-    text editor, and "戻る" ends the editor, then the window."""
+    text editor, whose "保存" writes an edited log back, and "戻る" ends the
+    editor, then the window."""
     app = session.start()
     log_line = "2026/01/02-03:04:05 - e2e error line"
     write(session.output_file("R3817.ERR"), (session.error_log() + log_line + "\r\n").encode("cp932"))
@@ -845,7 +900,15 @@ def help_shows_information_and_error_log(session):
 
     trigger(wait_for(lambda: child_named(info, "menu item", ("【ログ-EXE】",)), "the menu 【ログ-EXE】"))
     editor = app.window("ERR LOG", "the error log in the editor")
-    wait_for(lambda: any(log_line in t for t in texts_in(editor)), "the log line in the editor")
+    text = wait_for(
+        lambda: next((n for n in descendants(editor) if n.getRoleName() == "text" and log_line in text_of(n)), None),
+        "the log line in the editor",
+    )
+    # "保存" writes the edited log back as the program writes it, code page 932.
+    edited = text_of(text) + "編集した行\n"
+    type_into(text, edited)
+    press(editor, ("保存",))
+    wait_for(lambda: "編集した行" in session.error_log(), "the edited log on disk")
     press(editor, ("戻る",))
     wait_for(lambda: gone(editor), "the editor to close")
     press(info, ("戻る",))
@@ -870,6 +933,8 @@ CASES = [
     encrypt_from_the_security_menu,
     cut_pages_two_to_three,
     help_shows_information_and_error_log,
+    extract_saved_over_the_result,
+    security_settings_kept_from_the_settings_window,
     pdf_tool_setup_finds_the_bundled_tool,
 ]
 
