@@ -8,6 +8,11 @@ namespace ExitCode {
 inline constexpr int Success = 0; // the job produced its result (or a part of a multi-job print was parked)
 inline constexpr int NoResult = 1; // the job ended without a result: a failed conversion or a refusal
 inline constexpr int NotRegistered = 2; // no user ID is recorded
+// The job was neither converted nor refused: it could not be stored or
+// converted for a reason that can pass (no space, an output folder that
+// cannot be written, Ghostscript missing). A print job is to be kept and
+// tried again once the cause is gone.
+inline constexpr int TryAgain = 3;
 } // namespace ExitCode
 
 // M5090, the mail program.
