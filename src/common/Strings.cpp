@@ -241,5 +241,5 @@ QString Url_Make(const QString& address)
 {
     if (address.left(4).toLower() == QLatin1String("http"))
         return address;
-    return QStringLiteral("http://") + address;
+    return QStringLiteral("https://") + address;
 }

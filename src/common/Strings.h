@@ -44,5 +44,7 @@ QString Num_Text(double number);
 // than twelve characters give an empty text.
 QString Num_Text_Right(const QString& digits, int width);
 
-// The address with "http://" in front unless it starts with "http" in any case.
+// The address with "https://" in front unless it starts with "http" in any
+// case: an address without a scheme is fetched encrypted; "http://" stays
+// plain only where it is written out.
 QString Url_Make(const QString& address);

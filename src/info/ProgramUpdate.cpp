@@ -3,11 +3,12 @@
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
 #include "common/FileCopy.h"
-#include "common/FileStamp.h"
 #include "common/MsgBox.h"
 #include "common/Process.h"
+#include "common/Versions.h"
 #include "common/web/DownloadServer.h"
 #include "common/web/Web.h"
+#include "info/ReleaseManifest.h"
 #include "info/ReleaseSignature.h"
 #include "info/ShellScript.h"
 #include "platform/Ui.h"
@@ -28,10 +29,15 @@ bool agreed(const QString& question)
     return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
 }
 
-// The refusal of a download, with what was wrong: the answer is not used.
-void refuse(const QString& what, const QString& detail)
+// A refusal of the update, with what was wrong.
+QString refusal(const QString& what, const QString& detail)
 {
-    Msg_Box(what + kRefused + detail, Ui::YesNo, kConfirm);
+    return what + kRefused + detail;
+}
+
+QString downloadFailure(const QString& address, int error)
+{
+    return address + QStringLiteral(" : ") + Err_Description(error) + QStringLiteral(" (%1)").arg(error);
 }
 
 qint64 sizeOf(const QString& path)
@@ -40,19 +46,78 @@ qint64 sizeOf(const QString& path)
     return file.exists() ? file.size() : 0;
 }
 
+bool readSmallFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.read(kLargestManifest + 1);
+    return file.error() == QFileDevice::NoError;
+}
+
 void discardDownload(const UpdatePaths& paths)
 {
     QFile::remove(paths.downloaded);
-    QFile::remove(paths.signature);
+    QFile::remove(paths.manifest);
+    QFile::remove(paths.manifestSignature);
 }
 
-// The release and its signature, fresh: what an earlier run left is removed
-// first, so a failed download never brings back an older file.
-void download(const UpdatePaths& paths)
+// Downloads the manifest and its signature afresh (what an earlier run left
+// is removed first, so a failed download never brings back an older file)
+// and reads the manifest: "" when it is signed with the release key and
+// well formed, else the refusal.
+QString fetchManifest(const UpdatePaths& paths, const UpdateTarget& target, ReleaseManifest& manifest)
 {
     discardDownload(paths);
-    WWW_FILE(paths.address, paths.downloaded);
-    WWW_FILE(paths.signatureAddress, paths.signature);
+    QByteArray files[2];
+    const QString addresses[2] = { paths.manifestAddress, paths.manifestSignatureAddress };
+    const QString locals[2] = { paths.manifest, paths.manifestSignature };
+    for (int i = 0; i < 2; ++i) {
+        if (const int error = WWW_FILE(addresses[i], locals[i], 0, kLargestManifest); error != 0)
+            return refusal(
+                QStringLiteral("リリース情報がダウンロードできません！"), downloadFailure(addresses[i], error));
+        if (!readSmallFile(locals[i], files[i]))
+            return refusal(QStringLiteral("ファイルが読めません！"), locals[i]);
+    }
+    const QString signatureProblem = Release_Signature_Problem(files[0], files[1], target.publicKeyPem);
+    if (!signatureProblem.isEmpty())
+        return refusal(QStringLiteral("署名が確かめられません！"), signatureProblem);
+    const QString manifestProblem
+        = Release_Manifest_Problem(files[0], QFileInfo(target.executable).fileName(), manifest);
+    if (!manifestProblem.isEmpty())
+        return refusal(QStringLiteral("リリース情報が正しくありません！"), manifestProblem);
+    if (manifest.size <= kSmallestRelease || manifest.size > kLargestRelease)
+        return refusal(QStringLiteral("ファイルサイズが変！"), QString::number(manifest.size));
+    return {};
+}
+
+// Why the offered version does not replace the running one: "" when it is
+// newer.
+QString versionRefusal(const QString& offered, const QString& running)
+{
+    const int order = Version_Compare(offered, running);
+    if (order < 0)
+        return QStringLiteral("提供されているバージョン %1 は実行中のバージョン %2 より古いので、更新できません")
+            .arg(offered, running);
+    if (order == 0)
+        return QStringLiteral("提供されているバージョン %1 は実行中のバージョン %2 と同じです。更新は必要ありません")
+            .arg(offered, running);
+    return {};
+}
+
+// Downloads the program file, never more than the manifest's size, and
+// checks it against the manifest: "" when it is the file described, else
+// the refusal.
+QString fetchProgram(const UpdatePaths& paths, const ReleaseManifest& manifest)
+{
+    const QString mismatch = QStringLiteral("ファイルがリリース情報と合いません！");
+    const int error = WWW_FILE(paths.address, paths.downloaded, 0, manifest.size);
+    if (error == Err::Overflow)
+        return refusal(mismatch, QStringLiteral("リリース情報の %1 バイトより大きいファイルです").arg(manifest.size));
+    if (error != 0)
+        return refusal(QStringLiteral("ダウンロードできません！"), downloadFailure(paths.address, error));
+    const QString fileProblem = Release_File_Problem(paths.downloaded, manifest);
+    return fileProblem.isEmpty() ? QString() : refusal(mismatch, fileProblem);
 }
 
 bool writeScript(const QString& path, const QString& text)
@@ -75,12 +140,14 @@ UpdatePaths Update_Paths(const QString& executable, const QString& server)
     UpdatePaths paths;
     if (!server.isEmpty()) {
         paths.address = server + QStringLiteral("exe/update/") + base;
-        paths.signatureAddress = paths.address + QStringLiteral(".sig");
+        paths.manifestAddress = paths.address + QStringLiteral(".manifest");
+        paths.manifestSignatureAddress = paths.manifestAddress + QStringLiteral(".sig");
     }
     paths.updateFolder = folder + QStringLiteral("update/");
     paths.saveFolder = folder + QStringLiteral("save/");
     paths.downloaded = paths.updateFolder + base;
-    paths.signature = paths.downloaded + QStringLiteral(".sig");
+    paths.manifest = paths.downloaded + QStringLiteral(".manifest");
+    paths.manifestSignature = paths.manifest + QStringLiteral(".sig");
     paths.script = paths.updateFolder + base + QStringLiteral("_update.sh");
     return paths;
 }
@@ -115,7 +182,9 @@ bool Program_Update(const UpdateTarget& target)
     }
     const UpdatePaths paths = Update_Paths(target.executable, Download_Server(0));
     if (paths.address.isEmpty()) {
-        refuse(QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS) ！"), QStringLiteral("0"));
+        Msg_Box(refusal(QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS) ！"),
+                    QStringLiteral("0")),
+            Ui::YesNo, kConfirm);
         return false;
     }
     QDir().mkpath(paths.updateFolder);
@@ -124,35 +193,28 @@ bool Program_Update(const UpdateTarget& target)
         return false;
     File_cpy_Newer(target.executable, paths.saveFolder);
 
-    download(paths);
-    const qint64 size = sizeOf(paths.downloaded);
-    if (size <= kSmallestRelease) {
-        refuse(QStringLiteral("ファイルサイズが変！"), QString::number(size));
+    ReleaseManifest manifest;
+    QString refused = fetchManifest(paths, target, manifest);
+    if (refused.isEmpty()) {
+        // An older or the same version is no update, however well it is signed.
+        if (const QString notNewer = versionRefusal(manifest.version, target.version); !notNewer.isEmpty()) {
+            discardDownload(paths);
+            Msg_Box(notNewer, Ui::OkOnly, kConfirm);
+            return false;
+        }
+        refused = fetchProgram(paths, manifest);
+    }
+    if (!refused.isEmpty()) {
         discardDownload(paths);
+        Msg_Box(refused, Ui::YesNo, kConfirm); // the answer is not used
         return false;
     }
-    const QString signatureProblem = Release_Signature_Problem(paths.downloaded, paths.signature, target.publicKeyPem);
-    if (!signatureProblem.isEmpty()) {
-        refuse(QStringLiteral("署名が確かめられません！"), signatureProblem);
-        discardDownload(paths);
-        return false;
-    }
-    if (!agreed(QStringLiteral("更新しますか？\n今のファイルサイズ　%1\n新ファイルサイズ　%2")
+    if (!agreed(QStringLiteral(
+            "更新しますか？\n今のバージョン　%1\n新バージョン　%2\n今のファイルサイズ　%3\n新ファイルサイズ　%4")
+                    .arg(target.version, manifest.version)
                     .arg(sizeOf(target.executable))
-                    .arg(size)))
+                    .arg(manifest.size)))
         return false;
-
-    const QString runningDigest = File_Sha256(target.executable);
-    const QString newDigest = File_Sha256(paths.downloaded);
-    if (runningDigest.isEmpty() || newDigest.isEmpty()) {
-        refuse(
-            QStringLiteral("ファイルが読めません！"), runningDigest.isEmpty() ? target.executable : paths.downloaded);
-        return false;
-    }
-    if (runningDigest == newDigest) {
-        Msg_Box(QStringLiteral("更新は必要ありません"), Ui::OkOnly, kConfirm);
-        return false;
-    }
 
     QFile::setPermissions(paths.downloaded, QFile::permissions(target.executable));
     if (!writeScript(paths.script, Update_Script_Text(paths, target))) {

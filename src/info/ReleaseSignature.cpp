@@ -1,7 +1,5 @@
 #include "info/ReleaseSignature.h"
 
-#include <QFile>
-
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -23,37 +21,25 @@ KeyHandle readPublicKey(const QByteArray& pem)
     return KeyHandle(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
 }
 
-bool readWhole(const QString& path, QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
 } // namespace
 
-QString Release_Signature_Problem(const QString& filePath, const QString& signaturePath, const QByteArray& publicKeyPem)
+QString Release_Signature_Problem(
+    const QByteArray& message, const QByteArray& signature, const QByteArray& publicKeyPem)
 {
     const KeyHandle key = readPublicKey(publicKeyPem);
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         return QStringLiteral("公開鍵が Ed25519 の鍵ではありません");
-    QByteArray signature;
-    if (!readWhole(signaturePath, signature) || signature.isEmpty())
-        return QStringLiteral("署名ファイルがありません");
+    if (signature.isEmpty())
+        return QStringLiteral("署名がありません");
     if (signature.size() != kEd25519SignatureBytes)
         return QStringLiteral("署名の長さが %1 バイトではありません").arg(kEd25519SignatureBytes);
-    QByteArray content;
-    if (!readWhole(filePath, content))
-        return QStringLiteral("ファイルが読めません");
 
     const DigestHandle context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     // Ed25519 hashes the message itself: no digest is named.
     const bool valid = context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
         && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-               size_t(signature.size()), reinterpret_cast<const unsigned char*>(content.constData()),
-               size_t(content.size()))
+               size_t(signature.size()), reinterpret_cast<const unsigned char*>(message.constData()),
+               size_t(message.size()))
             == 1;
-    return valid ? QString() : QStringLiteral("署名がファイルと合いません");
+    return valid ? QString() : QStringLiteral("署名がリリース情報と合いません");
 }

@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/Runtime.h"
 #include "common/Shell.h"
+#include "common/Versions.h"
 #include "common/WholeFile.h"
 #include "common/web/DownloadServer.h"
 #include "info/ProgramUpdate.h"
@@ -176,6 +177,6 @@ void VerCommands::supportPage(SupportPage page)
 
 bool VerCommands::update()
 {
-    return Program_Update(
-        { program_.executable, program_.arguments, QCoreApplication::applicationPid(), QByteArray(kReleasePublicKey) });
+    return Program_Update({ program_.executable, program_.arguments, QCoreApplication::applicationPid(),
+        QByteArray(kReleasePublicKey), App_Version() });
 }

@@ -258,10 +258,11 @@ TEST(NumTextRight, GroupsAndRightAligns)
 
 TEST(UrlMake, AddsSchemeUnlessTheAddressStartsWithHttp)
 {
-    EXPECT_EQ(Url_Make(QStringLiteral("www.example.jp/board")), QStringLiteral("http://www.example.jp/board"));
+    EXPECT_EQ(Url_Make(QStringLiteral("www.example.jp/board")), QStringLiteral("https://www.example.jp/board"));
+    EXPECT_EQ(Url_Make(QStringLiteral("http://example.jp")), QStringLiteral("http://example.jp"));
     EXPECT_EQ(Url_Make(QStringLiteral("HTTPS://example.jp")), QStringLiteral("HTTPS://example.jp"));
     EXPECT_EQ(Url_Make(QStringLiteral("Http://example.jp")), QStringLiteral("Http://example.jp"));
-    EXPECT_EQ(Url_Make(QStringLiteral("ftp://example.jp")), QStringLiteral("http://ftp://example.jp"));
+    EXPECT_EQ(Url_Make(QStringLiteral("ftp://example.jp")), QStringLiteral("https://ftp://example.jp"));
 }
 
 using MsgBoxTest = TestRuntime;
@@ -307,6 +308,35 @@ TEST(Versions, HaveTheirDottedForms)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.\\d+\\.\\d+\\.\\d+$")).match(os).hasMatch())
         << os.toStdString();
     EXPECT_TRUE(QSysInfo::kernelVersion().startsWith(os.mid(2)));
+}
+
+TEST(Versions, OrderReleasesByTheirNumbers)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        { "1.10", "1.9", 1 },
+        { "1.9.9", "1.10.0", -1 },
+        { "2.0.0", "10.0.0", -1 },
+        { "1.2", "1.2.0", 0 },
+        { "1.02", "1.2", 0 },
+        { "1.2.1", "1.2", 1 },
+        { "0.9", "1", -1 },
+    };
+    for (const Case& c : cases) {
+        const int order = Version_Compare(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " against " << c.b;
+    }
+
+    for (const char* valid : { "1", "1.0.0", "123456789.0.10", "1.2.3.4.5.6.7.8" })
+        EXPECT_TRUE(Version_Valid(QString::fromLatin1(valid))) << valid;
+    for (const QString& invalid : { QString(), QStringLiteral("1."), QStringLiteral(".1"), QStringLiteral("1..2"),
+             QStringLiteral("1.2-rc1"), QStringLiteral("v1.2"), QStringLiteral("1.2\n"), QStringLiteral(" 1.2"),
+             QStringLiteral("１.２"), QStringLiteral("1234567890.0"), QStringLiteral("1.2.3.4.5.6.7.8.9") })
+        EXPECT_FALSE(Version_Valid(invalid)) << invalid.toStdString();
 }
 
 } // namespace

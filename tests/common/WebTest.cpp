@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 
 namespace {
@@ -108,4 +109,28 @@ TEST_F(WebTest, UnreachableOrSilentServerGivesUp)
     EXPECT_EQ(WWW_GET(refused, page), 68);
     EXPECT_EQ(WWW_FILE(http.url(QStringLiteral("/silent")), path("late.bin"), 300), 68);
     EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(WebTest, FileStopsAtItsSizeLimit)
+{
+    constexpr qint64 limit = 1 << 20;
+    constexpr qint64 offered = qint64(1) << 30;
+    // The socket buffers on both sides and the network layer's own buffer.
+    constexpr qint64 slack = 32 << 20;
+    struct Case {
+        QByteArray path;
+        bool announced;
+    };
+    const Case cases[] = { { "/endless", false }, { "/announced", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.constData());
+        http.streams[c.path] = { offered, c.announced };
+        EXPECT_EQ(WWW_FILE(http.url(QString::fromLatin1(c.path)), path("big.bin"), 0, limit), 6);
+        EXPECT_TRUE(folderEntries().isEmpty());
+        EXPECT_LT(http.sent.value(c.path), limit + slack);
+    }
+
+    http.streams["/exact"] = { limit, false };
+    EXPECT_EQ(WWW_FILE(http.url(QStringLiteral("/exact")), path("exact.bin"), 0, limit), 0);
+    EXPECT_EQ(QFileInfo(path("exact.bin")).size(), limit);
 }

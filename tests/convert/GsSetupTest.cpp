@@ -222,7 +222,7 @@ TEST_F(GsSetupTest, DownloadsAreOfferedOnlyWithAServerAndADigest)
     env.set("KRV_GS_SERVERS", "downloads.example/gs");
     EXPECT_EQ(Gs_Installer_Choices(),
         (QStringList { QStringLiteral("ghostscript"), QStringLiteral("gs-a.sh"), QStringLiteral("gs-b.sh") }));
-    EXPECT_EQ(Download_Server(0), QStringLiteral("http://downloads.example/gs/"));
+    EXPECT_EQ(Download_Server(0), QStringLiteral("https://downloads.example/gs/"));
     EXPECT_EQ(Download_Server(1), QString());
 }
 

@@ -165,9 +165,9 @@ TEST_F(VerCommandsTest, SupportPagesComeFromServerZeroAndWithoutOneTheCommandSay
 
     env.set("KRV_GS_SERVERS", "krv.example/r3817 mirror.example");
     const std::pair<SupportPage, QString> pages[] = {
-        { SupportPage::Home, QStringLiteral("http://krv.example/r3817/") },
-        { SupportPage::Manual, QStringLiteral("http://krv.example/r3817/exe/R3817.HTM") },
-        { SupportPage::Help, QStringLiteral("http://krv.example/r3817/cgi-bin/w6631.cgi/menu") },
+        { SupportPage::Home, QStringLiteral("https://krv.example/r3817/") },
+        { SupportPage::Manual, QStringLiteral("https://krv.example/r3817/exe/R3817.HTM") },
+        { SupportPage::Help, QStringLiteral("https://krv.example/r3817/cgi-bin/w6631.cgi/menu") },
     };
     for (const auto& [page, address] : pages) {
         ui.answers = { Ui::Yes };

@@ -8,6 +8,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <memory>
+
 // A complete HTTP answer with the status line, body and extra header lines.
 inline QByteArray httpAnswer(const QByteArray& status, const QByteArray& body, const QByteArray& headers = {})
 {
@@ -33,6 +36,16 @@ public:
 
     QMap<QByteArray, QByteArray> answers;
 
+    // A path answered with `size` bytes, written as the client takes them,
+    // with or without their length announced; `sent` counts the bytes of
+    // each path that left the server.
+    struct Stream {
+        qint64 size = 0;
+        bool announced = false;
+    };
+    QMap<QByteArray, Stream> streams;
+    QMap<QByteArray, qint64> sent;
+
 private:
     void accept()
     {
@@ -52,9 +65,35 @@ private:
         pending_.remove(socket);
         if (path == "/silent")
             return; // never answers
+        if (streams.contains(path)) {
+            stream(socket, path, streams.value(path));
+            return;
+        }
         socket->write(answers.value(path, httpAnswer("404 Not Found", "no such page")));
         socket->disconnectFromHost();
     }
+
+    void stream(QTcpSocket* socket, const QByteArray& path, const Stream& answer)
+    {
+        const QByteArray length
+            = answer.announced ? "Content-Length: " + QByteArray::number(answer.size) + "\r\n" : QByteArray();
+        socket->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n");
+        auto left = std::make_shared<qint64>(answer.size);
+        const auto feed = [this, socket, path, left] {
+            while (*left > 0 && socket->bytesToWrite() < 4 * kChunk) {
+                const qint64 piece = std::min(kChunk, *left);
+                socket->write(QByteArray(piece, 'x'));
+                *left -= piece;
+                sent[path] += piece;
+            }
+            if (*left == 0 && socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+        feed();
+    }
+
+    static constexpr qint64 kChunk = 64 * 1024;
 
     QTcpServer server_;
     QMap<QTcpSocket*, QByteArray> pending_;

@@ -8,6 +8,7 @@
 
 inline constexpr int kDownloadServers = 2;
 
-// Server 0 or 1 as an address starting with "http" and ending with "/"; ""
-// for any other index or a server not configured.
+// Server 0 or 1 as an address starting with "http" and ending with "/" (an
+// address given without a scheme gets "https://"); "" for any other index or
+// a server not configured.
 QString Download_Server(int index);

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kDefaultTimeoutMs = 30000;
+// What the network layer holds for us before it stops reading the socket.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 int replyError(const QNetworkReply& reply)
 {
@@ -46,8 +48,10 @@ bool successStatus(const QNetworkReply& reply)
 
 // Runs one GET to its end. The body of a successful answer is handed to
 // `take` as it arrives; `take` answers 0 or the number of a local failure,
-// which abandons the transfer.
-int transfer(const QString& address, int timeoutMs, const std::function<int(const QByteArray&)>& take)
+// which abandons the transfer. A body of more than `sizeLimit` bytes (when
+// above 0) is abandoned as an overflow as soon as its length is announced or
+// that much has arrived.
+int transfer(const QString& address, int timeoutMs, qint64 sizeLimit, const std::function<int(const QByteArray&)>& take)
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -61,17 +65,32 @@ int transfer(const QString& address, int timeoutMs, const std::function<int(cons
 
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
     int localError = 0;
+    qint64 received = 0;
+    const auto fail = [&](int number) {
+        localError = number;
+        reply->abort();
+    };
+    const auto checkAnnounced = [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (sizeLimit > 0 && localError == 0 && successStatus(*reply) && length.isValid()
+            && length.toLongLong() > sizeLimit)
+            fail(Err::Overflow);
+    };
     const auto drain = [&] {
         if (!reply->isOpen())
             return;
         const QByteArray bytes = reply->readAll();
         if (localError != 0 || !successStatus(*reply))
             return;
-        localError = take(bytes);
-        if (localError != 0)
-            reply->abort();
+        received += bytes.size();
+        if (sizeLimit > 0 && received > sizeLimit)
+            fail(Err::Overflow);
+        else if (const int number = take(bytes); number != 0)
+            fail(number);
     };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkAnnounced);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
     while (!reply->isFinished())
         Wait_Slice();
@@ -100,7 +119,7 @@ int fileError(int fallback)
 int WWW_GET(const QString& address, QString& page, int timeoutMs)
 {
     QByteArray bytes;
-    const int number = transfer(address, timeoutMs, [&bytes](const QByteArray& part) {
+    const int number = transfer(address, timeoutMs, 0, [&bytes](const QByteArray& part) {
         bytes += part;
         return 0;
     });
@@ -109,13 +128,13 @@ int WWW_GET(const QString& address, QString& page, int timeoutMs)
     return number;
 }
 
-int WWW_FILE(const QString& address, const QString& localPath, int timeoutMs)
+int WWW_FILE(const QString& address, const QString& localPath, int timeoutMs, qint64 sizeLimit)
 {
     QSaveFile file(localPath);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return fileError(Err::PathNotFound);
-    const int number = transfer(address, timeoutMs, [&file](const QByteArray& part) {
+    const int number = transfer(address, timeoutMs, sizeLimit, [&file](const QByteArray& part) {
         errno = 0;
         return file.write(part) == part.size() ? 0 : fileError(Err::DiskFull);
     });
