@@ -142,10 +142,17 @@ TEST_F(R3817Process, WriteFailureIsShownAndLogged)
         ps += "% padding padding padding padding padding padding padding padding\n";
     ps += "showpage\n";
     const Ended end = run({}, writeFile(QStringLiteral("big.ps"), ps), QStringLiteral("trap '' XFSZ; ulimit -f 64"));
-    EXPECT_NE(end.exitCode, ExitCode::Success);
+    EXPECT_EQ(end.exitCode, ExitCode::TryAgain);
     EXPECT_EQ(end.standardOutput, QString());
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("Ps_Job_Convert"))) << end.standardError.toStdString();
-    EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("Big_Job.PS"))) << errorLog(outputFolder).toStdString();
+    // The same limit keeps the job from being kept in the user folder; no
+    // message names a file that was not written.
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("ジョブを保存できませんでした : ") + userFolder))
+        << end.standardError.toStdString();
+    EXPECT_FALSE(end.standardError.contains(QStringLiteral("Big_Job.PS"))) << end.standardError.toStdString();
+    EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("Ps_Job_Convert : ") + outputFolder.chopped(1)))
+        << errorLog(outputFolder).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outputFolder + QStringLiteral("Big_Job.PS")));
     EXPECT_FALSE(QFileInfo::exists(outputFolder + QStringLiteral("Big_Job.PDF")));
 }
 
