@@ -463,6 +463,11 @@ ToolOutcome Writer_Failure(const QString& path, const QString& words)
 
 ToolOutcome Result_Check(const QString& path, ResultKind kind)
 {
+    // Nothing written is what the commit refuses, naming the target; on a
+    // full disk it is the disk's fault.
+    if (QFileInfo(path).size() == 0)
+        return diskFull(path) ? Write_Failure(path, QStringLiteral("出力ファイルが作成されませんでした"))
+                              : ToolOutcome {};
     const QString defect = Result_Defect(path, kind);
     if (defect.isEmpty())
         return {};

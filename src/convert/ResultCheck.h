@@ -44,7 +44,8 @@ ToolOutcome Writer_Failure(const QString& path, const QString& words);
 
 // A written result as the check finds it: a defect (Result_Defect) is a
 // failure, described with the defect and numbered as Write_Failure does
-// when the disk is full, else as a failed tool (88).
+// when the disk is full, else as a failed tool (88). An empty file passes
+// unless the disk is full: the commit refuses it (PendingOutput).
 ToolOutcome Result_Check(const QString& path, ResultKind kind);
 
 // How a tool's run that wrote `path` ended, the result checked: messages

@@ -121,7 +121,7 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keptAs.toStdString());
         const Ended end = run({}, c.job);
-        EXPECT_NE(end.exitCode, ExitCode::Success);
+        EXPECT_EQ(end.exitCode, ExitCode::TryAgain);
         EXPECT_TRUE(end.standardError.contains(QStringLiteral("出力フォルダに書き込めません")))
             << end.standardError.toStdString();
         EXPECT_EQ(readAll(blocked), QByteArray("the user's own file"));
@@ -131,6 +131,28 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
         EXPECT_TRUE(end.standardError.contains(userFolder + kept.at(0)));
         EXPECT_TRUE(errorLog(userFolder).contains(blocked)) << errorLog(userFolder).toStdString();
     }
+}
+
+// Passed on by the output printer, the job stays in its queue: no copy is
+// kept beside it, and the message says where the job is.
+TEST_F(R3817Process, UnwritableOutputFolderLeavesAQueuedJobToTheQueue)
+{
+    const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
+    ConversionSettings settings;
+    Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    settings.Output_Folder = blocked;
+    Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    extraEnvironment.insert(QStringLiteral("R3817_QUEUE"), QStringLiteral("R3817-test"));
+    extraEnvironment.insert(QStringLiteral("R3817_JOB_ID"), QStringLiteral("7"));
+
+    const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
+
+    EXPECT_EQ(end.exitCode, ExitCode::TryAgain);
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("ジョブは印刷キューに保留されます")))
+        << end.standardError.toStdString();
+    EXPECT_EQ(QDir(userFolder).entryList({ QStringLiteral("R3817-*") }, QDir::Files), QStringList());
+    EXPECT_TRUE(errorLog(userFolder).contains(QStringLiteral("ジョブは印刷キューに保留されます")))
+        << errorLog(userFolder).toStdString();
 }
 
 TEST_F(R3817Process, WriteFailureIsShownAndLogged)

@@ -95,7 +95,8 @@ exit $status
     if (!process->waitForStarted())
         return std::nullopt;
     const Ended end = ended(*process);
-    if (end.exitCode == kNoSmallDisk)
+    // Without the right to make a namespace (a container), unshare says so.
+    if (end.exitCode == kNoSmallDisk || (end.exitCode != 0 && end.standardError.startsWith(QStringLiteral("unshare:"))))
         return std::nullopt;
     return end;
 }
