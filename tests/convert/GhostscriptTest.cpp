@@ -345,6 +345,42 @@ TEST_F(GhostscriptTest, FailedConversionOnEveryRoadLeavesTheFolderAsItWas)
     }
 }
 
+// Ghostscript's PDF writer ends with 0 after an I/O error on its output: its
+// words are a failure even over a file that looks whole, and a cut file is
+// one whatever it says.
+TEST_F(GhostscriptTest, WordsOfAnIoErrorOrACutResultAreAFailure)
+{
+    const QString ps = writeFile(QStringLiteral("in.ps"), kTwoPagePs);
+    const struct {
+        const char* name;
+        QByteArray then; // after the real Ghostscript wrote the output ($OUT)
+        QString logged;
+    } cases[] = {
+        { "an I/O error told", "echo 'GPL Ghostscript: ioerror on closing pdfwrite device'",
+            QStringLiteral("ERR_No = 57 , ") },
+        { "a cut file", "head -c 2000 \"$OUT\" > \"$OUT.cut\" && mv \"$OUT.cut\" \"$OUT\"",
+            QStringLiteral("出力ファイルが壊れています") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordingProgram wrapper(path(QStringLiteral("bin/gs-wrapper")),
+            "for a; do case \"$a\" in -sOutputFile=*) OUT=\"${a#-sOutputFile=}\";; esac; done\n"
+            "/usr/bin/gs \"$@\" || exit $?\n"
+                + c.then + "\nexit 0\n");
+        rememberGs(QFile::encodeName(wrapper.path()));
+        const QString output = writeFile(QStringLiteral("out.pdf"), "the older result");
+        ui.answers = { Ui::Ignore };
+
+        EXPECT_NE(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("pdfwrite")), 0);
+
+        EXPECT_TRUE(wrapper.ran());
+        EXPECT_EQ(readFile(output), "the older result");
+        EXPECT_TRUE(errorLog().contains(c.logged)) << errorLog().toStdString();
+        EXPECT_EQ(
+            QDir(dir.path()).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 TEST_F(GhostscriptTest, RunWithoutAPageIsAFailure)
 {
     const QString ps = writeFile(QStringLiteral("empty.ps"), "%!PS\n");
