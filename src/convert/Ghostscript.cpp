@@ -7,6 +7,7 @@
 #include "common/PendingOutput.h"
 #include "common/WholeFile.h"
 #include "convert/GifImage.h"
+#include "convert/ResultCheck.h"
 #include "convert/ToolFailure.h"
 #include "platform/Ui.h"
 
@@ -147,6 +148,8 @@ std::optional<DeviceParts> deviceParts(const QString& device)
     if (!match.hasMatch())
         return std::nullopt;
     const DeviceParts parts { match.captured(1), match.captured(2), match.captured(3) };
+    if (!Result_Kind_Of_Device(parts.name))
+        return std::nullopt;
     if (!parts.resolution.isEmpty() && !validResolution(parts.resolution))
         return std::nullopt;
     if (!parts.jpegQuality.isEmpty() && parts.jpegQuality.toInt() > kMaxJpegQuality)
@@ -175,6 +178,15 @@ int refuse(const QString& procedure, const QString& text)
     return Err::InvalidCall;
 }
 
+// Nothing converts without Ghostscript: the user is asked to install it, and
+// the log keeps it like any failure.
+int withoutGhostscript(const QString& text, const QString& procedure)
+{
+    Err_Log(Err_Message(Err::FileNotFound, text, procedure));
+    Msg_Box(text, Ui::YesNo, kConfirm);
+    return Err::FileNotFound;
+}
+
 // Safe mode alone still lets a job read and write the system's temporary
 // folder; a private one leaves the job its input and its output only.
 // GS_OPTIONS could carry switches that widen the safe mode.
@@ -198,8 +210,12 @@ int gifThroughBmp(const QString& input, PendingOutput& gif, const QString& paper
     const int rendered = Gs_Run(input, bmp.path(), paper, bmpDevice);
     if (rendered != 0)
         return rendered;
-    return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(),
-        [&] { return gif.produce([&](const QString& path) { return Bmp_To_Gif(bmp.path(), path); }); });
+    return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
+        return gif.produce([&](const QString& path) {
+            const ToolOutcome written = Bmp_To_Gif(bmp.path(), path);
+            return written.number != 0 ? written : Result_Check(path, ResultKind::Gif);
+        });
+    });
 }
 
 } // namespace
@@ -254,12 +270,14 @@ int Gs_Convert(const QString& input, const QString& output, const QString& forma
 int Gs_Convert(const QString& input, PendingOutput& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper)
 {
-    QString gsPath;
-    if (!Gs_Find(gsPath)) {
-        Msg_Box(QStringLiteral("GS をインストールしてください"), Ui::YesNo, kConfirm);
-        return Err::FileNotFound;
-    }
     const QString device = Gs_Device(format, color, compression, resolution);
+    // A damaged settings file may hold any word.
+    if (device.isEmpty())
+        return refuse(QStringLiteral("Gs_Convert"), QStringLiteral("出力形式の設定が正しくありません : ") + format);
+    QString gsPath;
+    if (!Gs_Find(gsPath))
+        return withoutGhostscript(
+            QStringLiteral("GS をインストールしてください"), QStringLiteral("Gs_Convert : ") + input);
     // The table's own words always make a device; only the resolution can spoil it.
     if (!deviceParts(device))
         return refuse(QStringLiteral("Gs_Convert"),
@@ -278,10 +296,8 @@ int Gs_Run(const QString& input, const QString& output, const QString& paper, co
 int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device)
 {
     QString gsPath;
-    if (!Gs_Find(gsPath)) {
-        Msg_Box(QStringLiteral("GSを設定してください"), Ui::YesNo, kConfirm);
-        return Err::FileNotFound;
-    }
+    if (!Gs_Find(gsPath))
+        return withoutGhostscript(QStringLiteral("GSを設定してください"), QStringLiteral("Gs_Run : ") + input);
     const std::optional<DeviceParts> parts = deviceParts(device);
     if (!parts)
         return refuse(
@@ -298,7 +314,7 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
                 return Tool_Failure(
                     QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました（KRV_GS_TIME_LIMIT）")
                         .arg(conditions.timeLimitSeconds));
-            return Tool_Outcome(run, path);
+            return Checked_Outcome(run, path, *Result_Kind_Of_Device(parts->name));
         });
     });
 }

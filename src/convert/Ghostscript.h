@@ -21,11 +21,14 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 // through a temporary BMP beside the output; of a multi-page document the
 // GIF shows the first page). Answers 0 when the output was produced, else an
 // error number after reporting the failure. The output is written beside the
-// target and replaces it only once complete: a failed run leaves the target
-// as it was. Without Ghostscript it asks for an installation and answers 53.
-// A resolution the device needs that is not a plain positive number (up to
-// 4800) is refused with a message and a log line (5); Ghostscript does not
-// run.
+// target and replaces it only once complete and checked as the kind of file
+// it claims to be (Checked_Outcome): a failed run leaves the target as it
+// was; a cut output or Ghostscript's words of an I/O error are a failure
+// (61 when the disk is full). Without Ghostscript it asks for an
+// installation, logs it and answers 53. A format word the table does not
+// know, and a resolution the device needs that is not a plain positive
+// number (up to 4800), are refused with a message naming the word and a log
+// line (5); Ghostscript does not run.
 int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
     const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
 // The same, committed as the pending output says (replacing its target or

@@ -2,6 +2,7 @@
 
 #include "common/PendingOutput.h"
 #include "convert/PsJob.h"
+#include "convert/ResultCheck.h"
 #include "convert/ToolFailure.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <stdexcept>
 
 namespace {
 
@@ -31,26 +30,29 @@ QString titleOf(QPDF& pdf)
     return title.isString() ? QString::fromStdString(title.getUTF8Value()).trimmed() : QString();
 }
 
-// Writes the job into `path`, with `title` set when the job has none.
-void writeResult(const QString& job, const QString& path, const QString& title)
+// Writes the job into `path`, with `title` set when the job has none: the
+// job's own bytes, or qpdf's rewriting of it, checked as a PDF.
+ToolOutcome writeResult(const QString& job, const QString& path, const QString& title)
 {
-    QPDF pdf;
-    openPdf(pdf, job);
-    if (title.isEmpty() || !titleOf(pdf).isEmpty()) {
-        QFile source(job);
-        if (!source.open(QIODevice::ReadOnly))
-            throw std::runtime_error(source.errorString().toStdString());
-        const Steps::Failure copied = Ps_Job_Write(source, {}, path);
-        if (copied.number != 0)
-            throw std::runtime_error(copied.description.toStdString());
-        return;
+    try {
+        QPDF pdf;
+        openPdf(pdf, job);
+        if (title.isEmpty() || !titleOf(pdf).isEmpty()) {
+            QFile source(job);
+            if (!source.open(QIODevice::ReadOnly))
+                return Tool_Failure(source.errorString());
+            return Ps_Job_Write(source, {}, path);
+        }
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        if (!trailer.getKey("/Info").isDictionary())
+            trailer.replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
+        trailer.getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
+        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        writer.write();
+    } catch (const std::exception& failure) {
+        return Writer_Failure(path, QString::fromLocal8Bit(failure.what()));
     }
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    if (!trailer.getKey("/Info").isDictionary())
-        trailer.replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
-    trailer.getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
-    writer.write();
+    return Result_Check(path, ResultKind::Pdf);
 }
 
 } // namespace
@@ -79,14 +81,6 @@ QString Pdf_Title(const QString& path)
 
 int Pdf_Job_Result(const QString& job, PendingOutput& output, const QString& title)
 {
-    return Tool_Attempts(QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(), [&] {
-        return output.produce([&](const QString& path) {
-            try {
-                writeResult(job, path, title);
-                return ToolOutcome {};
-            } catch (const std::exception& failure) {
-                return Tool_Failure(QString::fromLocal8Bit(failure.what()));
-            }
-        });
-    });
+    return Tool_Attempts(QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(),
+        [&] { return output.produce([&](const QString& path) { return writeResult(job, path, title); }); });
 }

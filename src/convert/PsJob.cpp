@@ -23,6 +23,7 @@
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,6 +32,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -138,43 +141,70 @@ int writeFailure()
     return number != 0 ? number : Err::DeviceIo;
 }
 
+// Copies the rest of `from` through one block of memory, each block handed
+// to `put`; false when `put` failed.
+bool copyAll(QIODevice& from, const std::function<bool(const char* bytes, qint64 size)>& put)
+{
+    QByteArray block(kPsJobCopyBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = from.read(block.data(), block.size());
+        if (got <= 0)
+            return true;
+        if (!put(block.constData(), got))
+            return false;
+    }
+}
+
 // Names a job once it is written: sets the stored job's path and the
 // target (in the same folder as the path it was stored under) from the
 // written file.
 using NameAfterWriting = std::function<void(const QString& written, QString& path, QString& target)>;
+
+// Whether the print queue keeps the job: the output printer passed it on.
+bool keptInQueue()
+{
+    return !Print_Job_Origin().queue.isEmpty();
+}
 
 // Stores the job as a new file: under `path`, or a numbered name when that is
 // taken, and never as `target`, so that no file of the folder is replaced
 // and the result cannot overwrite the job. A job named by what it holds is
 // named by `nameAfterWriting` before it takes its name. Answers 0 and sets
 // `path` to the name used, or the number of a write failure after reporting
-// it.
-int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QString& target,
+// it; a job that could not be stored for a cause that can pass is then kept
+// as Ps_Job_Convert says, `kept` naming where.
+int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QString& target, QString& kept,
     const NameAfterWriting& nameAfterWriting = {})
 {
-    Dir_Make(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    Dir_Make(folder);
     PendingOutput stored(path, PendingOutput::Commit::AsNew, target);
+    QByteArray unwritten = firstBlock;
     Steps::Failure failure = stored.reserve();
     if (failure.number == 0)
-        failure = Ps_Job_Write(input, firstBlock, stored.path());
+        failure = Ps_Job_Write(input, firstBlock, stored.path(), &unwritten);
     if (failure.number == 0 && nameAfterWriting) {
         nameAfterWriting(stored.path(), path, target);
         stored.retarget(path, target);
     }
     if (failure.number == 0)
         failure = stored.commit();
-    if (failure.number != 0) {
-        ErrorReport(failure.number, failure.description, QStringLiteral("Ps_Job_Convert : ") + path, false);
-        return failure.number;
+    if (failure.number == 0) {
+        path = stored.committedPath();
+        return 0;
     }
-    path = stored.committedPath();
-    return 0;
+    // The job never took its name: the report names the folder.
+    ErrorReport(failure.number, Err_Description(failure.number) + QStringLiteral(" : ") + folder,
+        QStringLiteral("Ps_Job_Convert : ") + folder, false);
+    if (Job_Can_Pass(failure.number) && !keptInQueue())
+        kept = Keep_Print_Job(input, runtime().userFolder(), stored.path(), unwritten);
+    return failure.number;
 }
 
 // Stores a PostScript job; an empty path or target is named from its
 // "%%Title:" comment. Answers as storeJob.
-int storePsJob(
-    QIODevice& input, const PsJobStart& start, const ConversionSettings& settings, QString& path, QString& target)
+int storePsJob(QIODevice& input, const PsJobStart& start, const ConversionSettings& settings, QString& path,
+    QString& target, QString& kept)
 {
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString name
@@ -183,20 +213,20 @@ int storePsJob(
         path = folder + name + kPsJobExtension;
     if (target.isEmpty())
         target = folder + name + u'.' + settings.Format;
-    return storeJob(input, start.bytes, path, target);
+    return storeJob(input, start.bytes, path, target, kept);
 }
 
 // Stores a PDF job under its own ending. A PDF holds its title in its
 // document information, at its end: it is named once stored, from that
 // title, else from `jobTitle`. Answers as storeJob.
 int storePdfJob(QIODevice& input, const QByteArray& firstBlock, const ConversionSettings& settings,
-    const QString& jobTitle, QString& path, QString& target)
+    const QString& jobTitle, QString& path, QString& target, QString& kept)
 {
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString ending = QString::fromLatin1(kPdfJobSuffix);
     const bool pathAskedFor = !path.isEmpty();
     path = pathAskedFor ? pdfJobPath(path) : folder + ending;
-    return storeJob(input, firstBlock, path, target, [&](const QString& written, QString& named, QString& result) {
+    const auto nameAfterWriting = [&](const QString& written, QString& named, QString& result) {
         const QString ownTitle = Pdf_Title(written);
         const QString name = jobName(
             Title_File_Name(ownTitle.isEmpty() ? jobTitle : ownTitle, -1), settings.File_Date, settings.Format, ending);
@@ -204,7 +234,8 @@ int storePdfJob(QIODevice& input, const QByteArray& firstBlock, const Conversion
             named = folder + name + ending;
         if (result.isEmpty())
             result = folder + name + u'.' + settings.Format;
-    });
+    };
+    return storeJob(input, firstBlock, path, target, kept, nameAfterWriting);
 }
 
 // A PostScript result is a whole copy of the stored job.
@@ -286,7 +317,7 @@ void handToPrinter(const QString& document, const QString& baseName, const Conve
 // is the job. A PostScript file is converted beside itself, other documents
 // are handed to the output printer.
 QString documentJob(const QString& argumentText, QString& Job_Target, const ConversionSettings& settings,
-    QString& Job_Ps_Path, bool* handedOff)
+    QString& Job_Ps_Path, PsJobEnd& end)
 {
     const QFileInfo document(argumentText);
     if (argumentText.isEmpty()) {
@@ -303,8 +334,7 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
 
     const int answer = Document_Convert(Job_Ps_Path, Job_Target, settings, [&](InputKind) {
         handToPrinter(Job_Ps_Path, parts.baseName, settings);
-        if (handedOff)
-            *handedOff = true;
+        end.handedOff = true;
         return kNothingConverted;
     });
     return answer == 0 ? Path_FileName(Job_Target) : QString();
@@ -312,22 +342,44 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
 
 } // namespace
 
-QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
-    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag, bool* handedOff)
+bool Job_Can_Pass(int failure)
 {
+    static const QList<int> passing = { Err::DiskFull, Err::PermissionDenied, Err::PathFileAccess, Err::PathNotFound,
+        Err::DeviceIo, Err::FileNotFound };
+    return passing.contains(failure);
+}
+
+void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end)
+{
+    end.failure = failure;
+    if (!Job_Can_Pass(failure))
+        return;
+    if (keptInQueue())
+        File_Kill(storedJob);
+    else
+        end.kept = storedJob;
+}
+
+QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
+    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag, PsJobEnd* end)
+{
+    PsJobEnd ignored;
+    PsJobEnd& ending = end ? *end : ignored;
     const PsJobStart start = Ps_Job_Start(input);
     if (start.bytes.isEmpty())
-        return documentJob(argumentText, Job_Target, settings, Job_Ps_Path, handedOff);
+        return documentJob(argumentText, Job_Target, settings, Job_Ps_Path, ending);
 
     // A result named after the title never replaces a file; a target that was
     // asked for is replaced, by a complete result only.
     PendingOutput::Commit mode = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
     const bool pdf = Is_Pdf_Job(start.bytes);
     const QString jobTitle = pdf ? Title_Decode(Print_Job_Title()) : QString();
-    const int stored = pdf ? storePdfJob(input, start.bytes, settings, jobTitle, Job_Ps_Path, Job_Target)
-                           : storePsJob(input, start, settings, Job_Ps_Path, Job_Target);
-    if (stored != 0)
+    const int stored = pdf ? storePdfJob(input, start.bytes, settings, jobTitle, Job_Ps_Path, Job_Target, ending.kept)
+                           : storePsJob(input, start, settings, Job_Ps_Path, Job_Target, ending.kept);
+    if (stored != 0) {
+        ending.failure = stored;
         return {};
+    }
     if (settings.Name_Mode == QStringLiteral("手動"))
         mode = nameTarget(Job_Target, Job_Ps_Path, mode);
     Dir_Make(QFileInfo(Job_Target).absolutePath());
@@ -340,8 +392,10 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
     else
         answer = Ps_File_Convert(Job_Ps_Path, result, settings);
     // A failed job keeps its PostScript for another try.
-    if (answer != 0)
+    if (answer != 0) {
+        Stored_Job_Failed(answer, Job_Ps_Path, ending);
         return {};
+    }
     Job_Target = result.committedPath();
     if (keepFlag == 1)
         File_del(Job_Ps_Path);
@@ -502,20 +556,57 @@ QString Title_File_Name(const QString& text, int caseMode)
     return name.left(dot + 1) + (caseMode == 1 ? extension.toUpper() : extension.toLower());
 }
 
-Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path)
+Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten)
 {
     QFile file(path);
     errno = 0;
-    int failure = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? 0 : writeFailure();
-    if (failure == 0 && file.write(firstBlock) != firstBlock.size())
+    int failure = 0;
+    // What a failed write left out: the bytes past those the file holds.
+    const auto put = [&](const char* bytes, qint64 size) {
+        const qint64 before = file.pos();
+        if (file.write(bytes, size) == size)
+            return true;
         failure = writeFailure();
-    QByteArray block(kPsJobCopyBlock, Qt::Uninitialized);
-    while (failure == 0) {
-        const qint64 got = input.read(block.data(), block.size());
-        if (got <= 0)
-            break;
-        if (file.write(block.constData(), got) != got)
-            failure = writeFailure();
+        if (unwritten) {
+            const qint64 landed = std::clamp<qint64>(file.size() - before, 0, size);
+            *unwritten = QByteArray(bytes + landed, size - landed);
+        }
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        failure = writeFailure();
+        if (unwritten)
+            *unwritten = firstBlock;
+    } else if (put(firstBlock.constData(), firstBlock.size())) {
+        copyAll(input, put);
     }
     return { failure, failure != 0 ? Err_Description(failure) : QString() };
+}
+
+QString Keep_Print_Job(QIODevice& input, const QString& folder, const QString& begun, const QByteArray& unwritten)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    const QString base = Path_AddSep(folder) + runtime().exeBaseName + u'-'
+        + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
+        + QString::number(::getpid());
+    PendingOutput kept(base + kPsJobExtension, PendingOutput::Commit::AsNew);
+    Steps::Failure failure = kept.reserve();
+    QFile file(kept.path());
+    const auto put = [&](const char* bytes, qint64 size) { return file.write(bytes, size) == size; };
+    if (failure.number == 0 && !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        failure.number = writeFailure();
+    QFile stored(begun);
+    if (failure.number == 0 && !begun.isEmpty() && (!stored.open(QIODevice::ReadOnly) || !copyAll(stored, put)))
+        failure.number = writeFailure();
+    if (failure.number == 0 && (!put(unwritten.constData(), unwritten.size()) || !copyAll(input, put)))
+        failure.number = writeFailure();
+    file.close();
+    if (failure.number == 0 && QFileInfo(kept.path()).size() == 0)
+        return {};
+    if (failure.number == 0 && Is_Pdf_File(kept.path()))
+        kept.retarget(base + QString::fromLatin1(kPdfJobSuffix));
+    if (failure.number == 0)
+        failure = kept.commit();
+    return failure.number == 0 ? kept.committedPath() : QString();
 }

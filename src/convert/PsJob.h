@@ -21,6 +21,28 @@ inline constexpr qint64 kPsJobBlock = 65535;
 // without being held in memory, in few system calls.
 inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 
+// How a print job ended, besides its result's name.
+struct PsJobEnd {
+    bool handedOff = false; // the document went to the output printer; the process is to end
+    int failure = 0; // the number of the failure that left no result, 0 when none
+    // After a failure that can pass (Job_Can_Pass): where the job is kept
+    // for another try, "" when it could not be kept, or when the print
+    // queue keeps it (the output printer passed the job on).
+    QString kept;
+};
+
+// Whether a failure has a cause outside the job that can pass, so that the
+// job is to be kept and tried again: no space (61), a folder that cannot be
+// written (70, 75, 76), an I/O error (57), a program that is missing (53,
+// Ghostscript above all).
+bool Job_Can_Pass(int failure);
+
+// A stored job whose conversion failed: `end` takes the failure, and when
+// its cause can pass, the job is kept: by its print queue (the stored copy
+// is removed, so that it takes no room and is not converted twice), else as
+// the stored file.
+void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end);
+
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path is
 // named after the job's title (Output_Folder + name + "." + Format and
 // + ".PS"), the name cut to fit the file system. A job whose first bytes
@@ -44,15 +66,28 @@ inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 // flag 1 deletes the stored PostScript after a successful conversion.
 // Answers the result's file name (without folder), or "" when nothing was
 // produced: no job, a refusal, a hand-off, or a failed conversion (reported
-// by the converter).
+// by the converter). `end` tells how it ended. A job that failed for a cause
+// that can pass is kept (Stored_Job_Failed); one that could not be stored is
+// kept by its print queue, else in the user folder (Keep_Print_Job): what
+// was read of it and the rest of `input`.
 QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
-    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0, bool* handedOff = nullptr);
+    const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0, PsJobEnd* end = nullptr);
 
 // Writes `firstBlock` and then the rest of `input` into `path`, in large
 // direct reads and writes through one block of memory whatever the job's
 // size. A read error ends the job where it stopped. The file reaches the disk
-// when its output is committed (PendingOutput).
-Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path);
+// when its output is committed (PendingOutput). After a failed write,
+// `unwritten` receives the bytes read that did not reach the file.
+Steps::Failure Ps_Job_Write(
+    QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten = nullptr);
+
+// Keeps a print job that cannot be converted now as a file of its own in
+// `folder`, "<base name>-<date>-<time>-<pid>.PS" (a PDF job ending
+// ".job.pdf"), never replacing a file: the file `begun` (what was stored of
+// the job so far, "" for none), then `unwritten`, then the rest of `input`.
+// Answers its path, "" when there was no job or it could not be kept.
+QString Keep_Print_Job(
+    QIODevice& input, const QString& folder, const QString& begun = {}, const QByteArray& unwritten = {});
 
 // Converts a PostScript file (or a stored PDF job) into `target` (its folder
 // created when missing): Format "PDF" (exactly) through pdfwrite, a PDF job

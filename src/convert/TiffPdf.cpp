@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Process.h"
+#include "convert/ResultCheck.h"
 #include "convert/ToolFailure.h"
 
 #include <QFile>
@@ -92,10 +93,10 @@ ToolOutcome joinInto(const QStringList& parts, PendingOutput& output)
     return output.produce([&](const QString& path) {
         try {
             writeJoined(parts, path);
-            return ToolOutcome {};
         } catch (const std::exception& failure) {
-            return Tool_Failure(QString::fromLocal8Bit(failure.what()));
+            return Writer_Failure(path, QString::fromLocal8Bit(failure.what()));
         }
+        return Result_Check(path, ResultKind::Pdf);
     });
 }
 
@@ -119,7 +120,7 @@ int Tif_To_Pdf(const QString& tiff, PendingOutput& output)
     return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(output.target())), [&] {
         return output.produce([&](const QString& path) {
             const ProgramRun run = Run_Program(program, arguments(path));
-            const ToolOutcome outcome = Tool_Outcome(run, path);
+            const ToolOutcome outcome = Checked_Outcome(run, path, ResultKind::Pdf);
             if (outcome.number == 0 && printsError(run.standardError))
                 return Tool_Failure(QString::fromLocal8Bit(run.standardError));
             return outcome;
@@ -127,11 +128,13 @@ int Tif_To_Pdf(const QString& tiff, PendingOutput& output)
     });
 }
 
-QString Pdf_From_Image(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode)
+QString Pdf_From_Image(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode, int* failure)
 {
     PendingOutput pdf(Path_AddSep(outputFolder) + Fit_Name(Path_BaseName(tiff), QStringLiteral(".PDF")), mode);
     const int answer = Tif_To_Pdf(tiff, pdf);
     File_Kill(tiff);
+    if (failure)
+        *failure = answer;
     return answer == 0 ? pdf.committedPath() : QString();
 }
 

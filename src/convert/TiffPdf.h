@@ -16,8 +16,10 @@ int Tif_To_Pdf(const QString& tiff, const QString& pdf);
 int Tif_To_Pdf(const QString& tiff, PendingOutput& pdf);
 // The image-to-PDF step of "PDFimg": the TIFF becomes a PDF of its base name
 // in the output folder, committed as `mode` says, and the TIFF is removed
-// either way. Answers the PDF's path, "" when tiff2pdf failed.
-QString Pdf_From_Image(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode);
+// either way. Answers the PDF's path, "" when tiff2pdf failed (`failure`
+// then receives its error number).
+QString Pdf_From_Image(
+    const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode, int* failure = nullptr);
 // The target receives its own pages followed by those of `appended`.
 int Pdf_Append(const QString& target, const QString& appended);
 // The pages of the parts (at least one), in order, written once as the

@@ -152,12 +152,11 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     // Joined by blanks, the arguments may name a document given in several
     // pieces (a path with blanks, unquoted).
     IntakeResult result;
-    bool handedOff = false;
-    result.fileName
-        = Ps_Job_Convert(input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0, &handedOff);
+    PsJobEnd end;
+    result.fileName = Ps_Job_Convert(input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0, &end);
     // A document handed to the printer comes back as a job of its own; the
     // print-capture file is left to that job.
-    if (handedOff) {
+    if (end.handedOff) {
         result.quit = true;
         return result;
     }
@@ -165,9 +164,15 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
         result.path = job.Job_Target;
 
     if (imageToPdf(settings) && !result.path.isEmpty()) {
-        result.path = Pdf_From_Image(job.Job_Target, settings.Output_Folder, mode);
+        int failure = 0;
+        result.path = Pdf_From_Image(job.Job_Target, settings.Output_Folder, mode, &failure);
         result.fileName = Path_FileName(result.path);
+        if (failure != 0)
+            Stored_Job_Failed(failure, job.Job_Ps_Path, end);
     }
+    result.tryAgain = Job_Can_Pass(end.failure);
+    result.failure = end.failure;
+    result.kept = end.kept;
 
     if (multiJob(settings, result.path)) {
         result.parked = true;

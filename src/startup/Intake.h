@@ -20,6 +20,11 @@ struct IntakeResult {
     QString path; // the result file, "" when nothing was produced
     bool parked = false; // a job of a multi-job print, left for the last job
     bool quit = false; // the process ends without the main window
+    // The print job failed for a cause that can pass (Job_Can_Pass): it is
+    // to be tried again, kept in `kept` (see PsJobEnd) or by its queue.
+    bool tryAgain = false;
+    int failure = 0;
+    QString kept;
 };
 
 IntakeResult Job_Intake(Context& context, const QStringList& arguments, QIODevice& input);

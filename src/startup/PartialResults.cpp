@@ -9,6 +9,7 @@
 #include "common/PendingOutput.h"
 #include "common/Steps.h"
 #include "common/WholeFile.h"
+#include "convert/ResultCheck.h"
 #include "convert/TiffPdf.h"
 
 #include <QFileInfo>
@@ -39,7 +40,12 @@ int Join_Parts(const QStringList& parts, const QString& target, bool pdf)
     if (pdf)
         return Pdf_Join(parts, output);
     Steps steps(QStringLiteral("Fax_Join : ") + target);
-    steps.runDescribed([&] { return output.produce([&](const QString& path) { return Fax_Join(parts, path); }); });
+    steps.runDescribed([&] {
+        return output.produce([&](const QString& path) {
+            const Steps::Failure joined = Fax_Join(parts, path);
+            return joined.number != 0 ? joined : Result_Check(path, ResultKind::Tiff);
+        });
+    });
     return steps.error();
 }
 

@@ -1,22 +1,19 @@
 #include "startup/Startup.h"
 
-#include "common/DateText.h"
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
-#include "common/PendingOutput.h"
 #include "common/Runtime.h"
 #include "convert/Ghostscript.h"
-#include "convert/PdfJob.h"
+#include "convert/PrinterQueue.h"
 #include "convert/PsJob.h"
 #include "platform/Ui.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "startup/Intake.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -30,39 +27,30 @@ bool writableFolder(const QString& folder)
     return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-// Stores the print job waiting on `input` as a file of its own in `folder`,
-// ending as its kind does (".PS", or ".job.pdf" for a PDF). Answers its
-// path, "" when there was no job or it could not be stored.
-QString keepPrintJob(QIODevice& input, const QString& folder)
+// Where a print job that failed for a cause that can pass is: in the print
+// queue that passed it on, in the file `kept`, or nowhere.
+QString whereTheJobIs(const QString& kept, const QString& folderTried)
 {
-    if (!writableFolder(folder))
-        return {};
-    const QString base = Path_AddSep(folder) + runtime().exeBaseName + u'-'
-        + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
-        + QString::number(QCoreApplication::applicationPid());
-    PendingOutput kept(base + QStringLiteral(".PS"), PendingOutput::Commit::AsNew);
-    Steps::Failure failure = kept.reserve();
-    if (failure.number == 0)
-        failure = Ps_Job_Write(input, {}, kept.path());
-    if (failure.number == 0 && Is_Pdf_File(kept.path()))
-        kept.retarget(base + QString::fromLatin1(kPdfJobSuffix));
-    if (failure.number == 0)
-        failure = kept.commit();
-    return failure.number == 0 ? kept.committedPath() : QString();
+    if (!Print_Job_Origin().queue.isEmpty())
+        return QStringLiteral(
+            "ジョブは印刷キューに保留されます。原因を取り除いてから、印刷キューでジョブを解放してください");
+    if (!kept.isEmpty())
+        return QStringLiteral("ジョブを保存しました : ") + kept;
+    return QStringLiteral("ジョブを保存できませんでした : ") + folderTried;
 }
 
 // The output folder cannot take the job: the user is told where the job
-// went, the error log (in a folder that can be written) has it too.
+// went, the error log (in a folder that can be written) has it too. A print
+// job not kept by its queue is kept in the user folder.
 void refuseUnwritableOutput(const Context& context, const QStringList& arguments, QIODevice& input)
 {
     const QString folder = context.settings.Output_Folder;
     QString message = QStringLiteral("出力フォルダに書き込めません : ") + folder;
     if (!Names_Document(arguments)) {
-        const QString kept = keepPrintJob(input, context.User_Folder);
-        if (!kept.isEmpty())
-            message += QStringLiteral("\nジョブを保存しました : ") + kept;
-        else if (input.isReadable())
-            message += QStringLiteral("\nジョブを保存できませんでした : ") + context.User_Folder;
+        const bool queued = !Print_Job_Origin().queue.isEmpty();
+        const QString kept = queued ? QString() : Keep_Print_Job(input, context.User_Folder);
+        if (queued || !kept.isEmpty() || input.isReadable())
+            message += u'\n' + whereTheJobIs(kept, context.User_Folder);
     }
     Report_Failure(Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
 }
@@ -144,10 +132,17 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     if (!writableFolder(context.settings.Output_Folder)) {
         refuseUnwritableOutput(context, arguments, input);
         result.end = StartupResult::End::Quit;
+        if (!Names_Document(arguments))
+            result.exitStatus = ExitCode::TryAgain;
         return result;
     }
 
     const IntakeResult intake = Job_Intake(context, arguments, input);
+    if (intake.tryAgain) {
+        Report_Failure(intake.failure, whereTheJobIs(intake.kept, context.User_Folder),
+            QStringLiteral("Main : ") + context.settings.Output_Folder);
+        result.exitStatus = ExitCode::TryAgain;
+    }
     result.fileName = intake.fileName;
     result.end = intake.quit ? StartupResult::End::Quit : StartupResult::End::OpenWindow;
     if (intake.parked) {

@@ -249,6 +249,11 @@ TEST_F(GhostscriptTest, ValuesThatWouldCarrySwitchesAreRefusedBeforeGhostscriptR
         { "zero", convert("JPG", "0"), badResolution + "0" },
         { "past the bound", convert("TIF", "9600"), badResolution + "9600" },
         { "empty", convert("GIF", ""), badResolution },
+        { "a format word the table does not know", convert("XLS", "200"),
+            QStringLiteral("出力形式の設定が正しくありません : XLS") },
+        { "no format word", convert("", "200"), QStringLiteral("出力形式の設定が正しくありません : ") },
+        { "no device", run("a4", ""), badDevice },
+        { "a device the table does not have", run("a4", "ps2write"), badDevice + "ps2write" },
         { "a device text with a switch", run("a4", "tiffg4 -r200 -dNOSAFER"), badDevice + "tiffg4 -r200 -dNOSAFER" },
         { "a device name with a switch", run("a4", "pdfwrite -dNOSAFER"), badDevice + "pdfwrite -dNOSAFER" },
         { "a quality past 100", run("a4", "jpeg -r200 -dJPEGQ=500"), badDevice + "jpeg -r200 -dJPEGQ=500" },
@@ -337,6 +342,42 @@ TEST_F(GhostscriptTest, FailedConversionOnEveryRoadLeavesTheFolderAsItWas)
             (QStringList { QStringLiteral("bad.ps"), QStringLiteral("older.") + format }))
             << "no temporary remains";
         QFile::remove(output);
+    }
+}
+
+// Ghostscript's PDF writer ends with 0 after an I/O error on its output: its
+// words are a failure even over a file that looks whole, and a cut file is
+// one whatever it says.
+TEST_F(GhostscriptTest, WordsOfAnIoErrorOrACutResultAreAFailure)
+{
+    const QString ps = writeFile(QStringLiteral("in.ps"), kTwoPagePs);
+    const struct {
+        const char* name;
+        QByteArray then; // after the real Ghostscript wrote the output ($OUT)
+        QString logged;
+    } cases[] = {
+        { "an I/O error told", "echo 'GPL Ghostscript: ioerror on closing pdfwrite device'",
+            QStringLiteral("ERR_No = 57 , ") },
+        { "a cut file", "head -c 2000 \"$OUT\" > \"$OUT.cut\" && mv \"$OUT.cut\" \"$OUT\"",
+            QStringLiteral("出力ファイルが壊れています") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordingProgram wrapper(path(QStringLiteral("bin/gs-wrapper")),
+            "for a; do case \"$a\" in -sOutputFile=*) OUT=\"${a#-sOutputFile=}\";; esac; done\n"
+            "/usr/bin/gs \"$@\" || exit $?\n"
+                + c.then + "\nexit 0\n");
+        rememberGs(QFile::encodeName(wrapper.path()));
+        const QString output = writeFile(QStringLiteral("out.pdf"), "the older result");
+        ui.answers = { Ui::Ignore };
+
+        EXPECT_NE(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("pdfwrite")), 0);
+
+        EXPECT_TRUE(wrapper.ran());
+        EXPECT_EQ(readFile(output), "the older result");
+        EXPECT_TRUE(errorLog().contains(c.logged)) << errorLog().toStdString();
+        EXPECT_EQ(
+            QDir(dir.path()).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden), QStringList());
     }
 }
 

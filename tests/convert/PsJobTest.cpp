@@ -515,9 +515,9 @@ TEST_F(PsJobConvert, WithoutAJobOtherDocumentsArePrinted)
     const QString memo = writeFile(QStringLiteral("docs/memo.txt"), "x");
     QBuffer input;
     input.open(QIODevice::ReadOnly);
-    bool handedOff = false;
-    EXPECT_EQ(Ps_Job_Convert(input, memo, target, settings, psPath, 0, &handedOff), QString());
-    EXPECT_TRUE(handedOff);
+    PsJobEnd end;
+    EXPECT_EQ(Ps_Job_Convert(input, memo, target, settings, psPath, 0, &end), QString());
+    EXPECT_TRUE(end.handedOff);
     EXPECT_EQ(psPath, memo);
     EXPECT_EQ(printers.printed, QStringList({ QStringLiteral("R3817-PDF: ") + memo }));
     // The single field: the output folder, the document's base name, the format.

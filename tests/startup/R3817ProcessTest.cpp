@@ -121,7 +121,7 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keptAs.toStdString());
         const Ended end = run({}, c.job);
-        EXPECT_NE(end.exitCode, ExitCode::Success);
+        EXPECT_EQ(end.exitCode, ExitCode::TryAgain);
         EXPECT_TRUE(end.standardError.contains(QStringLiteral("出力フォルダに書き込めません")))
             << end.standardError.toStdString();
         EXPECT_EQ(readAll(blocked), QByteArray("the user's own file"));
@@ -133,6 +133,28 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
     }
 }
 
+// Passed on by the output printer, the job stays in its queue: no copy is
+// kept beside it, and the message says where the job is.
+TEST_F(R3817Process, UnwritableOutputFolderLeavesAQueuedJobToTheQueue)
+{
+    const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
+    ConversionSettings settings;
+    Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    settings.Output_Folder = blocked;
+    Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    extraEnvironment.insert(QStringLiteral("R3817_QUEUE"), QStringLiteral("R3817-test"));
+    extraEnvironment.insert(QStringLiteral("R3817_JOB_ID"), QStringLiteral("7"));
+
+    const Ended end = run({}, samplePath(QStringLiteral("report.ps")));
+
+    EXPECT_EQ(end.exitCode, ExitCode::TryAgain);
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("ジョブは印刷キューに保留されます")))
+        << end.standardError.toStdString();
+    EXPECT_EQ(QDir(userFolder).entryList({ QStringLiteral("R3817-*") }, QDir::Files), QStringList());
+    EXPECT_TRUE(errorLog(userFolder).contains(QStringLiteral("ジョブは印刷キューに保留されます")))
+        << errorLog(userFolder).toStdString();
+}
+
 TEST_F(R3817Process, WriteFailureIsShownAndLogged)
 {
     // A file-size limit makes the job's storage fail part-way, as a full
@@ -142,10 +164,17 @@ TEST_F(R3817Process, WriteFailureIsShownAndLogged)
         ps += "% padding padding padding padding padding padding padding padding\n";
     ps += "showpage\n";
     const Ended end = run({}, writeFile(QStringLiteral("big.ps"), ps), QStringLiteral("trap '' XFSZ; ulimit -f 64"));
-    EXPECT_NE(end.exitCode, ExitCode::Success);
+    EXPECT_EQ(end.exitCode, ExitCode::TryAgain);
     EXPECT_EQ(end.standardOutput, QString());
     EXPECT_TRUE(end.standardError.contains(QStringLiteral("Ps_Job_Convert"))) << end.standardError.toStdString();
-    EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("Big_Job.PS"))) << errorLog(outputFolder).toStdString();
+    // The same limit keeps the job from being kept in the user folder; no
+    // message names a file that was not written.
+    EXPECT_TRUE(end.standardError.contains(QStringLiteral("ジョブを保存できませんでした : ") + userFolder))
+        << end.standardError.toStdString();
+    EXPECT_FALSE(end.standardError.contains(QStringLiteral("Big_Job.PS"))) << end.standardError.toStdString();
+    EXPECT_TRUE(errorLog(outputFolder).contains(QStringLiteral("Ps_Job_Convert : ") + outputFolder.chopped(1)))
+        << errorLog(outputFolder).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outputFolder + QStringLiteral("Big_Job.PS")));
     EXPECT_FALSE(QFileInfo::exists(outputFolder + QStringLiteral("Big_Job.PDF")));
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 class R3817Program : public ::testing::Test {
 public:
@@ -40,6 +41,22 @@ protected:
     static Ended ended(QProcess& process);
 
     Ended run(const QStringList& arguments, const QString& standardInput = {}, const QString& shellSetup = {}) const;
+
+    // A small file system of its own: a tmpfs of `sizeKiB` mounted over
+    // `folder` in a private mount namespace, holding a copy of the folder
+    // `seed` and a filler that leaves about `roomKiB` free. After the run
+    // what it holds, the filler left out, is copied into `snapshot`.
+    struct SmallDisk {
+        QString folder;
+        QString seed;
+        QString snapshot;
+        int sizeKiB = 200;
+        int roomKiB = 0;
+    };
+    // Runs the program with its files on the small disk; nothing when no
+    // mount namespace can be made (that takes root).
+    std::optional<Ended> runOnSmallDisk(
+        const SmallDisk& disk, const QStringList& arguments, const QString& standardInput = {}) const;
 
     // Writes `bytes` to `name` (a path in the root folder, or an absolute
     // path), making its folder; answers the file's path.

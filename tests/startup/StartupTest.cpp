@@ -1,6 +1,7 @@
 #include "startup/Startup.h"
 
 #include "common/ErrorReport.h"
+#include "platform/CodePage932.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "support/RegisteredUser.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,6 +192,61 @@ TEST_F(Startup, ParkedJobOfAMultiJobPrintSucceeds)
     EXPECT_EQ(result.end, StartupResult::End::Quit);
     EXPECT_EQ(result.exitStatus, ExitCode::Success);
     EXPECT_TRUE(QFile::exists(userFolder + QStringLiteral("VedIdozad/1.PDF")));
+}
+
+} // namespace
+
+namespace {
+
+// Without Ghostscript a print job converts nothing: the user is told, the
+// log has it, and the job is kept to be tried again.
+TEST_F(Startup, PrintJobWithoutGhostscriptIsLoggedAndKept)
+{
+    ASSERT_TRUE(Register_Test_Id(userFolder));
+    const QByteArray job = sampleBytes("letter.ps");
+    const QString stored = userFolder + QStringLiteral("VedIdozad/Sample_Letter.PS");
+    QDir().mkpath(path(QStringLiteral("empty")));
+    const std::optional<int> problems = Run_Without_Ghostscript(
+        [&] {
+            const StartupResult result = start({}, job);
+            const QString log = Cp932::decode(readFile(userFolder + QStringLiteral("VedIdozad/R3817.ERR")));
+            const auto shown = [&](const QString& text) {
+                return std::any_of(ui.shown.begin(), ui.shown.end(), [&](const auto& s) { return s.text == text; });
+            };
+            return (result.exitStatus == ExitCode::TryAgain ? 0 : 1)
+                | (shown(QStringLiteral("GSを設定してください")) ? 0 : 2)
+                | (log.contains(QStringLiteral("ERR_No = 53 , GSを設定してください")) ? 0 : 4)
+                | (shown(QStringLiteral("ジョブを保存しました : ") + stored) && readFile(stored) == job ? 0 : 8);
+        },
+        path(QStringLiteral("empty")));
+    if (!problems)
+        GTEST_SKIP() << "hiding Ghostscript takes a mount namespace of our own (root)";
+    EXPECT_EQ(*problems & 1, 0) << "the job is to be tried again";
+    EXPECT_EQ(*problems & 2, 0) << "the user is asked to set Ghostscript up";
+    EXPECT_EQ(*problems & 4, 0) << "the log has a line";
+    EXPECT_EQ(*problems & 8, 0) << "the user is told where the job is kept";
+}
+
+// A format word the program does not know (a damaged settings file) is
+// refused before Ghostscript runs, naming the word; the job stays.
+TEST_F(Startup, UnknownFormatWordIsRefusedByName)
+{
+    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ConversionSettings settings;
+    settings.Format = QStringLiteral("P#F");
+    saveSettings(settings);
+    const QByteArray job = sampleBytes("letter.ps");
+
+    const StartupResult result = start({}, job);
+
+    EXPECT_EQ(result.exitStatus, ExitCode::NoResult);
+    const QString refusal = QStringLiteral("出力形式の設定が正しくありません : P#F");
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_EQ(ui.shown.last().text, refusal);
+    const QString log = Cp932::decode(readFile(userFolder + QStringLiteral("VedIdozad/R3817.ERR")));
+    EXPECT_TRUE(log.contains(refusal)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Gs_Run"))) << "Ghostscript never ran";
+    EXPECT_EQ(readFile(userFolder + QStringLiteral("VedIdozad/Sample_Letter.PS")), job);
 }
 
 } // namespace
