@@ -6,6 +6,7 @@
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Pickers.h"
@@ -31,6 +32,9 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -504,9 +508,13 @@ QString Title_File_Name(const QString& text, int caseMode)
 
 Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path)
 {
-    QFile file(path);
-    errno = 0;
-    int failure = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? 0 : writeFailure();
+    QFile file;
+    const int fd = Open_For_Writing(path, O_TRUNC);
+    int failure = fd >= 0 ? 0 : writeFailure();
+    if (failure == 0 && !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failure = Err::PathFileAccess;
+    }
     if (failure == 0 && file.write(firstBlock) != firstBlock.size())
         failure = writeFailure();
     QByteArray block(kPsJobCopyBlock, Qt::Uninitialized);

@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Runtime.h"
@@ -24,6 +25,9 @@
 namespace {
 
 const QString kConfirm = QStringLiteral("確認");
+const QString kUnwritableFolder = QStringLiteral("出力フォルダに書き込めません : ");
+const QString kForeignFolder
+    = QStringLiteral("出力フォルダが他のユーザーのフォルダへのリンクのため、書き込みません : ");
 
 bool writableFolder(const QString& folder)
 {
@@ -51,12 +55,12 @@ QString keepPrintJob(QIODevice& input, const QString& folder)
     return failure.number == 0 ? kept.committedPath() : QString();
 }
 
-// The output folder cannot take the job: the user is told where the job
-// went, the error log (in a folder that can be written) has it too.
-void refuseUnwritableOutput(const Context& context, const QStringList& arguments, QIODevice& input)
+// The output folder cannot take the job (`reason`): the user is told where
+// the job went, the error log (in a folder that can be written) has it too.
+void refuseOutputFolder(const Context& context, const QString& reason, const QStringList& arguments, QIODevice& input)
 {
     const QString folder = context.settings.Output_Folder;
-    QString message = QStringLiteral("出力フォルダに書き込めません : ") + folder;
+    QString message = reason + folder;
     if (!Names_Document(arguments)) {
         const QString kept = keepPrintJob(input, context.User_Folder);
         if (!kept.isEmpty())
@@ -141,8 +145,15 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
         context.identity.Shared_Root = roots.manageFolder;
     resolveSettings(context);
     settingsWithoutGhostscript(context);
+    // A run with more rights than the folder's owner (root) would put its
+    // files where that user's own would go.
+    if (Foreign_Link_Folder(context.settings.Output_Folder)) {
+        refuseOutputFolder(context, kForeignFolder, arguments, input);
+        result.end = StartupResult::End::Quit;
+        return result;
+    }
     if (!writableFolder(context.settings.Output_Folder)) {
-        refuseUnwritableOutput(context, arguments, input);
+        refuseOutputFolder(context, kUnwritableFolder, arguments, input);
         result.end = StartupResult::End::Quit;
         return result;
     }
