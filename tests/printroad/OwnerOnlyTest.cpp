@@ -7,6 +7,7 @@
 #include "printroad/RoadSupport.h"
 #include "printroad/SessionAgent.h"
 #include "support/RegisteredUser.h"
+#include "support/Samples.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -77,8 +78,9 @@ protected:
             const bool folder = QFileInfo(entry).isDir();
             EXPECT_EQ(modeOf(entry), folder ? 0700u : 0600u);
             EXPECT_EQ(QFileInfo(entry).ownerId(), account.uid);
-            if (!folder)
+            if (!folder) {
                 EXPECT_NE(asUser(peer, QStringLiteral("head"), { QStringLiteral("-c1"), entry }).exitCode, 0);
+            }
         }
     }
 
@@ -116,6 +118,7 @@ TEST_F(OwnerOnly, APrintThroughTheSessionAgentLeavesOnlyOwnerOnlyFiles)
 TEST_F(OwnerOnly, ARunFromAShellLeavesOnlyOwnerOnlyFilesAndFolders)
 {
     ASSERT_TRUE(QDir(account.outputFolder).removeRecursively());
+    before = entriesBelow(account.userFolder);
     const QString job = workFile(QStringLiteral("shell.ps"), pagesPs(595, 842, 1, "Shell Modes"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : { "KRV_ROOT", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
