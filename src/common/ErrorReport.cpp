@@ -3,6 +3,7 @@
 #include "common/DateText.h"
 #include "common/ErrorNumbers.h"
 #include "common/MsgBox.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "common/Wait.h"
@@ -14,6 +15,9 @@
 #include <QFile>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,10 +150,15 @@ bool Log_Line_Add(const QString& path, const QString& line)
     const QByteArray bytes = Cp932::encode(line) + "\r\n";
     // Another process appending to the same log may hold it for a moment.
     for (int tries = Wait_MsSlices(5000); tries > 0; --tries) {
-        QFile file(path);
-        errno = 0;
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        QFile file;
+        const int fd = Open_For_Writing(path, O_APPEND);
+        if (fd >= 0) {
+            if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                return false;
+            }
             return file.write(bytes) == bytes.size() && file.flush();
+        }
         if (Err_FromErrno(errno) != Err::PermissionDenied)
             return false;
         Wait_Slice();

@@ -28,7 +28,8 @@ QString Err_Log(const QString& message, const QString& logPath = {});
 // Writes the message as the whole last-report file; an empty path is the
 // default one.
 void Err_LastLog(const QString& message, const QString& filePath = {});
-// Appends the line and CR LF in code page 932, creating the file; a locked
+// Appends the line and CR LF in code page 932, creating the file
+// (Open_For_Writing: never through a final symbolic link); a locked
 // file is tried again for a few seconds. False when the line was not written.
 bool Log_Line_Add(const QString& path, const QString& line);
 

@@ -1,6 +1,7 @@
 #include "common/FaxPages.h"
 
 #include "common/ErrorNumbers.h"
+#include "common/NewFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -227,7 +228,7 @@ int Fax_Add(const QString& target, const QString& source)
     }
     const QFile::Permissions permissions = appending
         ? targetInfo.permissions()
-        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        : Place_Permissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(work.fileName(), permissions);
     errno = 0;
     if (std::rename(QFile::encodeName(work.fileName()).constData(), QFile::encodeName(target).constData()) != 0)

@@ -3,6 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "common/Steps.h"
@@ -17,6 +18,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,11 +65,15 @@ int copyContents(const QString& source, const QString& destination)
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
         return errorNumber(errno, Err::FileNotFound);
-    QFile out(destination);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    QFile out;
+    const int fd = Open_For_Writing(destination, O_TRUNC);
+    if (fd < 0) {
         // The source is open, so a missing piece is the destination's folder.
         return errno == ENOENT ? Err::PathNotFound : errorNumber(errno, Err::PathFileAccess);
+    }
+    if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Err::PathFileAccess;
     }
     QByteArray block(kBlockSize, Qt::Uninitialized);
     for (;;) {
@@ -82,7 +90,7 @@ int copyContents(const QString& source, const QString& destination)
     out.close();
     // A stamp that cannot be carried over does not undo the copy.
     File_Time_Copy(source, destination);
-    out.setPermissions(in.permissions());
+    QFile::setPermissions(destination, Place_Permissions(destination, in.permissions()));
     return 0;
 }
 

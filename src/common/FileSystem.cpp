@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/FileStamp.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/Steps.h"
 
@@ -111,7 +112,7 @@ void Dir_Make(const QString& path)
 {
     if (Existdir(path) == 1)
         return;
-    QDir().mkpath(path.trimmed());
+    Make_Folders(path.trimmed());
 }
 
 qint64 File_Len(const QString& path)

@@ -15,7 +15,8 @@ int Existfile(const QString& name);
 // 1 when a folder or file of that name exists, 0 when not or the name is
 // empty, -1 when the test failed. Surrounding blanks are ignored.
 int Existdir(const QString& path);
-// Creates the folder and its missing parents; failures are ignored.
+// Creates the folder and its missing parents (Make_Folders); failures are
+// ignored.
 void Dir_Make(const QString& path);
 // Size of an existing file, else 0.
 qint64 File_Len(const QString& path);

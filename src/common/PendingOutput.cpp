@@ -3,6 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/NewFiles.h"
 #include "common/Process.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ Steps::Failure PendingOutput::reserve()
     Sweep_Pending_Outputs(folder);
     for (int attempt = 0; attempt < kReserveAttempts; ++attempt) {
         const QString candidate = folder + u'/' + temporaryName();
-        const int fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = Open_For_Writing(candidate, O_EXCL, secret_);
         if (fd >= 0) {
             ::close(fd);
             path_ = candidate;
@@ -125,6 +126,9 @@ Steps::Failure PendingOutput::commit()
     if (path_.isEmpty() || ::lstat(encoded(path_).constData(), &written) != 0 || !S_ISREG(written.st_mode)
         || written.st_size == 0)
         return { Err::ToolFailed, QStringLiteral("出力ファイルが作成されませんでした : ") + target_ };
+    // A tool that made the temporary anew made it as its umask said.
+    if ((written.st_mode & 077) != 0 && (secret_ || Owner_Only_Place(target_)))
+        ::chmod(encoded(path_).constData(), written.st_mode & 0700);
     const int fd = ::open(encoded(path_).constData(), O_RDONLY | O_CLOEXEC);
     const bool onDisk = fd >= 0 && ::fsync(fd) == 0;
     const int syncError = errno;

@@ -8,7 +8,8 @@
 
 // A tool's output on its way to its target. The tool writes into a unique
 // hidden temporary beside the target (".r3817-<pid>-<random>.part", short
-// whatever the target's name); only a complete, non-empty regular file is
+// whatever the target's name, created as Open_For_Writing creates files, so
+// that the output has the mode of its place from the start); only a complete, non-empty regular file is
 // moved to the target, so a failed or killed run leaves the folder's files as
 // they were. An output that is not committed is removed with the object.
 class PendingOutput {
@@ -25,6 +26,9 @@ public:
     PendingOutput(const PendingOutput&) = delete;
     PendingOutput& operator=(const PendingOutput&) = delete;
 
+    // The temporary is created readable by its owner only wherever it lies
+    // (an output that holds secrets); call before reserve().
+    void holdSecrets() { secret_ = true; }
     // Sweeps the target's folder (Sweep_Pending_Outputs) and creates the
     // temporary, once; later calls answer the first success again.
     Steps::Failure reserve();
@@ -51,6 +55,7 @@ private:
     QString target_;
     Commit mode_;
     QString avoid_;
+    bool secret_ = false;
     QString path_;
     QString committed_;
 };

@@ -1,7 +1,10 @@
 #include "common/WholeFile.h"
 
+#include "common/ErrorNumbers.h"
 #include "common/FileSystem.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Scrambler.h"
 #include "common/Steps.h"
 #include "common/Strings.h"
@@ -9,9 +12,11 @@
 #include "platform/CodePage932.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,24 @@ LoadedBytes loadBytes(const QString& path, const QString& tag)
     });
     loaded.error = steps.error();
     return loaded;
+}
+
+Steps::Failure writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file;
+    const int fd = Open_For_Writing(path, O_TRUNC);
+    errno = 0;
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const int number = errnoOr(Err::PathFileAccess);
+        if (fd >= 0)
+            ::close(fd);
+        return { number, Err_Description(number) };
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const int number = errnoOr(Err::DeviceIo);
+        return { number, Err_Description(number) };
+    }
+    return {};
 }
 
 struct SaveRules {
@@ -94,18 +117,10 @@ int saveBytes(const QByteArray& bytes, const QString& path, const SaveRules& rul
     }
 
     steps.run([&] {
-        QSaveFile file(path);
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return errnoOr(Err::PathFileAccess);
+        PendingOutput output(path);
         if (rules.ownerOnly)
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(bytes) != bytes.size()) {
-            const int number = errnoOr(Err::DeviceIo);
-            file.cancelWriting();
-            return number;
-        }
-        return file.commit() ? 0 : errnoOr(Err::DeviceIo);
+            output.holdSecrets();
+        return output.produce([&](const QString& temporary) { return writeBytes(temporary, bytes); }).number;
     });
     return steps.error();
 }

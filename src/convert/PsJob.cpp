@@ -6,6 +6,7 @@
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Pickers.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -558,7 +560,7 @@ QString Title_File_Name(const QString& text, int caseMode)
 
 Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten)
 {
-    QFile file(path);
+    QFile file;
     errno = 0;
     int failure = 0;
     // What a failed write left out: the bytes past those the file holds.
@@ -573,8 +575,11 @@ Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, cons
         }
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure = writeFailure();
+    const int fd = Open_For_Writing(path, O_TRUNC);
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        failure = fd >= 0 ? Err::PathFileAccess : writeFailure();
+        if (fd >= 0)
+            ::close(fd);
         if (unwritten)
             *unwritten = firstBlock;
     } else if (put(firstBlock.constData(), firstBlock.size())) {

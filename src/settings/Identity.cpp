@@ -59,8 +59,7 @@ RootPaths Make_Root_Paths()
 {
     const QString root = Krv_Root();
     const QString login = Login_User_Name();
-    return { root, root + QStringLiteral("USERS/") + (login.isEmpty() ? QStringLiteral("ZZZ") : login) + u'/',
-        root + QStringLiteral("MANAGE/") };
+    return { root, Krv_User_Folder(login), root + QStringLiteral("MANAGE/") };
 }
 
 QString Login_User_Name()

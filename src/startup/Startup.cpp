@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
+#include "common/NewFiles.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "convert/Ghostscript.h"
@@ -21,6 +22,9 @@
 namespace {
 
 const QString kConfirm = QStringLiteral("確認");
+const QString kUnwritableFolder = QStringLiteral("出力フォルダに書き込めません : ");
+const QString kForeignFolder
+    = QStringLiteral("出力フォルダが他のユーザーのフォルダへのリンクのため、書き込みません : ");
 
 bool writableFolder(const QString& folder)
 {
@@ -39,13 +43,13 @@ QString whereTheJobIs(const QString& kept, const QString& folderTried)
     return QStringLiteral("ジョブを保存できませんでした : ") + folderTried;
 }
 
-// The output folder cannot take the job: the user is told where the job
-// went, the error log (in a folder that can be written) has it too. A print
-// job not kept by its queue is kept in the user folder.
-void refuseUnwritableOutput(const Context& context, const QStringList& arguments, QIODevice& input)
+// The output folder cannot take the job (`reason`): the user is told where
+// the job went, the error log (in a folder that can be written) has it too. A
+// print job not kept by its queue is kept in the user folder.
+void refuseOutputFolder(const Context& context, const QString& reason, const QStringList& arguments, QIODevice& input)
 {
     const QString folder = context.settings.Output_Folder;
-    QString message = QStringLiteral("出力フォルダに書き込めません : ") + folder;
+    QString message = reason + folder;
     if (!Names_Document(arguments)) {
         const bool queued = !Print_Job_Origin().queue.isEmpty();
         const QString kept = queued ? QString() : Keep_Print_Job(input, context.User_Folder);
@@ -129,8 +133,11 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
         context.identity.Shared_Root = roots.manageFolder;
     resolveSettings(context);
     settingsWithoutGhostscript(context);
-    if (!writableFolder(context.settings.Output_Folder)) {
-        refuseUnwritableOutput(context, arguments, input);
+    // A run with more rights than the folder's owner (root) would put its
+    // files where that user's own would go.
+    const bool foreign = Foreign_Link_Folder(context.settings.Output_Folder);
+    if (foreign || !writableFolder(context.settings.Output_Folder)) {
+        refuseOutputFolder(context, foreign ? kForeignFolder : kUnwritableFolder, arguments, input);
         result.end = StartupResult::End::Quit;
         if (!Names_Document(arguments))
             result.exitStatus = ExitCode::TryAgain;
