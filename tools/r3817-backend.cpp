@@ -411,15 +411,13 @@ int holdForLater(const QueuedJob& job, int status)
         = job.id.empty() ? std::string("lp -i <ジョブ> -H resume") : "lp -i " + job.queue + '-' + job.id + " -H resume";
     if (status == ExitCode::NotRegistered)
         std::fprintf(stderr,
-            "ERROR: R3817: ユーザーIDが登録されていません。メニューの R3817 "
-            "を起動して登録してから、ジョブを再開してください"
-            "（%s）。 The user is not registered for R3817; the job is held.\n",
+            "ERROR: R3817: ユーザーIDが登録されていません。R3817 を起動して登録してから、"
+            "ジョブを再開してください（%s）。 The user is not registered for R3817; the job is held.\n",
             release.c_str());
     else
         std::fprintf(stderr,
-            "ERROR: R3817: 今は変換できません（空き容量、出力フォルダ、Ghostscript）。R3817.ERR "
-            "の原因を取り除いてから、ジョブを再開してください（%s）。 R3817 cannot convert the job now; it is "
-            "held.\n",
+            "ERROR: R3817: 今は変換できません（空き容量、出力フォルダ、Ghostscript。詳細は R3817.ERR）。"
+            "原因を取り除いてから、ジョブを再開してください（%s）。 R3817 cannot convert the job now; it is held.\n",
             release.c_str());
     return CUPS_BACKEND_HOLD;
 }
