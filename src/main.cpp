@@ -10,6 +10,7 @@
 #include "platform/HeadlessUi.h"
 #include "platform/Modules.h"
 #include "platform/QtProcesses.h"
+#include "platform/StatusChannel.h"
 #include "platform/UnixSession.h"
 #include "platform/XdgDesktop.h"
 #include "startup/Startup.h"
@@ -42,6 +43,8 @@ std::unique_ptr<WindowSide> openWindows(int& argc, char** argv, Processes& proce
 int main(int argc, char** argv)
 {
     Stop_Children_On_End_Signals();
+    // Taken before any program is started, so that none inherits it.
+    StatusChannel statusChannel = StatusChannel::take();
 
     // Taken before Qt removes the options it knows from argv.
     QStringList arguments;
@@ -90,6 +93,9 @@ int main(int argc, char** argv)
         context.Open_Settings = [&windows, &context] { windows->showSettings(context); };
     }
     const StartupResult result = Main(context, arguments, *input);
+    // The job's result is complete: through the session agent the print job
+    // ends now, and the window below is the user's, apart from the queue.
+    statusChannel.report(result.exitStatus);
     if (result.end == StartupResult::End::OpenWindow && windows) {
         windows->showMainWindow(context, result.fileName);
         return result.exitStatus;

@@ -12,14 +12,22 @@
 //                      when none; an empty path: the R3817 beside the
 //                      agent), then the job until the backend shuts down
 //                      its side
-//   agent -> backend   "<exit status of R3817>\n" once R3817 has ended; -1
-//                      when it could not be started or did not end by itself
+//   agent -> backend   "<exit status of R3817>\n" as soon as R3817 reports
+//                      it, else once R3817 has ended; -1 when it could not
+//                      be started or did not end by itself
 // Version 2, from an older backend, is version 3 without the title; version 1
 // is "R3817-AGENT 1 <path>\n": the job is then run without a job id and
 // queue. R3817 gets those in R3817_JOB_ID, R3817_QUEUE and R3817_JOB_TITLE.
-// The backend hanging up before the answer (the job was cancelled) stops
-// R3817. A connection from another user is closed unanswered. Jobs are run
-// one after another; a connection made meanwhile waits in the backlog.
+//
+// R3817 reports its status on a socket named in R3817_STATUS_FD as soon as
+// the job's result is complete, before its window opens; the agent answers
+// the backend then, and the job ends while the window stays open in the
+// session, apart from the queue: it is the user's to close, and an open
+// window holds no later job, the user's or anyone's. An R3817 that reports
+// nothing is answered for once it has ended. The backend hanging up before
+// the answer (the job was cancelled) stops R3817. A connection from another
+// user is closed unanswered. Jobs are run one after another up to their
+// answer; a connection made meanwhile waits in the backlog.
 
 #include "platform/PrintJobIdentity.h"
 
@@ -32,9 +40,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -213,46 +223,115 @@ bool backendHungUp(int connection)
     return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// Stops the program (SIGTERM, then SIGKILL) for a job that was cancelled.
+int stopCancelled(QProcess& process)
+{
+    std::fputs("r3817-agent: The job was cancelled; stopping R3817.\n", stderr);
+    process.terminate();
+    if (!process.waitForFinished(kStopMs))
+        process.kill();
+    process.waitForFinished(-1);
+    return -1;
+}
+
+// The program's exit status once it has ended; stops it when the backend
+// hangs up meanwhile.
+int exitStatusOnceEnded(QProcess& process, int connection)
+{
+    while (!process.waitForFinished(kWatchMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (backendHungUp(connection))
+            return stopCancelled(process);
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The status the program reports on `channel` as soon as the job's result is
+// complete; its exit status when it ends without reporting one (an older
+// R3817). Stops it when the backend hangs up first.
+int reportedStatus(QProcess& process, int channel, int connection)
+{
+    std::string line;
+    for (;;) {
+        pollfd watched[] = { { channel, POLLIN, 0 }, { connection, 0, 0 } };
+        if (poll(watched, 2, kWatchMs) < 0 && errno != EINTR)
+            break;
+        if ((watched[1].revents & (POLLHUP | POLLERR)) != 0)
+            return stopCancelled(process);
+        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+            continue;
+        char c = 0;
+        const ssize_t got = read(channel, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || line.size() > 3)
+            break;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        char* end = nullptr;
+        const long status = std::strtol(line.c_str(), &end, 10);
+        if (!line.empty() && *end == '\0' && status >= 0 && status <= 255)
+            return static_cast<int>(status);
+        break;
+    }
+    return exitStatusOnceEnded(process, connection);
+}
+
+// The programs whose job has ended but whose window is still open in the
+// session; each is let go once it ends.
+void keepUntilEnded(std::unique_ptr<QProcess> process)
+{
+    QProcess* running = process.release();
+    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+}
+
 // Runs the program in this session with the connection as its standard
-// input, and answers its exit status. Stops it (SIGTERM, then SIGKILL) when
-// the backend hangs up.
+// input, and answers its exit status as soon as it reports it (the window
+// it then opens stays, apart from the job), else once it has ended. Stops
+// it when the backend hangs up before that.
 int runWithJob(const JobRequest& request, int connection)
 {
-    QProcess process;
-    process.setProgram(request.program);
+    int statusPair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, statusPair) != 0) {
+        std::fprintf(stderr, "r3817-agent: Unable to make a status channel: %s\n", std::strerror(errno));
+        return -1;
+    }
+    const int channel = statusPair[0];
+    const int programEnd = statusPair[1];
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(request.program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QString::fromLatin1(kQueueVariable));
-    environment.remove(QString::fromLatin1(kJobIdVariable));
-    environment.remove(QString::fromLatin1(kJobTitleVariable));
+    for (const char* variable : { kQueueVariable, kJobIdVariable, kJobTitleVariable, kStatusFdVariable })
+        environment.remove(QString::fromLatin1(variable));
     if (!request.queue.isEmpty()) {
         environment.insert(QString::fromLatin1(kQueueVariable), request.queue);
         environment.insert(QString::fromLatin1(kJobIdVariable), request.jobId);
     }
     if (!request.title.isEmpty())
         environment.insert(QString::fromLatin1(kJobTitleVariable), request.title);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.setChildProcessModifier([connection] { dup2(connection, STDIN_FILENO); });
-    process.start();
-    if (!process.waitForStarted(-1)) {
+    environment.insert(QString::fromLatin1(kStatusFdVariable), QString::number(programEnd));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    process->setChildProcessModifier([connection, programEnd] {
+        dup2(connection, STDIN_FILENO);
+        fcntl(programEnd, F_SETFD, 0);
+    });
+    process->start();
+    close(programEnd);
+    int status = -1;
+    if (process->waitForStarted(-1))
+        status = reportedStatus(*process, channel, connection);
+    else
         std::fprintf(
-            stderr, "r3817-agent: %s: %s\n", qUtf8Printable(request.program), qUtf8Printable(process.errorString()));
-        return -1;
-    }
-    while (!process.waitForFinished(kWatchMs)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (backendHungUp(connection)) {
-            std::fputs("r3817-agent: The job was cancelled; stopping R3817.\n", stderr);
-            process.terminate();
-            if (!process.waitForFinished(kStopMs))
-                process.kill();
-            process.waitForFinished(-1);
-            break;
-        }
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            stderr, "r3817-agent: %s: %s\n", qUtf8Printable(request.program), qUtf8Printable(process->errorString()));
+    close(channel);
+    if (process->state() != QProcess::NotRunning)
+        keepUntilEnded(std::move(process));
+    return status;
 }
 
 void serveOne(int listener)

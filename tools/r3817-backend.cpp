@@ -5,8 +5,11 @@
 // becomes the job's user and runs that program with the job (PostScript, or
 // PDF as the scheduler's pdftopdf left it) on standard input: through the
 // user's session agent when one listens, so that the program's window appears
-// in the user's session, else directly and without a display. It returns only
-// when the program has ended, so that the queue's count of active jobs tells
+// in the user's session, else directly and without a display. It returns once
+// the job's result is complete: without a display when the program has ended;
+// through the agent as soon as the program reports its status, before its
+// window opens, so that an open window holds no job, the user's or anyone's.
+// Jobs thus end one after another, and the queue's count of active jobs tells
 // R3817 how many jobs of one document are still to come. R3817 learns which
 // job of which queue it converts from the environment variables R3817_QUEUE
 // and R3817_JOB_ID (the scheduler names the queue in PRINTER, which a user's
@@ -16,6 +19,11 @@
 // A cancelled job (SIGTERM from the scheduler) stops R3817 on both roads:
 // without a display the backend passes the signal on; through the agent it
 // ends, and the agent, seeing the connection hang up, stops R3817.
+//
+// A converted job is completed. A job that could not be converted for a
+// reason that passes (R3817's exit statuses NotRegistered and TryAgain) is
+// held with the reason as its state message, to be released once the cause
+// is gone; a job that can never convert is cancelled.
 //
 // Installed as /usr/lib/cups/backend/r3817, owner root, mode 0700: CUPS runs
 // such a backend as root, which it needs to become the job's user. The user
@@ -392,6 +400,28 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, const Qu
     return true;
 }
 
+// A job that could not be converted for a reason that passes (the user is
+// not registered yet; no space, an output folder that cannot be written,
+// Ghostscript missing) is kept: CUPS holds it until it is released. The
+// scheduler keeps the last message line as the job's state message, which
+// the user sees (lpstat -l, the print dialog), so the reason comes last.
+int holdForLater(const QueuedJob& job, int status)
+{
+    const std::string release
+        = job.id.empty() ? std::string("lp -i <ジョブ> -H resume") : "lp -i " + job.queue + '-' + job.id + " -H resume";
+    if (status == ExitCode::NotRegistered)
+        std::fprintf(stderr,
+            "ERROR: R3817: ユーザーIDが登録されていません。R3817 を起動して登録してから、"
+            "ジョブを再開してください（%s）。 The user is not registered for R3817; the job is held.\n",
+            release.c_str());
+    else
+        std::fprintf(stderr,
+            "ERROR: R3817: 今は変換できません（空き容量、出力フォルダ、Ghostscript。詳細は R3817.ERR）。"
+            "原因を取り除いてから、ジョブを再開してください（%s）。 R3817 cannot convert the job now; it is held.\n",
+            release.c_str());
+    return CUPS_BACKEND_HOLD;
+}
+
 int runJob(const std::string& program, const JobUser& user, const QueuedJob& job)
 {
     int status = kNoExitStatus;
@@ -412,11 +442,13 @@ int runJob(const std::string& program, const JobUser& user, const QueuedJob& job
         std::fputs("INFO: Converted\n", stderr);
         return CUPS_BACKEND_OK;
     }
-    // A failed conversion is this job's failure (a broken document, a full
-    // disk, an unregistered user), not the printer's: the job is dropped and
-    // the queue goes on. CUPS_BACKEND_FAILED would, under the default error
-    // policy, stop the queue for every later job of every user. R3817's
-    // error log in the user's output folder holds the details.
+    if (status == ExitCode::NotRegistered || status == ExitCode::TryAgain)
+        return holdForLater(job, status);
+    // A job that can never convert (a broken document) is this job's failure,
+    // not the printer's: the job is dropped and the queue goes on.
+    // CUPS_BACKEND_FAILED would, under the default error policy, stop the
+    // queue for every later job of every user. R3817's error log in the
+    // user's output folder holds the details.
     if (status == kNoExitStatus)
         std::fputs("ERROR: R3817 did not end normally; the job is cancelled.\n", stderr);
     else

@@ -15,6 +15,10 @@ inline constexpr char kJobIdVariable[] = "R3817_JOB_ID";
 // of its own (a PDF without one).
 inline constexpr char kJobTitleVariable[] = "R3817_JOB_TITLE";
 inline constexpr size_t kJobTitleLimit = 255;
+// The descriptor (one end of a stream socket pair) on which R3817, run by
+// the session agent, reports its exit status as soon as the job's result is complete ("<status>\n", once), so
+// that the job ends while R3817's window stays open.
+inline constexpr char kStatusFdVariable[] = "R3817_STATUS_FD";
 
 // A CUPS queue name: 1 to 127 bytes, no blanks, control characters or the
 // characters the scheduler refuses in names.

@@ -35,7 +35,9 @@ public:
     virtual int activeJobs(const QString& name) = 0;
     // Ids of the calling user's own jobs in the queue not yet finished
     // (pending, held or printing), lowest first; none when the queue cannot
-    // be read.
+    // be read. A job held after it was tried (the output printer keeps a job
+    // it could not convert yet) is not among them: it runs again only when
+    // released, as a print of its own.
     virtual QList<int> ownActiveJobs(const QString& name) = 0;
     // Submits the document to the printer ("" the default) by its type: PDF,
     // PostScript, images and text as they are; office documents and

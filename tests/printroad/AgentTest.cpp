@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -30,6 +31,8 @@
 #include <unistd.h>
 
 namespace {
+
+const QString kBackend = QStringLiteral(R3817_BIN "/r3817-backend");
 
 class Agent : public ::testing::Test {
 protected:
@@ -49,6 +52,9 @@ protected:
 
     void TearDown() override
     {
+        // What stayed open (R3817's window, a stand-in) ends with the test.
+        for (pid_t left : processesOf(account.uid, { QStringLiteral("R3817"), QStringLiteral("sleep") }))
+            kill(left, SIGKILL);
         SessionAgent::stop(agent.get());
         SessionAgent::stop(secondAgent.get());
         session.reset();
@@ -57,13 +63,32 @@ protected:
     // The backend as CUPS runs it, for a job of the test account.
     Ran backend(const QString& job, const QString& deviceUri) const
     {
+        return runProgram(kBackend, backendArguments(), backendEnvironment(deviceUri), job);
+    }
+
+    void startBackend(QProcess& process, const QString& job, const QString& deviceUri) const
+    {
+        process.setProcessEnvironment(backendEnvironment(deviceUri));
+        process.setStandardInputFile(job);
+        process.start(kBackend, backendArguments());
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    QStringList backendArguments() const
+    {
+        return { QStringLiteral("7"), account.name, QStringLiteral("Agent Job"), QStringLiteral("1"), QString() };
+    }
+
+    static QProcessEnvironment backendEnvironment(const QString& deviceUri)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DEVICE_URI"), deviceUri);
         environment.insert(QStringLiteral("PRINTER"), QStringLiteral("R3817-road"));
-        return runProgram(QStringLiteral(R3817_BIN "/r3817-backend"),
-            { QStringLiteral("7"), account.name, QStringLiteral("Agent Job"), QStringLiteral("1"), QString() },
-            environment, job);
+        return environment;
     }
+
+    // The programs (R3817 or its stand-in) running for the account.
+    QList<pid_t> windowsOpen() const { return processesOf(account.uid, { QStringLiteral("R3817") }); }
 
     // Sends a request to the agent as the account itself (an older backend,
     // or a stray program of the user's) and answers the agent's reply; ""
@@ -140,11 +165,69 @@ TEST_F(Agent, RunsTheJobInTheSessionAndAnswersHowItEnded)
     EXPECT_TRUE(environment.contains("R3817_JOB_ID=7"));
     EXPECT_TRUE(environment.contains("R3817_JOB_TITLE=Agent Job"));
 
-    standIn.endWith("3");
+    standIn.endWith("1");
     const Ran failed = backend(job, standIn.deviceUri());
     EXPECT_EQ(failed.exitCode, CUPS_BACKEND_CANCEL);
-    EXPECT_TRUE(failed.standardError.contains("ERROR: R3817 ended with status 3"))
+    EXPECT_TRUE(failed.standardError.contains("ERROR: R3817 ended with status 1"))
         << failed.standardError.toStdString();
+}
+
+// The program reports how the job ended as soon as its result is complete,
+// and stays (its window open): the backend ends the job at once with that
+// status, and the agent serves the next job meanwhile.
+TEST_F(Agent, AnswersAsSoonAsTheProgramReportsWhileItsWindowStays)
+{
+    const QString job = samplePath(QStringLiteral("letter.ps"));
+    standIn.reportAndStay("0");
+    const Ran first = backend(job, standIn.deviceUri());
+    EXPECT_EQ(first.exitCode, CUPS_BACKEND_OK) << first.standardError.toStdString();
+    EXPECT_EQ(standIn.recorded("job"), readBytes(job));
+    EXPECT_EQ(windowsOpen().size(), 1);
+
+    // The status reported counts, not how the program ends later.
+    standIn.reportAndStay("2");
+    const Ran second = backend(job, standIn.deviceUri());
+    EXPECT_EQ(second.exitCode, CUPS_BACKEND_HOLD) << second.standardError.toStdString();
+    EXPECT_EQ(windowsOpen().size(), 2);
+
+    // The session ending leaves the programs to the session.
+    SessionAgent::stop(agent.get());
+    EXPECT_EQ(windowsOpen().size(), 2);
+}
+
+// R3817 itself reports before its main window opens; the window stays in the
+// session.
+TEST_F(Agent, R3817ReportsBeforeItsWindowOpens)
+{
+    const Ran ran = backend(samplePath(QStringLiteral("report.ps")), QStringLiteral("r3817:" R3817_BIN "/R3817"));
+    EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
+    EXPECT_EQ(pdfPageWidths(account.outputFolder + QStringLiteral("Quarterly_Report.PDF")).size(), 3);
+    const QList<pid_t> windows = windowsOpen();
+    ASSERT_EQ(windows.size(), 1);
+    const QByteArrayList environment = readBytes(QStringLiteral("/proc/%1/environ").arg(windows.front())).split('\0');
+    EXPECT_TRUE(environment.contains("XDG_RUNTIME_DIR=" + session->runtimeFolder.toUtf8()));
+}
+
+// An unregistered user gets the registration window in the session; the job
+// waits for it, and cancelling the job (the backend ending) stops R3817.
+TEST_F(Agent, RegistrationHappensInTheSessionWhileTheJobWaits)
+{
+    ASSERT_TRUE(QFile::remove(account.userFolder + QStringLiteral("krv_uid.dat")));
+    QProcess waiting;
+    startBackend(waiting, samplePath(QStringLiteral("letter.ps")), QStringLiteral("r3817:" R3817_BIN "/R3817"));
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + seconds(20);
+    while (windowsOpen().isEmpty() && steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(milliseconds(100));
+    ASSERT_EQ(windowsOpen().size(), 1);
+    EXPECT_FALSE(waiting.waitForFinished(3000));
+
+    waiting.terminate();
+    EXPECT_TRUE(waiting.waitForFinished(20000));
+    const auto stopped = steady_clock::now() + seconds(20);
+    while (!windowsOpen().isEmpty() && steady_clock::now() < stopped)
+        std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(windowsOpen(), QList<pid_t>());
 }
 
 // R3817 itself, with a print-capture file asking for batch mode so that it

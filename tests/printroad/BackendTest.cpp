@@ -219,7 +219,8 @@ TEST_F(BackendAsRoot, ProgramThatFailsHasTheJobCancelled)
         QByteArray end;
         const char* error;
     } cases[] = {
-        { "3", "ERROR: R3817 ended with status 3" },
+        { "1", "ERROR: R3817 ended with status 1" },
+        { "4", "ERROR: R3817 ended with status 4" },
         { "kill", "ERROR: R3817 did not end normally" },
     };
     for (const auto& c : cases) {
@@ -227,6 +228,30 @@ TEST_F(BackendAsRoot, ProgramThatFailsHasTheJobCancelled)
         const Ran ran = jobFor(account.name, standIn.deviceUri());
         EXPECT_EQ(ran.exitCode, CUPS_BACKEND_CANCEL) << c.end.constData();
         EXPECT_TRUE(ran.standardError.contains(c.error)) << ran.standardError.toStdString();
+    }
+}
+
+// A user not yet registered, or a cause that passes (no space, an output
+// folder that cannot be written, no Ghostscript): the job is held, and its
+// reason, in Japanese first, is the last message line, which the scheduler
+// keeps as the job's state message.
+TEST_F(BackendAsRoot, ProgramThatCannotConvertYetHasTheJobHeldWithItsReason)
+{
+    const struct {
+        QByteArray end;
+        const char* reason;
+    } cases[] = {
+        { "2", "ERROR: R3817: ユーザーIDが登録されていません。" },
+        { "3", "ERROR: R3817: 今は変換できません" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end.constData());
+        standIn.endWith(c.end);
+        const Ran ran = jobFor(account.name, standIn.deviceUri());
+        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_HOLD);
+        const QByteArray lastLine = ran.standardError.trimmed().split('\n').last();
+        EXPECT_TRUE(lastLine.startsWith(c.reason)) << ran.standardError.toStdString();
+        EXPECT_TRUE(lastLine.contains("lp -i R3817-road-42 -H resume")) << lastLine.toStdString();
     }
 }
 

@@ -109,10 +109,10 @@ void PrintRoad::setOtherDefault(const TestAccount& user)
     ASSERT_EQ(asUser(user, QStringLiteral("lpoptions"), { QStringLiteral("-d"), otherQueue }).exitCode, 0);
 }
 
-bool PrintRoad::waitUntilIdle() const
+bool PrintRoad::waitUntilIdle(int seconds) const
 {
     using namespace std::chrono;
-    const auto giveUp = steady_clock::now() + minutes(5);
+    const auto giveUp = steady_clock::now() + std::chrono::seconds(seconds);
     while (countOrState(queue, 0) > 0) {
         if (steady_clock::now() > giveUp)
             return false;
@@ -133,6 +133,31 @@ bool PrintRoad::waitForJob(int jobId, int state) const
             return false;
         std::this_thread::sleep_for(milliseconds(100));
     }
+}
+
+bool PrintRoad::waitUntilHeldOrDone(int jobId) const
+{
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + minutes(5);
+    for (;;) {
+        const int now = jobState(jobId);
+        if (now == IPP_JSTATE_HELD || now >= IPP_JSTATE_CANCELED)
+            return true;
+        if (steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+}
+
+QString PrintRoad::jobListAs(const TestAccount& user) const
+{
+    QProcessEnvironment environment = plainEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const Ran lpstat = runProgram(QStringLiteral("runuser"),
+        { QStringLiteral("-u"), user.name, QStringLiteral("--"), QStringLiteral("lpstat"), QStringLiteral("-l"),
+            QStringLiteral("-o"), queue },
+        environment);
+    return QString::fromUtf8(lpstat.standardOutput);
 }
 
 int PrintRoad::jobState(int jobId) const

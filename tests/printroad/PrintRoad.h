@@ -31,11 +31,15 @@ protected:
     // Makes another queue (one that prints nowhere) the user's default
     // printer; both are undone afterwards.
     void setOtherDefault(const TestAccount& user);
-    // Waits (generously) until the queue has no active job.
-    bool waitUntilIdle() const;
+    // Waits (generously, or `seconds`) until the queue has no active job.
+    bool waitUntilIdle(int seconds = 300) const;
     // Waits (generously) until the job is in the state (IPP's number), or
     // for any state from 7 on (finished one way or another) when none given.
     bool waitForJob(int jobId, int state = 0) const;
+    // Waits (generously) until the job is held or finished one way or another.
+    bool waitUntilHeldOrDone(int jobId) const;
+    // The queue's jobs as the user sees them: `lpstat -l` run as them.
+    QString jobListAs(const TestAccount& user) const;
     // The job's state: 9 completed, 7 cancelled, 8 aborted (IPP's numbers).
     int jobState(int jobId) const;
     // Runs a CUPS command on the queue (cupsdisable, cupsenable...).

@@ -8,7 +8,8 @@
 
 // A stand-in for R3817: a shell script that records how it was run (its
 // environment, user and groups, working folder, open descriptors, and the
-// job on its standard input), prints two lines, and ends as told.
+// job on its standard input), prints two lines, and ends as told; run by the
+// session agent, it may report a status early and stay.
 class StandIn {
 public:
     StandIn();
@@ -22,6 +23,9 @@ public:
     void giveTo(uid_t uid, gid_t gid) const;
     // How the next runs end: an exit status, or "kill" (killed by SIGKILL).
     void endWith(const QByteArray& end) const;
+    // How the next runs report to the session agent: `status` as soon as
+    // the job is read, then they stay two minutes, as R3817's window does.
+    void reportAndStay(const QByteArray& status) const;
     // What the last run recorded: "environment", "identity" (uid, gid,
     // groups, folder one a line), "fds", "job".
     QByteArray recorded(const char* name) const;

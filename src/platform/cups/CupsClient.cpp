@@ -116,8 +116,10 @@ QList<int> CupsClient::ownActiveJobs(const QString& name)
     // "my jobs": those whose user is the one this process runs as.
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    for (int i = 0; i < count; ++i)
-        ids << jobs[i].id;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].state != IPP_JSTATE_HELD || jobs[i].processing_time == 0)
+            ids << jobs[i].id;
+    }
     cupsFreeJobs(count, jobs);
     std::sort(ids.begin(), ids.end());
     return ids;

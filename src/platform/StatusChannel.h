@@ -1,0 +1,19 @@
+#pragma once
+
+// The early report of R3817's exit status to the session agent that started
+// it (see kStatusFdVariable): the job is finished for the printing system
+// once its result is complete, while the window stays open in the session.
+class StatusChannel {
+public:
+    // Takes the stream socket named in the environment: the variable is
+    // removed and the descriptor kept from the programs this one starts.
+    // Anything but an open stream socket above the standard descriptors is
+    // left alone.
+    static StatusChannel take();
+
+    // Writes "<status>\n" and closes the socket; later calls do nothing.
+    void report(int status);
+
+private:
+    int fd_ = -1;
+};
