@@ -167,33 +167,27 @@ std::optional<JobUser> lookUpJobUser(const std::string& name)
     return JobUser { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
 }
 
-// The operation policy the scheduler gives the queue; empty when it cannot
-// tell (no such queue, no scheduler).
-std::string queuePolicy(const std::string& queue)
+// One attribute (its first value) of a printer, class or job the scheduler
+// has, asked by its URI (`uriName`: printer-uri or job-uri); empty when the
+// scheduler cannot tell.
+std::string schedulerAttribute(
+    http_t* http, ipp_op_t operation, const char* uriName, const std::string& uri, const char* attribute)
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (!http) {
-        std::fprintf(stderr, "DEBUG: No scheduler answers: %s\n", cupsLastErrorString());
-        return {};
-    }
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(
-        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-op-policy");
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
     ipp_t* response = cupsDoRequest(http, request, "/");
-    std::string policy;
+    std::string value;
     ipp_attribute_t* found = response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE
-        ? ippFindAttribute(response, "printer-op-policy", IPP_TAG_ZERO)
+        ? ippFindAttribute(response, attribute, IPP_TAG_ZERO)
         : nullptr;
     if (found && ippGetString(found, 0, nullptr))
-        policy = ippGetString(found, 0, nullptr);
+        value = ippGetString(found, 0, nullptr);
     else
-        std::fprintf(stderr, "DEBUG: The scheduler told no policy of %s: %s\n", queue.c_str(), cupsLastErrorString());
+        std::fprintf(
+            stderr, "DEBUG: The scheduler told no %s of %s: %s\n", attribute, uri.c_str(), cupsLastErrorString());
     ippDelete(response);
-    httpClose(http);
-    return policy;
+    return value;
 }
 
 // The policies an administrator trusts. The file decides in whose name jobs
@@ -234,26 +228,57 @@ std::vector<std::string> trustedPolicies()
     return names;
 }
 
-// The queue the scheduler runs the job for (PRINTER) must check who submits
-// jobs, else anyone could have a job run in another's name. Otherwise the
-// job is held (nothing is lost) with what the administrator has to do.
-bool queueAuthenticatesSubmitter()
+// The queue the scheduler runs the job for (PRINTER), and the class the job
+// was submitted to if it came through one, must check who submits jobs, else
+// anyone could have a job run in another's name. Otherwise the job is held
+// (nothing is lost) with what the administrator has to do.
+bool queueAuthenticatesSubmitter(const char* jobId)
 {
     const char* named = std::getenv("PRINTER");
     const std::string queue = named && Valid_Queue_Name(named) ? named : "";
-    const std::string policy = queue.empty() ? std::string() : queuePolicy(queue);
-    if (!policy.empty()) {
-        const std::vector<std::string> trusted = trustedPolicies();
-        if (policy == kOwnPolicy || std::find(trusted.begin(), trusted.end(), policy) != trusted.end())
-            return true;
+    std::string destination = queue;
+    std::string policy;
+    const std::vector<std::string> trusted = trustedPolicies();
+    const auto authenticates = [&trusted](const std::string& name) {
+        return name == kOwnPolicy || std::find(trusted.begin(), trusted.end(), name) != trusted.end();
+    };
+    http_t* http = queue.empty()
+        ? nullptr
+        : httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (http) {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+            queue.c_str());
+        policy = schedulerAttribute(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri, "printer-op-policy");
+        // The scheduler runs the backend for jobs it has; one it does not
+        // know (the backend run by hand) came through no class.
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%s",
+            Valid_Job_Id(jobId) ? jobId : "0");
+        const std::string submittedTo = authenticates(policy)
+            ? schedulerAttribute(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-printer-uri")
+            : std::string();
+        const size_t classPath = submittedTo.find("/classes/");
+        if (classPath != std::string::npos) {
+            destination = submittedTo.substr(classPath + 9);
+            policy = schedulerAttribute(
+                http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", submittedTo, "printer-op-policy");
+        }
+        httpClose(http);
+    } else if (!queue.empty()) {
+        std::fprintf(stderr, "DEBUG: No scheduler answers: %s\n", cupsLastErrorString());
     }
-    const std::string shown = queue.empty() ? "(不明)" : queue;
+    if (authenticates(policy))
+        return true;
+    const std::string shown = queue.empty() ? "(不明)" : printable(destination);
     const std::string why = policy.empty() ? "の操作ポリシーをスケジューラーから得られない"
                                            : "の操作ポリシー " + printable(policy) + " は印刷した人を確かめない";
+    const std::string remedy = destination == queue
+        ? "install-printer " + shown + " を実行する"
+        : "lpadmin -p " + shown + " -o printer-op-policy=" + kOwnPolicy + " を実行する";
     std::fprintf(stderr,
-        "ERROR: キュー %s %sため、ジョブを保留しました。管理者が root で install-printer %s を実行する"
+        "ERROR: %s %s %sため、ジョブを保留しました。管理者が root で %s"
         "（または確かめるポリシーの名前を %s に書く）と、ジョブを再開できます。\n",
-        shown.c_str(), why.c_str(), shown.c_str(), kTrustedPoliciesFile);
+        destination == queue ? "キュー" : "クラス", shown.c_str(), why.c_str(), remedy.c_str(), kTrustedPoliciesFile);
     return false;
 }
 
@@ -555,7 +580,7 @@ int main(int argc, char* argv[])
     const std::optional<JobUser> user = lookUpJobUser(argv[2]);
     if (!user)
         return CUPS_BACKEND_CANCEL;
-    if (!queueAuthenticatesSubmitter())
+    if (!queueAuthenticatesSubmitter(argv[1]))
         return CUPS_BACKEND_HOLD;
     if (argc == 7 && !takeJobFile(argv[6]))
         return CUPS_BACKEND_FAILED;

@@ -180,6 +180,40 @@ TEST_F(Policy, AQueueAddedWithoutThePolicyHoldsAJobInAGivenName)
     EXPECT_TRUE(logged.contains(jobLine)) << jobLine.toStdString();
 }
 
+// A class with the output printer in it takes jobs under the class's own
+// policy (here the default one): a job through the class is held too.
+TEST_F(Policy, AJobThroughAClassIsHeldUnlessTheClassChecksWhoPrints)
+{
+    const QString outputPrinter = queue;
+    const QString office = queue + QStringLiteral("-class");
+    int job = -1;
+    const auto putBack = qScopeGuard([&] {
+        queue = outputPrinter;
+        // Gone from the scheduler's history too: a backend asked about this
+        // job id later finds no class behind it.
+        if (job > 0)
+            runProgram(QStringLiteral("cancel"), { QStringLiteral("-x"), QString::number(job) });
+        runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), office });
+    });
+    ASSERT_EQ(
+        runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-c"), office }).exitCode,
+        0);
+    queue = office;
+    onQueue(QStringLiteral("cupsaccept"));
+    onQueue(QStringLiteral("cupsenable"));
+
+    job = lpAs(account, workFile(QStringLiteral("class.ps"), pagesPs(595, 842, 1)), QStringLiteral("Through Class"),
+        { QStringLiteral("-U"), peer.name });
+    ASSERT_GT(job, 0);
+    ASSERT_TRUE(waitUntilHeldOrEnded(job));
+    EXPECT_EQ(jobState(job), IPP_JSTATE_HELD);
+    EXPECT_EQ(peerFiles(), QStringList());
+    const QString shown = QString::fromUtf8(
+        runProgram(QStringLiteral("lpstat"), { QStringLiteral("-l"), QStringLiteral("-o"), office }).standardOutput);
+    EXPECT_TRUE(shown.contains(QStringLiteral("クラス ") + office + QStringLiteral(" の操作ポリシー default は")))
+        << shown.toStdString();
+}
+
 // The server's address as another computer reaches it: its first network
 // address that is not the loopback one, else the loopback address.
 QString serverAddress()
