@@ -366,6 +366,11 @@ TEST_F(SharedOverTheNetwork, AClientPrintsOnlyInItsOwnNameWithItsPassword)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pdfPageWidths(account.outputFolder + QStringLiteral("Remote_Print.PDF")), QList<int>({ 420 }));
     EXPECT_EQ(peerFiles(), QStringList());
+
+    // Local users still print by their socket's credentials, no password.
+    const int local = lp(workFile(QStringLiteral("local.ps"), pagesPs(500, 600, 1)), QStringLiteral("Local Print"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(jobState(local), IPP_JSTATE_COMPLETED);
 }
 
 } // namespace
