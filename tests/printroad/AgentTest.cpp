@@ -58,15 +58,19 @@ protected:
         SessionAgent::stop(agent.get());
         SessionAgent::stop(secondAgent.get());
         session.reset();
+        if (!queue.isEmpty())
+            runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), queue });
     }
 
-    // The backend as CUPS runs it, for a job of the test account.
-    Ran backend(const QString& job, const QString& deviceUri) const
+    // The backend as CUPS runs it, for a job of the test account in a queue
+    // of the output printer, added on first use (the backend runs jobs only
+    // for a queue whose policy the scheduler tells).
+    Ran backend(const QString& job, const QString& deviceUri)
     {
         return runProgram(kBackend, backendArguments(), backendEnvironment(deviceUri), job);
     }
 
-    void startBackend(QProcess& process, const QString& job, const QString& deviceUri) const
+    void startBackend(QProcess& process, const QString& job, const QString& deviceUri)
     {
         process.setProcessEnvironment(backendEnvironment(deviceUri));
         process.setStandardInputFile(job);
@@ -79,11 +83,16 @@ protected:
         return { QStringLiteral("7"), account.name, QStringLiteral("Agent Job"), QStringLiteral("1"), QString() };
     }
 
-    static QProcessEnvironment backendEnvironment(const QString& deviceUri)
+    QProcessEnvironment backendEnvironment(const QString& deviceUri)
     {
+        if (queue.isEmpty()) {
+            queue = QStringLiteral("r3817-agent-%1").arg(getpid());
+            const Ran installed = installPrinter({ queue, QStringLiteral(R3817_BIN "/R3817") });
+            EXPECT_EQ(installed.exitCode, 0) << installed.standardError.toStdString();
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DEVICE_URI"), deviceUri);
-        environment.insert(QStringLiteral("PRINTER"), QStringLiteral("R3817-road"));
+        environment.insert(QStringLiteral("PRINTER"), queue);
         return environment;
     }
 
@@ -148,6 +157,7 @@ protected:
     std::unique_ptr<QProcess> agent;
     std::unique_ptr<QProcess> secondAgent;
     QByteArray agentOutput;
+    QString queue; // the output printer's queue, once a job was handed through it
 };
 
 TEST_F(Agent, RunsTheJobInTheSessionAndAnswersHowItEnded)
@@ -161,7 +171,7 @@ TEST_F(Agent, RunsTheJobInTheSessionAndAnswersHowItEnded)
     EXPECT_TRUE(environment.contains("QT_QPA_PLATFORM=offscreen"));
     EXPECT_TRUE(environment.contains("XDG_RUNTIME_DIR=" + session->runtimeFolder.toUtf8()));
     // The job's queue and id, as the scheduler named them to the backend.
-    EXPECT_TRUE(environment.contains("R3817_QUEUE=R3817-road"));
+    EXPECT_TRUE(environment.contains("R3817_QUEUE=" + queue.toUtf8()));
     EXPECT_TRUE(environment.contains("R3817_JOB_ID=7"));
     EXPECT_TRUE(environment.contains("R3817_JOB_TITLE=Agent Job"));
 

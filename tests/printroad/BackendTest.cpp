@@ -4,16 +4,21 @@
 #include "printroad/StandIn.h"
 #include "printroad/TestAccount.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <cups/backend.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,18 +81,48 @@ protected:
     QString title = QStringLiteral("Backend Job");
 };
 
-// The backend becomes the test account; only root can do that.
+// The backend becomes the test account; only root can do that. It does so
+// only for a queue whose policy authenticates the job's user: the queue the
+// scheduler names is a real output printer.
 class BackendAsRoot : public Backend {
 protected:
     void SetUp() override
     {
-        if (!runningAsRoot())
-            GTEST_SKIP() << "the backend changes to the job's user only when run as root";
+        if (!runningAsRoot() || !schedulerRunning())
+            GTEST_SKIP() << "the backend changes to the job's user only when run as root, for a queue of the scheduler";
         ASSERT_TRUE(account.ensure());
         standIn.giveTo(account.uid, account.gid);
+        outputPrinter_ = QStringLiteral("r3817-backend-%1").arg(getpid());
+        const Ran installed = installPrinter({ outputPrinter_, QStringLiteral(R3817_BIN "/R3817") });
+        ASSERT_EQ(installed.exitCode, 0) << installed.standardError.toStdString();
+        queue = outputPrinter_;
+    }
+
+    void TearDown() override
+    {
+        for (const QString& added : { outputPrinter_, plainQueue_ }) {
+            if (!added.isEmpty())
+                runProgram(QStringLiteral("lpadmin"), { QStringLiteral("-x"), added });
+        }
+    }
+
+    // A queue of the backend added by hand, under the scheduler's default
+    // policy, which takes any name a client gives.
+    QString plainQueue()
+    {
+        plainQueue_ = outputPrinter_ + QStringLiteral("-plain");
+        const Ran added = runProgram(QStringLiteral("lpadmin"),
+            { QStringLiteral("-p"), plainQueue_, QStringLiteral("-v"), standIn.deviceUri(), QStringLiteral("-P"),
+                QStringLiteral(R3817_SOURCE "/tools/r3817.ppd") });
+        EXPECT_EQ(added.exitCode, 0) << added.standardError.toStdString();
+        return plainQueue_;
     }
 
     TestAccount account;
+
+private:
+    QString outputPrinter_;
+    QString plainQueue_;
 };
 
 TEST_F(Backend, WithoutArgumentsItNamesItsDevice)
@@ -137,7 +172,7 @@ TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
     const QByteArray gid = QByteArray::number(account.gid);
     const QByteArrayList expectedEnvironment
         = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user, "PATH=/usr/local/bin:/usr/bin:/bin",
-              "R3817_JOB_ID=42", "R3817_JOB_TITLE=Backend Job", "R3817_QUEUE=R3817-road", "USER=" + user };
+              "R3817_JOB_ID=42", "R3817_JOB_TITLE=Backend Job", "R3817_QUEUE=" + queue.toUtf8(), "USER=" + user };
     for (bool fromFile : { false, true }) {
         SCOPED_TRACE(fromFile ? "job file" : "standard input");
         standIn.forget();
@@ -161,24 +196,108 @@ TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
     }
 }
 
-// Without a valid queue and job id R3817 gets neither, and joins no jobs.
+// Without a valid job id R3817 gets neither the id nor the queue, and joins
+// no jobs. Without a valid queue name the backend cannot learn the queue's
+// policy: the job is held.
 TEST_F(BackendAsRoot, PassesTheQueueAndJobIdOnlyWhenBothAreValid)
 {
+    const QString outputPrinter = queue;
     const struct {
-        const char* queue;
+        const char* queue; // "@": the output printer
         const char* jobId;
-    } cases[] = { { nullptr, "42" }, { "", "42" }, { "R3817 road", "42" }, { "R3817/road", "42" },
-        { "R3817-road", "4x2" }, { "R3817-road", "" }, { "R3817-road", "-42" }, { "R3817-road", "042" } };
+        bool runs;
+    } cases[]
+        = { { nullptr, "42", false }, { "", "42", false }, { "R3817 road", "42", false }, { "R3817/road", "42", false },
+              { "@", "4x2", true }, { "@", "", true }, { "@", "-42", true }, { "@", "042", true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.queue ? c.queue : "(none)") + " " + c.jobId);
         standIn.forget();
-        queue = c.queue ? QString::fromUtf8(c.queue) : QString();
+        queue = !c.queue ? QString() : std::strcmp(c.queue, "@") == 0 ? outputPrinter : QString::fromUtf8(c.queue);
         const Ran ran = jobFor(account.name, standIn.deviceUri(), false, QString::fromUtf8(c.jobId));
-        EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
-        EXPECT_TRUE(standIn.ran());
+        EXPECT_EQ(ran.exitCode, c.runs ? CUPS_BACKEND_OK : CUPS_BACKEND_HOLD) << ran.standardError.toStdString();
+        EXPECT_EQ(standIn.ran(), c.runs);
         const QByteArray environment = standIn.recorded("environment");
         EXPECT_FALSE(environment.contains("R3817_QUEUE") || environment.contains("R3817_JOB_ID"))
             << environment.toStdString();
+    }
+}
+
+// A queue added without the output printer's policy (by lpadmin or a
+// printer settings tool) takes a job in any name a client gives: the job is
+// held, not run, and the reason names the queue and the remedy.
+TEST_F(BackendAsRoot, AQueueWhosePolicyDoesNotAuthenticateTheSubmitterHoldsTheJob)
+{
+    queue = plainQueue();
+    const Ran ran = jobFor(account.name, standIn.deviceUri());
+    EXPECT_EQ(ran.exitCode, CUPS_BACKEND_HOLD) << ran.standardError.toStdString();
+    EXPECT_FALSE(standIn.ran());
+    const QString error = QString::fromUtf8(ran.standardError);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ERROR: キュー ") + queue + QStringLiteral(" の操作ポリシー default ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("install-printer ") + queue)) << error.toStdString();
+}
+
+// An administrator may trust another policy by naming it in
+// /etc/r3817/trusted-policies; the file counts only while nobody but root
+// can change it.
+TEST_F(BackendAsRoot, APolicyTheAdministratorTrustsCountsOnlyFromAFileOnlyRootCanChange)
+{
+    const QString folder = QStringLiteral("/etc/r3817");
+    const QString file = folder + QStringLiteral("/trusted-policies");
+    const QString target = folder + QStringLiteral("/trusted-policies.target");
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+        GTEST_SKIP() << file.toStdString() << " is this machine's own";
+    const bool folderWasThere = QFileInfo::exists(folder);
+    struct stat folderBefore { };
+    if (folderWasThere)
+        stat("/etc/r3817", &folderBefore);
+    const auto putBack = qScopeGuard([&] {
+        QFile::remove(file);
+        QFile::remove(target);
+        if (folderWasThere)
+            chmod("/etc/r3817", folderBefore.st_mode & 07777);
+        else
+            QDir().rmdir(folder);
+    });
+    ASSERT_TRUE(QDir().mkpath(folder));
+    queue = plainQueue();
+
+    const struct {
+        const char* what;
+        bool ownedByRoot;
+        mode_t fileMode;
+        mode_t folderMode;
+        bool link;
+        bool runs;
+    } cases[] = {
+        { "root's, everyone reads it", true, 0644, 0755, false, true },
+        { "its group may write it", true, 0664, 0755, false, false },
+        { "everyone may write it", true, 0646, 0755, false, false },
+        { "the account's", false, 0644, 0755, false, false },
+        { "in a folder everyone may write", true, 0644, 0777, false, false },
+        { "a link to root's file", true, 0644, 0755, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        standIn.forget();
+        QFile::remove(file);
+        QFile::remove(target);
+        const QString written = c.link ? target : file;
+        ASSERT_TRUE(writeBytes(written, "# Policies that authenticate who prints\n  default  \n"));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, file));
+        }
+        ASSERT_EQ(chown(QFile::encodeName(written).constData(), c.ownedByRoot ? 0 : account.uid, 0), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(written).constData(), c.fileMode), 0);
+        ASSERT_EQ(chmod("/etc/r3817", c.folderMode), 0);
+
+        const Ran ran = jobFor(account.name, standIn.deviceUri());
+        EXPECT_EQ(ran.exitCode, c.runs ? CUPS_BACKEND_OK : CUPS_BACKEND_HOLD) << ran.standardError.toStdString();
+        EXPECT_EQ(standIn.ran(), c.runs);
+        if (!c.runs) {
+            EXPECT_TRUE(ran.standardError.contains("WARNING: /etc/r3817/trusted-policies is ignored"))
+                << ran.standardError.toStdString();
+        }
     }
 }
 

@@ -51,8 +51,7 @@ void PrintRoad::SetUp()
 
     static int made = 0;
     queue = QStringLiteral("r3817-road-%1-%2").arg(getpid()).arg(++made);
-    const Ran installed = runProgram(QStringLiteral(R3817_SOURCE "/scripts/install-printer"),
-        { queue, QStringLiteral(R3817_BIN "/R3817") }, plainEnvironment());
+    const Ran installed = installPrinter({ queue, QStringLiteral(R3817_BIN "/R3817") });
     ASSERT_EQ(installed.exitCode, 0) << installed.standardError.toStdString();
     ASSERT_TRUE(account.prepare(queue));
 }

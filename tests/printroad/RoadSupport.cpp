@@ -34,6 +34,13 @@ bool runningAsRoot()
     return geteuid() == 0;
 }
 
+Ran installPrinter(const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    return runProgram(QStringLiteral(R3817_SOURCE "/scripts/install-printer"), arguments, environment);
+}
+
 bool schedulerRunning()
 {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);

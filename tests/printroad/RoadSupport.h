@@ -22,6 +22,8 @@ Ran runProgram(const QString& program, const QStringList& arguments,
     const QString& standardInputFile = {}, int seconds = 300);
 
 bool runningAsRoot();
+// Runs scripts/install-printer with the arguments (as root), in the C locale.
+Ran installPrinter(const QStringList& arguments);
 // A CUPS scheduler answers on this machine.
 bool schedulerRunning();
 
