@@ -51,19 +51,21 @@ LoadedBytes loadBytes(const QString& path, const QString& tag)
 
 Steps::Failure writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file;
+    const auto failed = [](int fallback) -> Steps::Failure {
+        const int number = errnoOr(fallback);
+        return { number, Err_Description(number) };
+    };
     const int fd = Open_For_Writing(path, O_TRUNC);
+    if (fd < 0)
+        return failed(Err::PathFileAccess);
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(Err::PathFileAccess);
+    }
     errno = 0;
-    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        const int number = errnoOr(Err::PathFileAccess);
-        if (fd >= 0)
-            ::close(fd);
-        return { number, Err_Description(number) };
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const int number = errnoOr(Err::DeviceIo);
-        return { number, Err_Description(number) };
-    }
+    if (file.write(bytes) != bytes.size())
+        return failed(Err::DeviceIo);
     return {};
 }
 
