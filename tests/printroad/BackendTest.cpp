@@ -370,7 +370,7 @@ TEST_F(BackendAsRoot, ProgramThatCannotConvertYetHasTheJobHeldWithItsReason)
         EXPECT_EQ(ran.exitCode, CUPS_BACKEND_HOLD);
         const QByteArray lastLine = ran.standardError.trimmed().split('\n').last();
         EXPECT_TRUE(lastLine.startsWith(c.reason)) << ran.standardError.toStdString();
-        EXPECT_TRUE(lastLine.contains("lp -i R3817-road-42 -H resume")) << lastLine.toStdString();
+        EXPECT_TRUE(lastLine.contains("lp -i " + queue.toUtf8() + "-42 -H resume")) << lastLine.toStdString();
     }
 }
 
