@@ -29,6 +29,7 @@
 // user is closed unanswered. Jobs are run one after another up to their
 // answer; a connection made meanwhile waits in the backlog.
 
+#include "platform/AgentHello.h"
 #include "platform/PrintJobIdentity.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,6 @@
 namespace {
 
 constexpr char kSocketName[] = "r3817-agent.socket";
-constexpr char kHello[] = "R3817-AGENT ";
 constexpr size_t kHelloLimit = 4096;
 // How long a connection may take to say what it wants.
 constexpr time_t kHelloSeconds = 30;
@@ -170,49 +170,18 @@ std::string readHelloLine(int connection)
     return c == '\n' ? line : std::string();
 }
 
-// The next blank-ended word of the line from `at` on, `at` moved past it.
-std::string nextWord(const std::string& line, size_t& at)
-{
-    const size_t blank = line.find(' ', at);
-    const std::string word = line.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-    at = blank == std::string::npos ? line.size() : blank + 1;
-    return word;
-}
-
 // What the connection asks for; no program when the line is not ours.
 JobRequest readRequest(int connection)
 {
-    const std::string line = readHelloLine(connection);
-    const size_t helloLength = sizeof kHello - 1;
-    if (line.compare(0, helloLength, kHello) != 0)
+    const std::optional<AgentHello> hello = Agent_Hello_Parse(readHelloLine(connection));
+    if (!hello)
         return {};
-    size_t at = helloLength;
-    const std::string version = nextWord(line, at);
     JobRequest request;
-    if (version == "2" || version == "3") {
-        const std::string jobId = nextWord(line, at);
-        const std::string queue = nextWord(line, at);
-        const bool unknown = jobId == "-" && queue == "-";
-        if (!unknown && (!Valid_Job_Id(jobId) || !Valid_Queue_Name(queue)))
-            return {};
-        if (!unknown) {
-            request.jobId = QString::fromStdString(jobId);
-            request.queue = QString::fromStdString(queue);
-        }
-        if (version == "3") {
-            const std::optional<std::string> title = Title_From_Field(nextWord(line, at));
-            if (!title)
-                return {};
-            request.title = QString::fromStdString(*title);
-        }
-    } else if (version != "1") {
-        return {};
-    }
-    const QString program = QString::fromStdString(line.substr(at));
-    if (program.isEmpty())
-        request.program = QCoreApplication::applicationDirPath() + QStringLiteral("/R3817");
-    else if (program.startsWith(u'/'))
-        request.program = program;
+    request.jobId = QString::fromStdString(hello->jobId);
+    request.queue = QString::fromStdString(hello->queue);
+    request.title = QString::fromStdString(hello->title);
+    request.program = hello->program.empty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/R3817")
+                                             : QString::fromStdString(hello->program);
     return request;
 }
 

@@ -47,7 +47,9 @@ ToolOutcome writeResult(const QString& job, const QString& path, const QString& 
         if (!trailer.getKey("/Info").isDictionary())
             trailer.replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
         trailer.getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
-        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        // The writer keeps the name's pointer, not its bytes: they must outlive it.
+        const QByteArray name = QFile::encodeName(path);
+        QPDFWriter writer(pdf, name.constData());
         writer.write();
     } catch (const std::exception& failure) {
         return Writer_Failure(path, QString::fromLocal8Bit(failure.what()));

@@ -547,7 +547,10 @@ QString Title_File_Name(const QString& text, int caseMode)
     name = Clean_Name_Chars(fullWidthForms(lastComponent(name)));
     if (Str_ByteLen(name) > kTitleByteLimit) {
         name.remove(u'％');
-        name.truncate(kTitleNameLength);
+        // Never between the two halves of a character beyond U+FFFF.
+        name.truncate(name.size() > kTitleNameLength && name.at(kTitleNameLength).isLowSurrogate()
+                ? kTitleNameLength - 1
+                : kTitleNameLength);
     }
     if (caseMode != 0 && caseMode != 1)
         return name;

@@ -106,6 +106,16 @@ TEST(TitleFileName, CaseModes)
     EXPECT_EQ(Title_File_Name(QStringLiteral("\"C:\\dir\\\""), -1), QStringLiteral("dir"));
 }
 
+TEST(TitleFileName, ALongTitleIsCutBetweenCharacters)
+{
+    const QString face = QStringLiteral("\U0001F600"); // two UTF-16 units
+    // 210 units would end inside the 105th face: the cut keeps 104.
+    const QString name = Title_File_Name(u'a' + face.repeated(130), -1);
+    EXPECT_EQ(name, u'a' + face.repeated(104));
+    // On an even count the cut falls between two faces.
+    EXPECT_EQ(Title_File_Name(QStringLiteral("ab") + face.repeated(130), -1).size(), 210);
+}
+
 class StrConvFromOct : public TestRuntime { };
 
 TEST_F(StrConvFromOct, DecodesEscapes)

@@ -46,7 +46,9 @@ QString PdfTools::writeInheritedBoxPdf(const QString& name, int pages, int width
         "/MediaBox", QPDFObjectHandle::parse("[0 0 " + std::to_string(width) + " 400]"));
     const QString path = this->path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // The writer keeps the name's pointer, not its bytes: they must outlive it.
+    const QByteArray fileName = QFile::encodeName(path);
+    QPDFWriter writer(pdf, fileName.constData());
     writer.write();
     return path;
 }

@@ -66,7 +66,9 @@ inline void writeEmptyPagesPdf(const QString& path, const std::vector<int>& widt
             + "] /Resources << >> >>";
         pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse(page))), false);
     }
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // The writer keeps the name's pointer, not its bytes: they must outlive it.
+    const QByteArray name = QFile::encodeName(path);
+    QPDFWriter writer(pdf, name.constData());
     if (finish)
         finish(writer);
     writer.write();

@@ -136,7 +136,10 @@ void writeOutput(QPDF& pdf, const QString& target, const std::function<void(QPDF
     if (output.reserve().number != 0)
         throw WorkFailure { QStringLiteral("cannot create a temporary file beside ") + target };
     try {
-        QPDFWriter writer(pdf, encoded(output.path()).constData());
+        // The writer keeps the name's pointer, not its bytes (they seed the
+        // file's ID while it writes): they must outlive it.
+        const QByteArray outputName = encoded(output.path());
+        QPDFWriter writer(pdf, outputName.constData());
         configure(writer);
         writer.write();
     } catch (const QPDFSystemError& failure) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz target shares: a runtime with scripted windows, desktop,
+// printers and processes (nothing is shown, nothing runs), whose program,
+// user and output folders lie in one temporary folder, created once for the
+// whole run.
+namespace FuzzRuntime {
+
+// The temporary folder, ending with "/".
+QString folder();
+// Writes the input into a file of that folder and answers its path.
+QString write(const QString& name, const std::uint8_t* data, std::size_t size);
+// Forgets what the last input showed and logged, so that a long run keeps
+// neither in memory nor on disk.
+void reset();
+
+} // namespace FuzzRuntime
