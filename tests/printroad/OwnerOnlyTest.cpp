@@ -49,9 +49,9 @@ protected:
         PrintRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        peer.name = QStringLiteral("r3817peer");
-        ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
-        ASSERT_TRUE(peer.prepare(queue));
+        preparePeer();
+        if (HasFatalFailure())
+            return;
         // A tree every local user may walk through, as on a shared machine:
         // only the modes of what R3817 makes keep the other user out.
         for (const QString& folder : { account.home, account.home + QStringLiteral("/KRV"),
@@ -84,7 +84,6 @@ protected:
         }
     }
 
-    TestAccount peer;
     QSet<QString> before;
     std::unique_ptr<SessionAgent> session;
     std::unique_ptr<QProcess> agent;

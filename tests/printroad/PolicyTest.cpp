@@ -34,9 +34,9 @@ protected:
         PrintRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        peer.name = QStringLiteral("r3817peer");
-        ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
-        ASSERT_TRUE(peer.prepare(queue));
+        preparePeer();
+        if (HasFatalFailure())
+            return;
     }
 
     // Runs a program as the user in a session of its own, without a
@@ -76,8 +76,6 @@ protected:
             std::this_thread::sleep_for(milliseconds(100));
         }
     }
-
-    TestAccount peer;
 };
 
 // The peer tries every way to hold, release, rename and cancel the

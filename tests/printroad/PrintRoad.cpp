@@ -94,6 +94,13 @@ int PrintRoad::lpAs(
     return id.hasMatch() ? id.captured(1).toInt() : -1;
 }
 
+void PrintRoad::preparePeer()
+{
+    peer.name = QStringLiteral("r3817peer");
+    ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
+    ASSERT_TRUE(peer.prepare(queue));
+}
+
 void PrintRoad::setOtherDefault(const TestAccount& user)
 {
     if (otherQueue.isEmpty()) {

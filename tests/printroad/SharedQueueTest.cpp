@@ -27,9 +27,9 @@ protected:
         PrintRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        peer.name = QStringLiteral("r3817peer");
-        ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
-        ASSERT_TRUE(peer.prepare(queue));
+        preparePeer();
+        if (HasFatalFailure())
+            return;
         setOtherDefault(account);
         setOtherDefault(peer);
     }
@@ -40,8 +40,6 @@ protected:
     {
         return QString::fromLocal8Bit(readBytes(account.outputFolder + QStringLiteral("R3817.ERR")));
     }
-
-    TestAccount peer;
 };
 
 // The user's three jobs are told apart by their page widths: 1 page of 300,

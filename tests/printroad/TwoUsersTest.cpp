@@ -25,9 +25,9 @@ protected:
         PrintRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        peer.name = QStringLiteral("r3817peer");
-        ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
-        ASSERT_TRUE(peer.prepare(queue));
+        preparePeer();
+        if (HasFatalFailure())
+            return;
         for (const TestAccount* user : { &account, &peer }) {
             sessions.push_back(std::make_unique<SessionAgent>(*user));
             ASSERT_TRUE(sessions.back()->prepare());
@@ -74,7 +74,6 @@ protected:
         return open;
     }
 
-    TestAccount peer;
     std::vector<std::unique_ptr<SessionAgent>> sessions;
     std::vector<std::unique_ptr<QProcess>> agents;
 };
