@@ -17,7 +17,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -151,14 +150,8 @@ bool Log_Line_Add(const QString& path, const QString& line)
     // Another process appending to the same log may hold it for a moment.
     for (int tries = Wait_MsSlices(5000); tries > 0; --tries) {
         QFile file;
-        const int fd = Open_For_Writing(path, O_APPEND);
-        if (fd >= 0) {
-            if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-                ::close(fd);
-                return false;
-            }
+        if (Open_File_For_Writing(file, path, O_APPEND))
             return file.write(bytes) == bytes.size() && file.flush();
-        }
         if (Err_FromErrno(errno) != Err::PermissionDenied)
             return false;
         Wait_Slice();

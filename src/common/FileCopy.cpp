@@ -20,7 +20,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -66,14 +65,9 @@ int copyContents(const QString& source, const QString& destination)
     if (!in.open(QIODevice::ReadOnly))
         return errorNumber(errno, Err::FileNotFound);
     QFile out;
-    const int fd = Open_For_Writing(destination, O_TRUNC);
-    if (fd < 0) {
+    if (!Open_File_For_Writing(out, destination, O_TRUNC)) {
         // The source is open, so a missing piece is the destination's folder.
         return errno == ENOENT ? Err::PathNotFound : errorNumber(errno, Err::PathFileAccess);
-    }
-    if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Err::PathFileAccess;
     }
     QByteArray block(kBlockSize, Qt::Uninitialized);
     for (;;) {

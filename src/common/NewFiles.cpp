@@ -122,6 +122,21 @@ int Open_For_Writing(const QString& path, int flags, bool secret)
     return ::open(name.constData(), common);
 }
 
+bool Open_File_For_Writing(QFile& file, const QString& path, int flags)
+{
+    const int fd = Open_For_Writing(path, flags);
+    if (fd < 0)
+        return false;
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+    if (flags & O_APPEND)
+        mode |= QIODevice::Append;
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    errno = 0;
+    return false;
+}
+
 bool Make_Folders(const QString& path)
 {
     const QString clean = cleanAbsolute(path);

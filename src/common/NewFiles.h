@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFileDevice>
+#include <QFile>
 #include <QString>
 
 #include <sys/types.h>
@@ -28,6 +28,10 @@ bool Foreign_Link_Folder(const QString& folder);
 // wherever it lies). Answers the descriptor, or -1 with errno set (ELOOP for
 // a final symbolic link or a folder of another user reached through a link).
 int Open_For_Writing(const QString& path, int flags, bool secret = false);
+// `file` opened unbuffered on Open_For_Writing's descriptor (appending with
+// O_APPEND), which it closes; false when it cannot be, errno set by the open
+// (0 when Qt refused the descriptor).
+bool Open_File_For_Writing(QFile& file, const QString& path, int flags);
 // Creates the folder and its missing parents with the mode of their place;
 // false (errno set) when one could not be made.
 bool Make_Folders(const QString& path);

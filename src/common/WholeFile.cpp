@@ -16,7 +16,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,14 +54,9 @@ Steps::Failure writeBytes(const QString& path, const QByteArray& bytes)
         const int number = errnoOr(fallback);
         return { number, Err_Description(number) };
     };
-    const int fd = Open_For_Writing(path, O_TRUNC);
-    if (fd < 0)
-        return failed(Err::PathFileAccess);
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!Open_File_For_Writing(file, path, O_TRUNC))
         return failed(Err::PathFileAccess);
-    }
     errno = 0;
     if (file.write(bytes) != bytes.size())
         return failed(Err::DeviceIo);

@@ -52,6 +52,11 @@ PrintJobOrigin Print_Job_Origin()
     return { QString::fromUtf8(queue), jobId.toInt() };
 }
 
+bool Print_Job_Queued()
+{
+    return !Print_Job_Origin().queue.isEmpty();
+}
+
 QByteArray Print_Job_Title()
 {
     return QByteArray::fromStdString(Clean_Job_Title(qgetenv(kJobTitleVariable).toStdString()));

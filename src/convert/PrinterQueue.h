@@ -25,6 +25,9 @@ struct PrintJobOrigin {
     int jobId = 0;
 };
 PrintJobOrigin Print_Job_Origin();
+// Whether the output printer passed this job on, so that its print queue
+// keeps the job when it cannot be converted now.
+bool Print_Job_Queued();
 // The job's title as the backend passes it on (cleaned as the backend
 // cleans it); empty when it passed none.
 QByteArray Print_Job_Title();

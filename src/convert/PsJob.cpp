@@ -162,12 +162,6 @@ bool copyAll(QIODevice& from, const std::function<bool(const char* bytes, qint64
 // written file.
 using NameAfterWriting = std::function<void(const QString& written, QString& path, QString& target)>;
 
-// Whether the print queue keeps the job: the output printer passed it on.
-bool keptInQueue()
-{
-    return !Print_Job_Origin().queue.isEmpty();
-}
-
 // Stores the job as a new file: under `path`, or a numbered name when that is
 // taken, and never as `target`, so that no file of the folder is replaced
 // and the result cannot overwrite the job. A job named by what it holds is
@@ -198,7 +192,7 @@ int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QStr
     // The job never took its name: the report names the folder.
     ErrorReport(failure.number, Err_Description(failure.number) + QStringLiteral(" : ") + folder,
         QStringLiteral("Ps_Job_Convert : ") + folder, false);
-    if (Job_Can_Pass(failure.number) && !keptInQueue())
+    if (Job_Can_Pass(failure.number) && !Print_Job_Queued())
         kept = Keep_Print_Job(input, runtime().userFolder(), stored.path(), unwritten);
     return failure.number;
 }
@@ -356,7 +350,7 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end)
     end.failure = failure;
     if (!Job_Can_Pass(failure))
         return;
-    if (keptInQueue())
+    if (Print_Job_Queued())
         File_Kill(storedJob);
     else
         end.kept = storedJob;
@@ -578,11 +572,8 @@ Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, cons
         }
         return false;
     };
-    const int fd = Open_For_Writing(path, O_TRUNC);
-    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        failure = fd >= 0 ? Err::PathFileAccess : writeFailure();
-        if (fd >= 0)
-            ::close(fd);
+    if (!Open_File_For_Writing(file, path, O_TRUNC)) {
+        failure = errno != 0 ? writeFailure() : Err::PathFileAccess;
         if (unwritten)
             *unwritten = firstBlock;
     } else if (put(firstBlock.constData(), firstBlock.size())) {
@@ -600,10 +591,10 @@ QString Keep_Print_Job(QIODevice& input, const QString& folder, const QString& b
         + QString::number(::getpid());
     PendingOutput kept(base + kPsJobExtension, PendingOutput::Commit::AsNew);
     Steps::Failure failure = kept.reserve();
-    QFile file(kept.path());
+    QFile file;
     const auto put = [&](const char* bytes, qint64 size) { return file.write(bytes, size) == size; };
-    if (failure.number == 0 && !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failure.number = writeFailure();
+    if (failure.number == 0 && !Open_File_For_Writing(file, kept.path(), O_TRUNC))
+        failure.number = errno != 0 ? writeFailure() : Err::PathFileAccess;
     QFile stored(begun);
     if (failure.number == 0 && !begun.isEmpty() && (!stored.open(QIODevice::ReadOnly) || !copyAll(stored, put)))
         failure.number = writeFailure();

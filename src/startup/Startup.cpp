@@ -35,7 +35,7 @@ bool writableFolder(const QString& folder)
 // queue that passed it on, in the file `kept`, or nowhere.
 QString whereTheJobIs(const QString& kept, const QString& folderTried)
 {
-    if (!Print_Job_Origin().queue.isEmpty())
+    if (Print_Job_Queued())
         return QStringLiteral(
             "ジョブは印刷キューに保留されます。原因を取り除いてから、印刷キューでジョブを解放してください");
     if (!kept.isEmpty())
@@ -51,7 +51,7 @@ void refuseOutputFolder(const Context& context, const QString& reason, const QSt
     const QString folder = context.settings.Output_Folder;
     QString message = reason + folder;
     if (!Names_Document(arguments)) {
-        const bool queued = !Print_Job_Origin().queue.isEmpty();
+        const bool queued = Print_Job_Queued();
         const QString kept = queued ? QString() : Keep_Print_Job(input, context.User_Folder);
         if (queued || !kept.isEmpty() || input.isReadable())
             message += u'\n' + whereTheJobIs(kept, context.User_Folder);

@@ -70,11 +70,15 @@ protected:
         Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
     }
 
-    // The seed of the small disk: the older result alone.
-    void seedWith(const QString& name)
+    // The next run's small disk: the older result `name` alone, `room` KiB
+    // left, kept afterwards under after/`snapshotName`; no error log yet.
+    void prepareRun(const QString& name, int room, const QString& snapshotName)
     {
         QDir(disk.seed).removeRecursively();
         writeFile(disk.seed + u'/' + name, kOlder);
+        disk.roomKiB = room;
+        disk.snapshot = root.filePath(QStringLiteral("after/") + snapshotName);
+        QFile::remove(userFolder + QStringLiteral("R3817.ERR"));
     }
 
     // What the small disk held after the run, and the user folder's log.
@@ -107,10 +111,7 @@ TEST_F(FullDisk, AGivenTargetThatDoesNotFitLeavesTheOlderTarget)
         for (const int room : kRoomLevels) {
             SCOPED_TRACE(format.word.toStdString() + " with " + std::to_string(room) + " KiB free");
             const QString target = QStringLiteral("target.") + format.extension;
-            seedWith(target);
-            disk.roomKiB = room;
-            disk.snapshot = root.filePath(QStringLiteral("after/file-%1-%2").arg(format.word).arg(room));
-            QFile::remove(userFolder + QStringLiteral("R3817.ERR"));
+            prepareRun(target, room, QStringLiteral("file-%1-%2").arg(format.word).arg(room));
             useFormat(QStringLiteral("PDF"));
 
             const std::optional<Ended> end
@@ -134,10 +135,7 @@ TEST_F(FullDisk, APrintJobThatDoesNotFitIsKeptToBeTriedAgain)
         for (const int room : kRoomLevels) {
             SCOPED_TRACE(format.word.toStdString() + " with " + std::to_string(room) + " KiB free");
             const QString older = QStringLiteral("Fifty_Pages.") + format.extension;
-            seedWith(older);
-            disk.roomKiB = room;
-            disk.snapshot = root.filePath(QStringLiteral("after/print-%1-%2").arg(format.word).arg(room));
-            QFile::remove(userFolder + QStringLiteral("R3817.ERR"));
+            prepareRun(older, room, QStringLiteral("print-%1-%2").arg(format.word).arg(room));
             useFormat(format.word);
 
             const std::optional<Ended> end = runOnSmallDisk(disk, {}, job);
@@ -170,9 +168,7 @@ TEST_F(FullDisk, APrintJobFromTheQueueIsLeftToTheQueue)
     extraEnvironment.insert(QStringLiteral("R3817_JOB_ID"), QStringLiteral("42"));
     for (const int room : kRoomLevels) {
         SCOPED_TRACE(std::to_string(room) + " KiB free");
-        seedWith(QStringLiteral("Fifty_Pages.PDF"));
-        disk.roomKiB = room;
-        disk.snapshot = root.filePath(QStringLiteral("after/queue-%1").arg(room));
+        prepareRun(QStringLiteral("Fifty_Pages.PDF"), room, QStringLiteral("queue-%1").arg(room));
         useFormat(QStringLiteral("PDF"));
 
         const std::optional<Ended> end = runOnSmallDisk(disk, {}, job);
