@@ -42,15 +42,12 @@ QSet<QString> entriesBelow(const QString& folder)
     return entries;
 }
 
-class OwnerOnly : public PrintRoad {
+class OwnerOnly : public TwoAccountRoad {
 protected:
     void SetUp() override
     {
-        PrintRoad::SetUp();
+        TwoAccountRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
-            return;
-        preparePeer();
-        if (HasFatalFailure())
             return;
         // A tree every local user may walk through, as on a shared machine:
         // only the modes of what R3817 makes keep the other user out.

@@ -27,18 +27,8 @@
 
 namespace {
 
-class Policy : public PrintRoad {
+class Policy : public TwoAccountRoad {
 protected:
-    void SetUp() override
-    {
-        PrintRoad::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        preparePeer();
-        if (HasFatalFailure())
-            return;
-    }
-
     // Runs a program as the user in a session of its own, without a
     // terminal: a password prompt fails at once instead of waiting.
     Ran detached(const TestAccount& user, const QString& program, const QStringList& arguments) const

@@ -94,13 +94,6 @@ int PrintRoad::lpAs(
     return id.hasMatch() ? id.captured(1).toInt() : -1;
 }
 
-void PrintRoad::preparePeer()
-{
-    peer.name = QStringLiteral("r3817peer");
-    ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
-    ASSERT_TRUE(peer.prepare(queue));
-}
-
 void PrintRoad::setOtherDefault(const TestAccount& user)
 {
     if (otherQueue.isEmpty()) {
@@ -179,4 +172,14 @@ void PrintRoad::onQueue(const QString& command) const
 QStringList PrintRoad::outputFiles() const
 {
     return QDir(account.outputFolder).entryList(QDir::Files, QDir::Name);
+}
+
+void TwoAccountRoad::SetUp()
+{
+    PrintRoad::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    peer.name = QStringLiteral("r3817peer");
+    ASSERT_TRUE(peer.ensure()) << "no second test account " << peer.name.toStdString();
+    ASSERT_TRUE(peer.prepare(queue));
 }

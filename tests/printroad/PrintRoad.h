@@ -31,9 +31,6 @@ protected:
     // Makes another queue (one that prints nowhere) the user's default
     // printer; both are undone afterwards.
     void setOtherDefault(const TestAccount& user);
-    // Makes `peer` the second local account, "r3817peer", ready for the
-    // queue as `account` is; a fatal failure when there is none.
-    void preparePeer();
     // Waits (generously, or `seconds`) until the queue has no active job.
     bool waitUntilIdle(int seconds = 300) const;
     // Waits (generously) until the job is in the state (IPP's number), or
@@ -53,9 +50,17 @@ protected:
     QString queue;
     QString otherQueue;
     TestAccount account;
-    TestAccount peer;
     QTemporaryDir work;
 
 private:
     QStringList lpoptionsFiles_;
+};
+
+// The print road for two users: `peer`, the second local account
+// "r3817peer", ready for the queue as `account` is.
+class TwoAccountRoad : public PrintRoad {
+protected:
+    void SetUp() override;
+
+    TestAccount peer;
 };

@@ -20,15 +20,12 @@
 
 namespace {
 
-class SharedQueue : public PrintRoad {
+class SharedQueue : public TwoAccountRoad {
 protected:
     void SetUp() override
     {
-        PrintRoad::SetUp();
+        TwoAccountRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
-            return;
-        preparePeer();
-        if (HasFatalFailure())
             return;
         setOtherDefault(account);
         setOtherDefault(peer);

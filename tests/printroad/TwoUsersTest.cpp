@@ -18,15 +18,12 @@ namespace {
 
 const QStringList kJobPrograms = { QStringLiteral("R3817"), QStringLiteral("gs") };
 
-class TwoUsers : public PrintRoad {
+class TwoUsers : public TwoAccountRoad {
 protected:
     void SetUp() override
     {
-        PrintRoad::SetUp();
+        TwoAccountRoad::SetUp();
         if (IsSkipped() || HasFatalFailure())
-            return;
-        preparePeer();
-        if (HasFatalFailure())
             return;
         for (const TestAccount* user : { &account, &peer }) {
             sessions.push_back(std::make_unique<SessionAgent>(*user));
