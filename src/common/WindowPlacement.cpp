@@ -4,9 +4,26 @@
 #include "common/Runtime.h"
 #include "common/WholeFile.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int kSmallest = 200;
+
+// One axis of Window_Kept_Within.
+int keptWithin(int wanted, int extent, int areaStart, int areaExtent)
+{
+    return std::max(areaStart, std::min(wanted, areaStart + areaExtent - extent));
+}
+
+// How far `point` lies from `area` (0 inside), as the sum of both axes.
+int distance(const QRect& area, const QPoint& point)
+{
+    const int dx = std::max({ area.left() - point.x(), 0, point.x() - area.right() });
+    const int dy = std::max({ area.top() - point.y(), 0, point.y() - area.bottom() });
+    return dx + dy;
+}
 
 int lineNumber(const QStringList& lines, qsizetype index)
 {
@@ -56,4 +73,42 @@ int Window_Placement_Clamp(int saved, int screenExtent, int windowExtent)
         return kSmallest;
     const int farthest = screenExtent - windowExtent;
     return saved < farthest ? saved : farthest;
+}
+
+QPoint Window_Centred(const QRect& over, const QSize& outer)
+{
+    return { over.x() + (over.width() - outer.width()) / 2, over.y() + (over.height() - outer.height()) / 2 };
+}
+
+QPoint Window_Kept_Within(const QPoint& wanted, const QSize& outer, const QRect& area)
+{
+    return { keptWithin(wanted.x(), outer.width(), area.x(), area.width()),
+        keptWithin(wanted.y(), outer.height(), area.y(), area.height()) };
+}
+
+QPoint Window_Beside(const QRect& owner, const QSize& outer, const QRect& area)
+{
+    const int left = owner.x() + (owner.width() - outer.width()) / 2;
+    QPoint wanted;
+    if (owner.y() + owner.height() + outer.height() <= area.y() + area.height())
+        wanted = { left, owner.y() + owner.height() };
+    else if (owner.y() - outer.height() >= area.y())
+        wanted = { left, owner.y() - outer.height() };
+    else
+        wanted = Window_Centred(area, outer);
+    return Window_Kept_Within(wanted, outer, area);
+}
+
+QRect Screen_Area_Holding(const QList<QRect>& areas, const QPoint& point)
+{
+    QRect nearest;
+    int best = std::numeric_limits<int>::max();
+    for (const QRect& area : areas) {
+        const int away = distance(area, point);
+        if (away < best) {
+            best = away;
+            nearest = area;
+        }
+    }
+    return nearest;
 }

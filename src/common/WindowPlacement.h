@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 // The WindowPlacementFile: a window's place and size between runs, four lines
@@ -36,3 +40,23 @@ TwipRect Window_Placement_Apply(
 // A saved top (or left) on a screen extent: 200 at most 200, else the value
 // while the window still fits, else the screen extent less the window's.
 int Window_Placement_Clamp(int saved, int screenExtent, int windowExtent);
+
+// Where windows open, in pixels of the desktop. A window's size here is its
+// outer size, its frame included.
+
+// The top left corner of a window of `outer` size centred on `over`.
+QPoint Window_Centred(const QRect& over, const QSize& outer);
+
+// `wanted` moved as little as needed for a window of `outer` size to lie
+// wholly within `area`. A window larger than the area keeps its top left
+// corner in it, so its title bar stays within reach.
+QPoint Window_Kept_Within(const QPoint& wanted, const QSize& outer, const QRect& area);
+
+// A message about the window `owner`: centred beside it, below it where it
+// fits within `area`, else above it, else centred on the area; always kept
+// within the area.
+QPoint Window_Beside(const QRect& owner, const QSize& outer, const QRect& area);
+
+// The area (of the screens' available areas) that holds `point`; the nearest
+// one when none does; an empty rectangle when there are none.
+QRect Screen_Area_Holding(const QList<QRect>& areas, const QPoint& point);

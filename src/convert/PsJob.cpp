@@ -273,7 +273,8 @@ bool askTargetName(QString& target, const QString& storedJob)
             continue;
         if (!QFileInfo::exists(target))
             return false;
-        if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo, QStringLiteral("確認"))
+        if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo,
+                QStringLiteral("確認"))
             == Ui::Yes)
             return true;
     }

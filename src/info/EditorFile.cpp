@@ -49,7 +49,8 @@ int Editor_Save(const QString& text, const QString& file)
 
 bool Editor_Delete(const QString& file)
 {
-    if (!QFile::exists(file) || Msg_Box(QStringLiteral("削除します"), Ui::YesNo, QStringLiteral("確認")) == Ui::No)
+    if (!QFile::exists(file)
+        || Msg_Box(QStringLiteral("削除します"), Ui::YesNo | Ui::DefaultNo, QStringLiteral("確認")) == Ui::No)
         return false;
     return QFile::remove(file);
 }

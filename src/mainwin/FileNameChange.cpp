@@ -188,7 +188,8 @@ QString File_Name_Change(const QString& currentName, const QString& outputFolder
         // A name differing only in letter case is the same file where the
         // file system ignores letter case.
         if (Existfile(to) == 1 && !Same_File(from, to)) {
-            if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo, kConfirm) != Ui::Yes)
+            if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo, kConfirm)
+                != Ui::Yes)
                 continue;
             if (!Trash_File(to)) {
                 Report_Failure(Err::PathFileAccess, QStringLiteral("ゴミ箱に移せないため上書きしません : ") + to,

@@ -47,9 +47,10 @@ bool exists(const QString& path)
     return Existfile(path) == 1;
 }
 
+// Each question here replaces or deletes a file: No is the default.
 bool askedYes(const QString& question)
 {
-    return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
+    return Msg_Box(question, Ui::YesNo | Ui::DefaultNo, kConfirm) == Ui::Yes;
 }
 
 } // namespace

@@ -86,7 +86,7 @@ bool PageExtraction::save()
     const QString extract = extractPath();
     if (extract.isEmpty() || !exists(extract))
         return false;
-    if (Msg_Box(QStringLiteral("上書き保存します"), Ui::YesNo, kConfirm) != Ui::Yes)
+    if (Msg_Box(QStringLiteral("上書き保存します"), Ui::YesNo | Ui::DefaultNo, kConfirm) != Ui::Yes)
         return false;
     PendingOutput replaced(source_());
     const Steps::Failure failure = replaced.produce([&](const QString& path) -> Steps::Failure {
@@ -109,7 +109,7 @@ void PageExtraction::close()
     const QString extract = extractPath();
     if (extract.isEmpty() || !exists(extract))
         return;
-    if (Msg_Box(QStringLiteral("削除します = ") + extractName_, Ui::YesNo, kConfirm) != Ui::Yes)
+    if (Msg_Box(QStringLiteral("削除します = ") + extractName_, Ui::YesNo | Ui::DefaultNo, kConfirm) != Ui::Yes)
         return;
     QFile::remove(extract);
     setExtractName({});

@@ -17,7 +17,7 @@ void HeadlessUi::write(const QString& title, const QString& text)
 int HeadlessUi::messageBox(const QString& text, int buttons, const QString& title)
 {
     write(title, text);
-    switch (buttons) {
+    switch (buttonSet(buttons)) {
     case YesNo:
         return No;
     case YesNoCancel:

@@ -10,6 +10,11 @@ public:
     // Button sets of the message box; the icon follows from the set
     // (exclamation for OkOnly, question mark otherwise).
     enum Buttons { OkOnly = 0, YesNoCancel = 3, YesNo = 4 };
+    // Added to YesNo or YesNoCancel: No is the default button (the original's
+    // second-button flag), for questions whose Yes replaces or deletes.
+    static constexpr int DefaultNo = 256;
+    // The button set of `buttons`, without the default flag.
+    static constexpr int buttonSet(int buttons) { return buttons & ~DefaultNo; }
     // Answers, as the message boxes of the original system number them.
     enum Answer { NoAnswer = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 

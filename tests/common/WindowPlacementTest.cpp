@@ -57,4 +57,77 @@ TEST(WindowPlacementApply, ShortBadAndSmallLines)
         (TwipRect { 200, 1200, 3000, 6000 }));
 }
 
+// Two screens side by side: the left one 1280×1024, the right one 1920×1080.
+const QRect kLeftScreen(0, 0, 1280, 1024);
+const QRect kRightScreen(1280, 0, 1920, 1080);
+
+// A window centred over its owner on the screen that holds the owner, as the
+// windows open.
+QPoint centredOver(const QRect& owner, const QSize& outer)
+{
+    const QRect area = Screen_Area_Holding({ kLeftScreen, kRightScreen }, owner.center());
+    return Window_Kept_Within(Window_Centred(owner, outer), outer, area);
+}
+
+TEST(WindowCentred, KeptWithinTheScreenOfItsOwner)
+{
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize outer;
+        QPoint expected;
+    };
+    // The main window is 561×90 with its frame; the settings window 521×360.
+    const QSize settings(521, 360);
+    for (const Case& c : {
+             Case { "owner at the top left", { 0, 0, 561, 90 }, settings, { 20, 0 } },
+             Case { "owner at the top right", { 719, 0, 561, 90 }, settings, { 739, 0 } },
+             Case { "owner at the bottom left", { 0, 934, 561, 90 }, settings, { 20, 664 } },
+             Case { "owner at the bottom right", { 719, 934, 561, 90 }, settings, { 739, 664 } },
+             Case { "owner in the middle", { 360, 467, 561, 90 }, settings, { 380, 332 } },
+             Case { "window larger than the screen", { 360, 467, 561, 90 }, { 1400, 1100 }, { 0, 0 } },
+             Case { "window as large as the screen", { 0, 934, 561, 90 }, { 1280, 1024 }, { 0, 0 } },
+             Case { "owner at the top left of the right screen", { 1290, 10, 561, 90 }, settings, { 1310, 0 } },
+             Case { "owner mostly on the right screen", { 1200, 500, 561, 90 }, settings, { 1280, 365 } },
+             Case { "owner past the bottom of the left screen", { 900, 990, 561, 90 }, settings, { 759, 664 } },
+             Case { "window larger than the right screen", { 2000, 0, 561, 90 }, { 2000, 1200 }, { 1280, 0 } },
+             Case { "owner off every screen", { -3000, 100, 561, 90 }, settings, { 0, 0 } },
+         })
+        EXPECT_EQ(centredOver(c.owner, c.outer), c.expected) << c.what;
+}
+
+TEST(WindowCentred, OnTheScreenAndTheNearestScreen)
+{
+    EXPECT_EQ(Window_Centred(kLeftScreen, QSize(400, 300)), QPoint(440, 362));
+    EXPECT_EQ(Window_Centred(kRightScreen, QSize(400, 300)), QPoint(2040, 390));
+    // Centred over an owner off to the left of the left screen, the window
+    // moves onto it; below the right screen, onto that one.
+    EXPECT_EQ(Screen_Area_Holding({ kLeftScreen, kRightScreen }, { -50, 500 }), kLeftScreen);
+    EXPECT_EQ(Screen_Area_Holding({ kLeftScreen, kRightScreen }, { 2000, 1500 }), kRightScreen);
+    EXPECT_EQ(Screen_Area_Holding({ kLeftScreen, kRightScreen }, { 1279, 5 }), kLeftScreen);
+    EXPECT_EQ(Screen_Area_Holding({}, { 10, 10 }), QRect());
+}
+
+TEST(WindowBeside, LeavesItsOwnerInSight)
+{
+    struct Case {
+        const char* what;
+        QRect owner;
+        QPoint expected;
+    };
+    // A message 200×100 about a window 280×200.
+    const QSize message(200, 100);
+    for (const Case& c : {
+             Case { "room below", { 500, 412, 280, 200 }, { 540, 612 } },
+             Case { "no room below", { 500, 824, 280, 200 }, { 540, 724 } },
+             Case { "owner at the top left", { 0, 0, 280, 200 }, { 40, 200 } },
+             Case { "owner at the bottom right", { 1000, 824, 280, 200 }, { 1040, 724 } },
+             Case { "owner reaching past the left edge", { -150, 300, 280, 200 }, { 0, 500 } },
+             Case { "room neither below nor above", { 0, 0, 1280, 1024 }, { 540, 462 } },
+         })
+        EXPECT_EQ(Window_Beside(c.owner, message, kLeftScreen), c.expected) << c.what;
+    // Beside an owner on the right screen, within that screen.
+    EXPECT_EQ(Window_Beside({ 3000, 100, 280, 200 }, message, kRightScreen), QPoint(3000, 300));
+}
+
 } // namespace

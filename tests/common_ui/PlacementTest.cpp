@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -78,6 +79,43 @@ TEST_F(PlacementTest, Centring)
     Center_On_Screen(&window);
     window.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(window.pos(), QPoint(150, 160));
+}
+
+// A window laid out by its layout is centred with the size it shows with,
+// and kept within the screen over an owner in a corner.
+TEST_F(PlacementTest, CentredWithItsRealSizeAndKeptOnTheScreen)
+{
+    const auto laidOut = [](QWidget& window) {
+        auto* content = new QWidget(&window);
+        content->setFixedSize(500, 400);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    };
+    QWidget centred;
+    laidOut(centred);
+    Center_On_Screen(&centred);
+    EXPECT_EQ(centred.size(), QSize(500, 400));
+    EXPECT_EQ(centred.pos(), QPoint(screen.x() + (screen.width() - 500) / 2, screen.y() + (screen.height() - 400) / 2));
+
+    QWidget owner;
+    owner.setGeometry(screen.x(), screen.y(), 300, 50);
+    QWidget over;
+    laidOut(over);
+    Center_Over(&over, &owner);
+    EXPECT_EQ(over.pos(), screen.topLeft()) << "centred over the owner it would reach above and left of the screen";
+
+    owner.move(screen.right() - 300, screen.bottom() - 50);
+    Center_Over(&over, &owner);
+    EXPECT_EQ(over.pos(), QPoint(screen.right() + 1 - 500, screen.bottom() + 1 - 400));
+
+    // A message beside its owner leaves the owner in sight.
+    QWidget message;
+    message.resize(200, 100);
+    owner.setGeometry(screen.x() + 100, screen.y() + 100, 300, 200);
+    Place_Beside(&message, &owner);
+    EXPECT_EQ(message.pos(), QPoint(screen.x() + 150, screen.y() + 300));
 }
 
 TEST_F(PlacementTest, TopmostShowsTheWindowInItsPlace)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -20,6 +21,7 @@ protected:
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
+        QLocale::setDefault(QLocale::system());
     }
 
     static QString acceptText(QFileDialog::FileMode mode)
@@ -34,6 +36,8 @@ protected:
 TEST_F(QtTranslationsTest, QuestionsAndPickersSpeakJapanese)
 {
     ASSERT_TRUE(Load_Qt_Japanese(*qApp));
+    // The file dialog's types follow the default locale.
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
 
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

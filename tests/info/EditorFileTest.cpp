@@ -86,7 +86,7 @@ TEST_F(EditorFileTest, DeletingAsksFirstAndNoKeepsTheFile)
     EXPECT_FALSE(QFile::exists(file));
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown.at(1).text, QStringLiteral("削除します"));
-    EXPECT_EQ(ui.shown.at(1).buttons, Ui::YesNo);
+    EXPECT_EQ(ui.shown.at(1).buttons, Ui::YesNo | Ui::DefaultNo);
 
     EXPECT_FALSE(Editor_Delete(file)) << "a missing file asks nothing";
     EXPECT_EQ(ui.shown.size(), 2);

@@ -53,7 +53,13 @@ TEST_F(PopTxtTest, AFileIsLoadedSavedGivenAPathAndDeleted)
     QString text;
     QTimer::singleShot(0, &window, [&] {
         auto* Text1 = child<QPlainTextEdit>("Text1");
-        EXPECT_EQ(child<QLineEdit>("Text2")->text(), file);
+        // The path has a row as wide as the window and shows from its start.
+        auto* Text2 = child<QLineEdit>("Text2");
+        EXPECT_EQ(Text2->text(), file);
+        EXPECT_GE(Text2->width(), window.width() * 9 / 10);
+        EXPECT_EQ(Text2->cursorPosition(), 0);
+        EXPECT_EQ(Text2->toolTip(), file);
+        EXPECT_EQ(Text2->accessibleDescription(), file);
         EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk"));
         EXPECT_FALSE(Text1->isReadOnly());
 

@@ -162,7 +162,7 @@ TEST_F(OverwriteTest, YesMovesTheOtherFileToTheTrashFirst)
     ASSERT_EQ(shownKinds(), (QStringList { QStringLiteral("prompt"), QStringLiteral("message") }));
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("同じファイルが存在します．上書きしますか"));
     EXPECT_EQ(ui.shown[1].title, QStringLiteral("確認"));
-    EXPECT_EQ(ui.shown[1].buttons, int(Ui::YesNo));
+    EXPECT_EQ(ui.shown[1].buttons, int(Ui::YesNo | Ui::DefaultNo));
     EXPECT_EQ(actions.fileName(), QStringLiteral("new.PDF"));
     EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("new.PDF") });
     EXPECT_EQ(readFile(output(QStringLiteral("new.PDF"))), QByteArray("report"));

@@ -225,7 +225,7 @@ TEST_F(SaveTest, OverAnExistingFileOnlyWhenAnsweredYes)
         actions.save();
         ASSERT_EQ(ui.shown.size(), 2);
         EXPECT_EQ(ui.shown[1].text, QStringLiteral("同じファイルが存在します．上書きしますか"));
-        EXPECT_EQ(ui.shown[1].buttons, int(Ui::YesNo));
+        EXPECT_EQ(ui.shown[1].buttons, int(Ui::YesNo | Ui::DefaultNo));
         EXPECT_EQ(readFile(target), answer == Ui::Yes ? QByteArray("report") : QByteArray("older"));
     }
 }
@@ -274,6 +274,7 @@ TEST_F(DeleteTest, YesTrashesTheWindowsFilesAndLeavesTheUsersOwn)
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("削除します"));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[0].buttons, int(Ui::YesNo | Ui::DefaultNo)) << "Enter must not delete";
     EXPECT_EQ(outputFiles(), usersFiles);
     expectTrashedWindowFiles();
     EXPECT_EQ(actions.fileName(), QString());
@@ -294,6 +295,7 @@ TEST_F(DeleteTest, QuitOnYesTrashesTheSameFiles)
     actions.quit();
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("ファイルを削除します"));
+    EXPECT_EQ(ui.shown[0].buttons, int(Ui::YesNo | Ui::DefaultNo)) << "Enter must not delete";
     EXPECT_EQ(outputFiles(), usersFiles);
     expectTrashedWindowFiles();
 }

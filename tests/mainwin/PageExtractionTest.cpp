@@ -113,9 +113,13 @@ TEST_F(PageExtractionTest, SaveReplacesTheShownFileOnlyWhenTheUserAgrees)
     extraction.lastPage = QStringLiteral("4");
     extraction.run();
 
+    ui.shown.clear();
     ui.answers = { Ui::No };
     EXPECT_FALSE(extraction.save());
     EXPECT_EQ(readFile(output(shown)), kFivePages);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("上書き保存します"));
+    EXPECT_EQ(ui.shown[0].buttons, int(Ui::YesNo | Ui::DefaultNo)) << "Enter must not replace the shown file";
 
     ui.answers = { Ui::Yes };
     EXPECT_TRUE(extraction.save());
@@ -134,6 +138,7 @@ TEST_F(PageExtractionTest, CloseOffersToDeleteTheExtract)
     extraction.close();
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("削除します = report-2.PDF"));
+    EXPECT_EQ(ui.shown[0].buttons, int(Ui::YesNo | Ui::DefaultNo)) << "Enter must not delete the extract";
     EXPECT_EQ(extraction.extractName(), QStringLiteral("report-2.PDF"));
 
     ui.answers = { Ui::Yes };

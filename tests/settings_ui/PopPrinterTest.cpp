@@ -55,8 +55,9 @@ TEST_F(PopPrinterTest, ListsTheQueuesInOrderWithTheDefaultForAnEmptyName)
     EXPECT_FALSE(window.isVisible());
 }
 
-// The three ways out: a button that takes (or takes nothing), Esc, and the
-// title bar's close button, which leaves the caller's name.
+// The ways out: a button that takes (or takes nothing), Enter or a double
+// click on a queue, which take it, Esc, and the title bar's close button,
+// which leaves the caller's name.
 TEST_F(PopPrinterTest, EachWayOutAnswersItsOwnName)
 {
     struct Case {
@@ -73,6 +74,18 @@ TEST_F(PopPrinterTest, EachWayOutAnswersItsOwnName)
             },
             QStringLiteral("Annex") },
         { "a vanished printer selects nothing", QStringLiteral("Gone"), [this] { click("CMD_LUP_SET"); }, QString() },
+        { "Enter on the highlighted queue", QStringLiteral("Office"),
+            [this] {
+                list()->setCurrentRow(2);
+                QTest::keyClick(list(), Qt::Key_Return);
+            },
+            QStringLiteral("Annex") },
+        { "a double click on a queue", QStringLiteral("Annex"),
+            [this] {
+                QTest::mouseDClick(
+                    list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+            },
+            QStringLiteral("R3817") },
         { "back", QStringLiteral("Office"), [this] { click("CMD_LUP_RET"); }, QString() },
         { "Esc", QStringLiteral("Office"), [this] { QTest::keyClick(list(), Qt::Key_Escape); }, QString() },
         { "title bar", QStringLiteral("Office"), [this] { EXPECT_TRUE(window.close()); }, QStringLiteral("Office") },

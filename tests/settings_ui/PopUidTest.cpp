@@ -126,4 +126,20 @@ TEST_F(PopUidTest, BrowseButtonsFillTheirBoxes)
     });
 }
 
+TEST_F(PopUidTest, TabWalksTheBoxesAndButtonsInTheOrderTheyAreSeen)
+{
+    QStringList walked;
+    const QWidget* first = box(0);
+    const QWidget* at = first;
+    do {
+        if (!at->isHidden() && (at->focusPolicy() & Qt::TabFocus) && at->window() == &window)
+            walked << at->objectName();
+        at = at->nextInFocusChain();
+    } while (at != first);
+    // Top to bottom; the "参照" buttons right of their boxes; 保存 before 閉.
+    EXPECT_EQ(walked,
+        (QStringList { "Text1_0", "Text1_1", "Text1_2", "Text1_6", "Command3", "Text1_10", "Command9", "Text1_7",
+            "Text1_8", "Text1_9", "Command1", "Command2" }));
+}
+
 } // namespace

@@ -1,8 +1,70 @@
 #include "common/ui/Pickers.h"
 
+#include "common/ui/Placement.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QTreeView>
+
+namespace {
+
+enum Column { Name, Size, Type, Modified };
+
+// The file list's type and date in Japanese whatever the user's locale: Qt
+// writes the date in the system's locale and the type in the default one.
+class JapaneseColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != Type && index.column() != Modified))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == Modified)
+            return japanese_.toString(files->lastModified(source), QStringLiteral("yyyy/MM/dd HH:mm"));
+        const QFileInfo info = files->fileInfo(source);
+        const QMimeType type = info.isDir() ? mimeTypes_.mimeTypeForName(QStringLiteral("inode/directory"))
+                                            : mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QLocale japanese_ { QLocale::Japanese, QLocale::Japan };
+    QMimeDatabase mimeTypes_;
+};
+
+// Qt's own dialog (the desktop's would follow the user's locale), in
+// Japanese, wide enough for its columns, placed like the program's windows.
+QString shown(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new JapaneseColumns(&dialog));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(860, 480);
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        for (const auto& [column, width] : { std::pair { Name, 360 }, { Size, 90 }, { Type, 190 }, { Modified, 140 } })
+            header->resizeSection(column, width);
+    }
+    if (QWidget* owner = dialog.parentWidget())
+        Center_Over(&dialog, owner);
+    else
+        Center_On_Screen(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
 
 void Browse_Folder_Into(QLineEdit* box)
 {
@@ -22,8 +84,10 @@ void Pick_File_Into(QLineEdit* box, QString filter, QString initialFolder, QStri
 
 QString Folder_Dialog(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(
-        QApplication::activeWindow(), QStringLiteral("フォルダを選択してください"), start, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("フォルダを選択してください"), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return shown(dialog);
 }
 
 QString File_Dialog(const QString& filter, const QString& initialFolder, const QString& fileName)
@@ -37,7 +101,5 @@ QString File_Dialog(const QString& filter, const QString& initialFolder, const Q
         dialog.setDirectory(initialFolder);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return shown(dialog);
 }

@@ -8,11 +8,23 @@ class QWidget;
 // Window services shared by every window: centring, staying on top, the
 // place and size kept between runs (common/WindowPlacement.h), combo entries.
 
-// Centres a window in its normal state on its screen.
+// Where a window opens. Each routine first brings a window not yet shown to
+// the size it will show with, and keeps it wholly within the available area
+// of the screen that holds its owner (the window's parent, else the active
+// window), its frame included; once shown, it is placed once more by the
+// same rule with its frame as the window manager drew it.
+
+// Centres a window in its normal state on the screen.
 void Center_On_Screen(QWidget* window);
 // Centres a window in its normal state over its owner, unless the owner is
-// minimized; the window may then reach past the screen.
+// minimized.
 void Center_Over(QWidget* window, QWidget* owner);
+// Places a message about `owner` (the active window when null) beside it,
+// so that it leaves the owner in sight: below it, else above it.
+void Place_Beside(QWidget* window, QWidget* owner = nullptr);
+// Keeps a window where it is, but wholly within the available area of its
+// screen.
+void Keep_On_Screen(QWidget* window);
 // Puts the window above all others (or back among them) and shows it,
 // keeping its place and size.
 void Set_Topmost(QWidget* window, bool topmost);

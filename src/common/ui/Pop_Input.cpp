@@ -129,6 +129,8 @@ QString Pop_Input::ask(
         if (wanted > Pixels_To_Twips(Text1->width()) && wanted < screenWidth)
             resize(Twips_To_Pixels(wanted), height());
     }
+    // Widened to one side, it could reach past the screen.
+    Keep_On_Screen(this);
 
     if (Modal != 1)
         Set_Topmost(this, Front_View != 0);

@@ -8,6 +8,8 @@
 bool Load_Qt_Japanese(QCoreApplication& app)
 {
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    // Qt's texts that follow the default locale (file types) read Japanese too.
+    QLocale::setDefault(japanese);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // "qt" gathers the catalogues of every Qt module; where it is missing or
     // incomplete, the base module's own catalogue still covers the dialogs.

@@ -1,6 +1,7 @@
 #include "common/ui/WindowUi.h"
 
 #include "common/ui/Pickers.h"
+#include "common/ui/Placement.h"
 #include "common/ui/Pop_Input.h"
 #include "common/ui/Pop_msg.h"
 
@@ -12,7 +13,7 @@ int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
     QMessageBox box;
     box.setWindowTitle(title);
     box.setText(text);
-    switch (buttons) {
+    switch (buttonSet(buttons)) {
     case YesNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -26,6 +27,9 @@ int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    if (buttons & DefaultNo)
+        box.setDefaultButton(QMessageBox::No);
+    Place_Beside(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Yes;
@@ -37,13 +41,14 @@ int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
         return Ok;
     default:
         // Closed with the window's close button: the box's escape answer.
-        return buttons == YesNo ? No : buttons == YesNoCancel ? Cancel : Ok;
+        return buttonSet(buttons) == YesNo ? No : buttonSet(buttons) == YesNoCancel ? Cancel : Ok;
     }
 }
 
 int WindowUi::errorBox(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    Place_Beside(&box);
     switch (box.exec()) {
     case QMessageBox::Retry:
         return Retry;

@@ -75,8 +75,6 @@ Pop_GS::Pop_GS()
     connect(Command3, &QPushButton::clicked, this, &Pop_GS::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, [] { Add_Remove_Programs(0); });
     connect(Command5, &QPushButton::clicked, this, [] { Printers_Folder_Open(); });
-
-    Center_On_Screen(this);
 }
 
 void Pop_GS::Main()
@@ -84,6 +82,7 @@ void Pop_GS::Main()
     const bool found = Gs_Setup_Open(Gs_Exe_Path);
     Text1->setText(Gs_Exe_Path);
     Command4->setEnabled(found);
+    Center_On_Screen(this);
     exec();
 }
 

@@ -79,7 +79,7 @@ Pop_txt::Pop_txt()
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label_IME);
-    top->addWidget(Text2, 1);
+    top->addStretch(1);
     top->addWidget(Command4);
     top->addWidget(Command3);
     top->addWidget(Command2);
@@ -89,8 +89,10 @@ Pop_txt::Pop_txt()
     bottom->addWidget(Command5);
     auto* layout = new QGridLayout(this);
     layout->addLayout(top, 0, 0);
-    layout->addWidget(Text1, 1, 0);
-    layout->addLayout(bottom, 2, 0);
+    // The file's path has a row of its own, as wide as the window.
+    layout->addWidget(Text2, 1, 0);
+    layout->addWidget(Text1, 2, 0);
+    layout->addLayout(bottom, 3, 0);
 
     connect(Command1, &QPushButton::clicked, this, &Pop_txt::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Pop_txt::Command2_Click);
@@ -114,6 +116,11 @@ bool Pop_txt::Main(QString& TXT, const QString& file, const QString& cap, int Mo
 
     File_txt = file;
     Text2->setText(file);
+    // A path longer than the box shows from its start; the whole of it is
+    // the box's tooltip and description.
+    Text2->setCursorPosition(0);
+    Text2->setToolTip(file);
+    Text2->setAccessibleDescription(file);
     Command2->setVisible(!file.isEmpty());
     Command3->setVisible(!file.isEmpty());
     Text1->setPlainText(Editor_Opening_Text(TXT, file));

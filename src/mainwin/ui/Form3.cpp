@@ -93,12 +93,12 @@ Form3::Form3(Context& context, std::function<QString()> source, QWidget* parent)
         return data;
     });
     showState();
-    Center_On_Screen(this);
 }
 
 void Form3::Main()
 {
     showState();
+    Center_On_Screen(this);
     exec();
 }
 

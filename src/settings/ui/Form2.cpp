@@ -100,7 +100,6 @@ Form2::Form2(Context& context, SettingsWindows windows, QWidget* parent)
     bindFields();
     for (QWidget* box : { static_cast<QWidget*>(text1_0_), static_cast<QWidget*>(imgViewSoft_) })
         box->installEventFilter(this);
-    centre();
 }
 
 void Form2::Main()

@@ -51,6 +51,8 @@ Pop_Printer::Pop_Printer()
     CMD_LUP_SET->setGeometry(buttonLeft, kMargin, kButtonWidth, kButtonHeight);
     CMD_LUP_RET->setGeometry(buttonLeft, client->height() - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
     connect(CMD_LUP_SET, &QPushButton::clicked, this, &Pop_Printer::CMD_LUP_SET_Click);
+    // Enter on the highlighted printer, or a double click on one, takes it as "設定" does.
+    connect(List1, &QListWidget::itemActivated, this, &Pop_Printer::CMD_LUP_SET_Click);
     connect(CMD_LUP_RET, &QPushButton::clicked, this, &Pop_Printer::reject);
 
     auto* layout = new QVBoxLayout(this);

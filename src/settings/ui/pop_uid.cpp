@@ -3,6 +3,7 @@
 #include "common/MsgBox.h"
 #include "common/ui/Pickers.h"
 #include "common/ui/Placement.h"
+#include "common/ui/TabOrder.h"
 #include "common/ui/WindowMetrics.h"
 #include "settings/Identity.h"
 
@@ -111,8 +112,7 @@ pop_uid::pop_uid(UserIdentity& identity, const QString& userFolder)
     connect(Command2, &QPushButton::clicked, this, &pop_uid::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, [this] { Browse_Folder_Into(Text1.at(kSharedRootBox)); });
     connect(Command9, &QPushButton::clicked, this, [this] { Browse_Folder_Into(Text1.at(kKrvRootBox)); });
-
-    Center_On_Screen(this);
+    Tab_Order_By_Place(this);
 }
 
 void pop_uid::Main(const QString& text)
@@ -121,6 +121,7 @@ void pop_uid::Main(const QString& text)
     Load_ini();
     for (std::size_t i = 0; i < kBoxes.size(); ++i)
         Text1.at(i)->setText(identity_.*kBoxes.at(i).field);
+    Center_On_Screen(this);
     exec();
 }
 
