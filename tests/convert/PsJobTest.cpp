@@ -405,8 +405,9 @@ TEST_F(PsJobConvert, ManualNamingAsksUntilTheNameIsFreeOrMayBeReplaced)
         QStringList shown;
         for (const ScriptedUi::Shown& dialog : ui.shown) {
             if (dialog.kind != QStringLiteral("file")) {
-                if (dialog.text == taken)
+                if (dialog.text == taken) {
                     EXPECT_EQ(dialog.buttons, int(Ui::YesNo | Ui::DefaultNo)) << "Enter must not replace";
+                }
                 shown << dialog.text;
                 continue;
             }

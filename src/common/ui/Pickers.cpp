@@ -48,11 +48,11 @@ QString shown(QFileDialog& dialog)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new JapaneseColumns(&dialog));
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.resize(860, 480);
+    dialog.resize(900, 480);
     if (auto* list = dialog.findChild<QTreeView*>()) {
         QHeaderView* header = list->header();
         header->setStretchLastSection(false);
-        for (const auto& [column, width] : { std::pair { Name, 360 }, { Size, 90 }, { Type, 190 }, { Modified, 140 } })
+        for (const auto& [column, width] : { std::pair { Name, 300 }, { Size, 90 }, { Type, 180 }, { Modified, 150 } })
             header->resizeSection(column, width);
     }
     if (QWidget* owner = dialog.parentWidget())
