@@ -82,8 +82,10 @@ TEST_F(PopPrinterTest, EachWayOutAnswersItsOwnName)
             QStringLiteral("Annex") },
         { "a double click on a queue", QStringLiteral("Annex"),
             [this] {
-                QTest::mouseDClick(
-                    list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+                list()->doItemsLayout();
+                const QPoint at = list()->visualItemRect(list()->item(1)).center();
+                QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
             },
             QStringLiteral("R3817") },
         { "back", QStringLiteral("Office"), [this] { click("CMD_LUP_RET"); }, QString() },
