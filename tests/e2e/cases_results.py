@@ -93,11 +93,13 @@ def failed_extraction_leaves_no_earlier_extract(session):
     press(window, ("実行",))
     press(session.app.window_saying("NG", "the answer NG"), YES)
     check(not os.path.exists(extract), "the earlier extract is still there")
+    check("30-40" in session.error_log(), "the log does not tell why: " + session.error_log())
     press(window, ("閉",))
     wait_for(lambda: gone(window), "the page extraction window to close")
     check(not any(DELETE_QUESTION in t for w in session.app.windows() for t in texts_in(w)), "閉 offered a deletion")
     check(read(session.result) == result, "the shown file changed")
-    check(sorted(os.listdir(session.output)) == ["Report.PDF"], "left " + ", ".join(os.listdir(session.output)))
+    left = sorted(os.listdir(session.output))
+    check(left == ["R3817.ERR", "Report.PDF"], "left " + ", ".join(left))
 
 
 def extract_of_a_protected_result_stays_protected(session):
@@ -129,7 +131,15 @@ def extract_of_a_protected_result_stays_protected(session):
         type_into(field_named(window, "ページ-開始"), "2")
         type_into(field_named(window, "終了"), "3")
         press(window, ("実行",))
-        press(app.window_saying("OK", "the answer OK"), YES)
+        # The main window's status line reads "Security OK": the answer is
+        # the box whose text is "OK".
+        answer = wait_for(
+            lambda: next(
+                (w for w in app.windows() if w.name not in (MAIN_TITLE, EXTRACT_TITLE) and "OK" in texts_in(w)), None
+            ),
+            "the answer OK",
+        )
+        press(answer, YES)
         extract = session.output_file("Report-2.PDF")
         wait_for_file(extract)
         check(qpdf("--requires-password", extract).returncode == 0, "the extract opens without a password")
