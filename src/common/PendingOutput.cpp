@@ -185,6 +185,19 @@ QString Move_As_New(const QString& source, const QString& target, const QString&
     return {};
 }
 
+QString First_Free_Name(const QString& target, const QString& avoid)
+{
+    const QFileInfo wanted(target);
+    for (int n = 1; n <= kLastNumber; ++n) {
+        const QString candidate = numberedName(wanted, n);
+        struct stat existing { };
+        if ((avoid.isEmpty() || !Same_File(candidate, avoid)) && ::lstat(encoded(candidate).constData(), &existing) != 0
+            && errno == ENOENT)
+            return candidate;
+    }
+    return target;
+}
+
 void Sweep_Pending_Outputs(const QString& folder)
 {
     const QDir dir(folder);

@@ -66,6 +66,11 @@ private:
 // file took, "" (errno telling why) when it could not be moved.
 QString Move_As_New(const QString& source, const QString& target, const QString& avoid = {});
 
+// The first of target, "base (2).ext", "base (3).ext" … (as Move_As_New
+// numbers them) that names no file and is not `avoid`: the name of an output
+// another process is to write. Nothing holds the name until it is written.
+QString First_Free_Name(const QString& target, const QString& avoid = {});
+
 // Removes from the folder the temporaries of outputs whose process has ended
 // (a run that was killed); those of running processes stay.
 void Sweep_Pending_Outputs(const QString& folder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PendingOutput.h"
 #include "settings/ConversionSettings.h"
 
 #include <QString>
@@ -23,10 +24,12 @@ InputKind Input_Kind(const QString& path);
 inline constexpr int kNothingConverted = -1;
 
 // The road of the document's kind. PostScript is converted into the target
-// (Ps_File_Convert), unless the target is the document itself; an executable
-// is refused, and so is any other document when no output printer (Printer)
-// is set; any other document goes to `print`, which is given its kind. A
-// refusal is shown (Show_Refusal) and answers kNothingConverted; else the
-// answer is the conversion's or `print`'s.
-int Document_Convert(const QString& document, const QString& target, const ConversionSettings& settings,
-    const std::function<int(InputKind kind)>& print);
+// (Ps_File_Convert), committed as `mode` says (a derived name AsNew, never
+// the document itself), unless the target is the document itself; `target`
+// then names the file written. An executable is refused, and so is any other
+// document when no output printer (Printer) is set; any other document goes
+// to `print`, which is given its kind. A refusal is shown (Show_Refusal) and
+// answers kNothingConverted; else the answer is the conversion's or
+// `print`'s.
+int Document_Convert(const QString& document, QString& target, PendingOutput::Commit mode,
+    const ConversionSettings& settings, const std::function<int(InputKind kind)>& print);

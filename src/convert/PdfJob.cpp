@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -68,6 +69,19 @@ bool Is_Pdf_File(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && Is_Pdf_Job(file.read(sizeof kPdfMagic - 1));
+}
+
+bool Pdf_Needs_Password(const QString& path)
+{
+    try {
+        QPDF pdf;
+        openPdf(pdf, path);
+        return false;
+    } catch (const QPDFExc& failure) {
+        return failure.getErrorCode() == qpdf_e_password;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 QString Pdf_Title(const QString& path)

@@ -17,6 +17,9 @@ bool Is_Pdf_Job(const QByteArray& firstBytes);
 // Whether the file opens as a PDF.
 bool Is_Pdf_File(const QString& path);
 
+// Whether the PDF opens only with a password (a user password protects it).
+bool Pdf_Needs_Password(const QString& path);
+
 // The document title of the PDF (its /Info /Title, UTF-16 or PDFDocEncoding
 // decoded), trimmed; "" when it has none or cannot be read.
 QString Pdf_Title(const QString& path);

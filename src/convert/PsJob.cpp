@@ -280,16 +280,20 @@ bool askTargetName(QString& target, const QString& storedJob)
     }
 }
 
-// Where the user names the result, the dialog asks; where nobody can answer
-// it, the automatic name stays, and that is said. Answers how the result is
-// committed.
-PendingOutput::Commit nameTarget(QString& target, const QString& storedJob, PendingOutput::Commit automatic)
+// Whether anyone can answer the file dialog.
+bool canAsk()
 {
     const Ui* ui = runtime().ui;
-    if (!ui || !ui->canAsk()) {
-        Msg_Notice(QStringLiteral("画面がないため保存先を選べません。自動の名前で保存します : ") + target, 0);
+    return ui && ui->canAsk();
+}
+
+// Where the user names the result, the dialog asks; where nobody can answer
+// it, the automatic name stays (the result then says so, naming the file it
+// became). Answers how the result is committed.
+PendingOutput::Commit nameTarget(QString& target, const QString& storedJob, PendingOutput::Commit automatic)
+{
+    if (!canAsk())
         return automatic;
-    }
     return askTargetName(target, storedJob) ? PendingOutput::Commit::Replace : PendingOutput::Commit::AsNew;
 }
 
@@ -300,7 +304,10 @@ PendingOutput::Commit nameTarget(QString& target, const QString& storedJob, Pend
 void handToPrinter(const QString& document, const QString& baseName, const ConversionSettings& settings)
 {
     const QString captureFile = Capture_File_Path(settings.Output_Folder);
-    Capture_File_Write(captureFile, Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format));
+    // The job's process replaces the target it is given: the name made here
+    // is one that is free now.
+    Capture_File_Write(captureFile,
+        First_Free_Name(Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format), document));
     if (settings.Auto_Conv != 1) {
         Shell_file(document, 0);
         return;
@@ -329,11 +336,12 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
     Job_Ps_Path = document.absoluteFilePath();
     Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));
 
-    const int answer = Document_Convert(Job_Ps_Path, Job_Target, settings, [&](InputKind) {
-        handToPrinter(Job_Ps_Path, parts.baseName, settings);
-        end.handedOff = true;
-        return kNothingConverted;
-    });
+    const int answer
+        = Document_Convert(Job_Ps_Path, Job_Target, PendingOutput::Commit::AsNew, settings, [&](InputKind) {
+              handToPrinter(Job_Ps_Path, parts.baseName, settings);
+              end.handedOff = true;
+              return kNothingConverted;
+          });
     return answer == 0 ? Path_FileName(Job_Target) : QString();
 }
 
@@ -377,6 +385,7 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
         ending.failure = stored;
         return {};
     }
+    const bool manualUnasked = settings.Name_Mode == QStringLiteral("手動") && !canAsk();
     if (settings.Name_Mode == QStringLiteral("手動"))
         mode = nameTarget(Job_Target, Job_Ps_Path, mode);
     Dir_Make(QFileInfo(Job_Target).absolutePath());
@@ -394,6 +403,8 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
         return {};
     }
     Job_Target = result.committedPath();
+    if (manualUnasked)
+        Msg_Notice(QStringLiteral("画面がないため保存先を選べません。自動の名前で保存しました : ") + Job_Target, 0);
     if (keepFlag == 1)
         File_del(Job_Ps_Path);
     return Path_FileName(Job_Target);

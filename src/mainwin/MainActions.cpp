@@ -14,6 +14,7 @@
 #include "common/Runtime.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
+#include "convert/DocumentRoad.h"
 #include "convert/PsJob.h"
 #include "convert/TiffPdf.h"
 #include "delivery/Delivery.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -73,8 +75,7 @@ void MainActions::Main(const QString& name)
         ownFiles_ << currentPath();
     Pdf_Security_Load(context_);
     selectFormat(context_.settings.Pdf_Img == 1 ? kPdfImg : context_.settings.Format);
-    if (!fileName_.isEmpty())
-        setStatus(fileName_ + QStringLiteral(" = ") + sizeText(currentPath()));
+    showSize();
 }
 
 QString MainActions::currentPath() const
@@ -180,33 +181,35 @@ void MainActions::convert()
 {
     ConversionSettings& settings = context_.settings;
     ConversionJob& job = context_.job;
-    // Nothing to render from (a document given on the command line keeps no
-    // PostScript of its own): said, not passed over in silence.
-    if (!exists(job.Job_Ps_Path)) {
+    // Nothing to render from: said, not passed over in silence.
+    const QString source = reconversionSource();
+    if (source.isEmpty()) {
         Msg_Box(QStringLiteral("変換元の PostScript がありません : ") + job.Job_Ps_Path, Ui::OkOnly, kConfirm);
         return;
     }
     setStatus(QStringLiteral("変換開始"));
 
+    // The new result is named after the current one and, a derived name,
+    // never replaces a file: it takes the first free number.
     const QString folder = outputFolder();
     const QString baseName = Path_BaseName(job.Job_Target);
     const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
-    bool produced = false;
+    QString made;
     if (format_ == kPdfImg) {
         settings.Format = kTif;
-        const QString tiff = sibling(kTif);
         job.Job_Target = sibling(kPdf);
-        // Only the page image made here is removed; a failed run left a
-        // file of that name as it was.
-        produced = Ps_File_Convert(job.Job_Ps_Path, tiff, settings) == 0
-            && !Pdf_From_Image(tiff, folder, PendingOutput::Commit::Replace).isEmpty();
+        made = pdfFromImages(source, job.Job_Target);
     } else {
         settings.Format = format_;
         job.Job_Target = sibling(settings.Format);
-        produced = Ps_File_Convert(job.Job_Ps_Path, job.Job_Target, settings) == 0;
+        PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
+        if (Ps_File_Convert(source, output, settings) == 0)
+            made = output.committedPath();
     }
-    if (produced && !ownFiles_.contains(job.Job_Target))
-        ownFiles_ << job.Job_Target;
+    if (!made.isEmpty()) {
+        job.Job_Target = made;
+        ownFiles_ << made;
+    }
 
     setFileName(Path_FileName(job.Job_Target));
     setStatus(QStringLiteral("変換終了 ") + sizeText(currentPath()));
@@ -241,6 +244,12 @@ void MainActions::viewerII()
 void MainActions::openFolder()
 {
     Explorer_Open(outputFolder());
+}
+
+void MainActions::showSize()
+{
+    if (!fileName_.isEmpty())
+        setStatus(fileName_ + QStringLiteral(" = ") + sizeText(currentPath()));
 }
 
 bool MainActions::pdfToolPresent() const
@@ -302,6 +311,33 @@ void MainActions::matchFormatToFile()
     const QString extension = Path_Ext(currentPath());
     if (extension != format_.left(3))
         selectFormat(extension);
+}
+
+QString MainActions::reconversionSource() const
+{
+    const ConversionJob& job = context_.job;
+    if (exists(job.Job_Ps_Path))
+        return job.Job_Ps_Path;
+    if (!job.Job_Document.isEmpty() && Input_Kind(job.Job_Document) == InputKind::PostScript
+        && exists(job.Job_Document))
+        return job.Job_Document;
+    return {};
+}
+
+QString MainActions::pdfFromImages(const QString& source, const QString& pdf)
+{
+    // The page images are a step of their own, apart from the user's files.
+    const QTemporaryDir work;
+    if (!work.isValid()) {
+        Report_Failure(Err::PathFileAccess, QStringLiteral("作業フォルダを作れません : ") + work.errorString(),
+            QStringLiteral("Form1 : ") + pdf);
+        return {};
+    }
+    const QString tiff = work.filePath(QFileInfo(pdf).completeBaseName() + u'.' + kTif);
+    if (Ps_File_Convert(source, tiff, context_.settings) != 0)
+        return {};
+    PendingOutput output(pdf, PendingOutput::Commit::AsNew, source);
+    return Tif_To_Pdf(tiff, output) == 0 ? output.committedPath() : QString();
 }
 
 void MainActions::discardResult()

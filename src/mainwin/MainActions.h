@@ -50,8 +50,13 @@ public:
     // whatever the answer.
     void quit();
 
-    // Renders the kept PostScript again into the selected format.
+    // Renders the kept job again into the selected format: the stored
+    // PostScript (or PDF job), else the PostScript document the file road
+    // converted, where it still is. The new result is named after the shown
+    // one and takes the first free number when that name is taken.
     void convert();
+    // The status line shows the file's name and its size now.
+    void showSize();
     // The rename of the path field's file.
     void File_Name_Change();
     // The path of the file to the clipboard.
@@ -81,6 +86,12 @@ private:
     void setFileName(const QString& name);
     void setStatus(const QString& text);
     void matchFormatToFile();
+    // What "変換" renders: the stored job, else the PostScript document that
+    // was converted; "" when neither is there.
+    QString reconversionSource() const;
+    // The source as page images in a private folder, made into a PDF under
+    // the first free name of `pdf`; answers the file written, "" when none.
+    QString pdfFromImages(const QString& source, const QString& pdf);
     // Moves the shown file, the window's own documents and the stored
     // PostScript to the trash; other files, also of the same base name, stay.
     // What the trash refused is shown and logged, and stays where it is.

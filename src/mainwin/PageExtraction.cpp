@@ -8,6 +8,7 @@
 #include "common/PendingOutput.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
+#include "convert/PdfJob.h"
 #include "pdfsec/PdfSecFile.h"
 #include "pdfsec/PdfSecurityRuns.h"
 #include "platform/Ui.h"
@@ -15,7 +16,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -56,11 +56,19 @@ void PageExtraction::run()
         lastPage = firstPage;
         Q_EMIT changed();
     }
+    // The earlier extract goes first, so that a run that fails leaves none
+    // behind.
+    if (!extractName_.isEmpty()) {
+        QFile::remove(extractPath());
+        setExtractName({});
+    }
     const QFileInfo sourceFile(source);
-    const QString name = sourceFile.completeBaseName() + QStringLiteral("-2.") + sourceFile.suffix();
-    const QString extract = outputFolder() + name;
-    const bool made = extractFrom(source, extract) || extractFromPlainCopy(source, extract);
-    setExtractName(made ? name : QString());
+    const QString extract
+        = outputFolder() + sourceFile.completeBaseName() + QStringLiteral("-2.") + sourceFile.suffix();
+    QString written;
+    const bool made = extractFrom(source, extract, written)
+        || (Pdf_Needs_Password(source) && extractWithPassword(source, extract, written));
+    setExtractName(made ? QFileInfo(written).fileName() : QString());
     const QString answer = made ? QStringLiteral("OK") : QStringLiteral("NG");
     Msg_Box(answer, Ui::YesNo, kConfirm);
     setStatus(answer);
@@ -101,6 +109,7 @@ bool PageExtraction::save()
     }
     QFile::remove(extract);
     setExtractName({});
+    Q_EMIT sourceReplaced();
     return true;
 }
 
@@ -120,35 +129,23 @@ QString PageExtraction::outputFolder() const
     return Path_AddSep(context_.settings.Output_Folder);
 }
 
-bool PageExtraction::extractFrom(const QString& pdf, const QString& extract)
+bool PageExtraction::extractFrom(const QString& source, const QString& extract, QString& written)
 {
-    const ToolOutcome outcome = Pdf_Page_Range(context_, pdf, firstPage, lastPage, extract);
+    const ToolOutcome outcome = Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written);
     if (outcome.number != 0)
         Err_Log(Err_Message(outcome.number, outcome.description, kProcedure));
     return outcome.number == 0;
 }
 
-bool PageExtraction::extractFromPlainCopy(const QString& source, const QString& extract)
+bool PageExtraction::extractWithPassword(const QString& source, const QString& extract, QString& written)
 {
     Pdf_Security_Load(context_);
-    const QString procedure = QStringLiteral("PDF2UnANGO");
-    if (!QFileInfo(Pdf_Decrypt_Tool(context_)).isFile()) {
-        ErrorReport(PdfRun::ToolMissing, QStringLiteral("暗号設定ソフトウェアが指定されていません"), procedure, true);
-        return false;
-    }
-    // Private to this user; the plain copy goes with the folder.
-    const QTemporaryDir folder;
-    const QString plain = folder.filePath(QStringLiteral("plain.pdf"));
-    const ToolOutcome decrypted = folder.isValid() ? Pdf_Decrypt_Into(context_, source, plain)
-                                                   : ToolOutcome { Err::DeviceIo, folder.errorString() };
-    if (decrypted.number != 0) {
+    const ToolOutcome outcome = Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written, true);
+    if (outcome.number != 0)
         ErrorReport(PdfRun::ToolFailed,
-            QStringLiteral("解除エラー ") + QFileInfo(source).fileName() + QStringLiteral(" : ")
-                + decrypted.description,
-            procedure, false);
-        return false;
-    }
-    return extractFrom(plain, extract);
+            QStringLiteral("解除エラー ") + QFileInfo(source).fileName() + QStringLiteral(" : ") + outcome.description,
+            kProcedure, false);
+    return outcome.number == 0;
 }
 
 void PageExtraction::setStatus(const QString& text)

@@ -26,9 +26,12 @@ public:
     QString extractPath() const;
     QString status() const { return status_; }
 
-    // "実行": makes the extract. A source the tool cannot read (an encrypted
-    // one) is decrypted into a private temporary copy and the extract made
-    // from that; the source itself keeps its protection.
+    // "実行": removes the window's earlier extract, then makes the extract.
+    // A file of its name that the window did not make stays: the extract
+    // takes the first free number. A source the tool cannot read (one a
+    // password protects) is opened with the master password; the extract
+    // keeps its protection (the same passwords and permissions), and the
+    // source stays as it was.
     void run();
     // "表示": opens the extract.
     void show();
@@ -36,18 +39,21 @@ public:
     void clip();
     // "保存": after the user agrees, the extract replaces the main window's
     // file. Answers true when the window is to close. Without an extract
-    // nothing changes.
+    // nothing changes. The main window hears of it (sourceReplaced).
     bool save();
     // "閉": offers to delete the extract; the window closes either way.
     void close();
 
 Q_SIGNALS:
     void changed();
+    // "保存" put the extract in the place of the main window's file.
+    void sourceReplaced();
 
 private:
     QString outputFolder() const;
-    bool extractFrom(const QString& pdf, const QString& extract);
-    bool extractFromPlainCopy(const QString& source, const QString& extract);
+    // One attempt of the tool; `written` receives the file it wrote.
+    bool extractFrom(const QString& source, const QString& extract, QString& written);
+    bool extractWithPassword(const QString& source, const QString& extract, QString& written);
     void setStatus(const QString& text);
     void setExtractName(const QString& name);
 

@@ -142,15 +142,17 @@ void Pdf_Concat_Add(Context& context, const QString& target, const QString& sour
         ErrorReport(outcome.number, outcome.description, QStringLiteral("Pdf_Concat_Add"), false);
 }
 
-ToolOutcome Pdf_Page_Range(
-    const Context& context, const QString& source, const QString& first, const QString& last, const QString& output)
+ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const QString& first, const QString& last,
+    const QString& output, QString* written, bool withPassword)
 {
+    const QStringList password = withPassword ? QStringList { QStringLiteral("/password"), kFromInput } : QStringList();
     const PdfToolCall call { context.settings.Pdf_Ango_Soft,
-        [&](const QString& written) {
-            return QStringList { QStringLiteral("/outfile"), written, source + u'#' + first + u'-' + last };
+        [&](const QString& extract) {
+            return password + QStringList { QStringLiteral("/outfile"), extract, source + u'#' + first + u'-' + last };
         },
-        {} };
-    return Pdf_Tool_Write(call, output);
+        withPassword ? QStringList { context.pdfSecurity.Pdf_Master_Passwd } : QStringList() };
+    return Pdf_Tool_Write(
+        call, output, written ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace, written);
 }
 
 ToolOutcome Pdf_Decrypt_Into(const Context& context, const QString& source, const QString& output)

@@ -35,8 +35,12 @@ int PDF2UnANGO(Context& context, const QString& path, QString& message, int load
 // copy of the source. Failures are reported.
 void Pdf_Concat_Add(Context& context, const QString& target, const QString& source);
 
-// The pages first to last (the texts as typed) of `source` into `output`.
-ToolOutcome Pdf_Page_Range(
-    const Context& context, const QString& source, const QString& first, const QString& last, const QString& output);
+// The pages first to last (the texts as typed) of `source` into `output`,
+// which is replaced; with `written` given, `output` is a derived name: the
+// extract takes its first free name, which `written` receives. With
+// `withPassword` the source is opened with the master password (a source a
+// password protects). The extract keeps the source's protection.
+ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const QString& first, const QString& last,
+    const QString& output, QString* written = nullptr, bool withPassword = false);
 // `source` decrypted with the master password into `output`; `source` stays.
 ToolOutcome Pdf_Decrypt_Into(const Context& context, const QString& source, const QString& output);

@@ -1,7 +1,6 @@
 #include "pdfsec/PdfTool.h"
 
 #include "common/ErrorNumbers.h"
-#include "common/PendingOutput.h"
 #include "common/Process.h"
 
 #include <QFile>
@@ -39,11 +38,11 @@ bool fitsOneLine(const QStringList& secrets)
 
 } // namespace
 
-ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target)
+ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target, PendingOutput::Commit mode, QString* written)
 {
     if (!fitsOneLine(call.secrets))
         return { Err::InvalidCall, QStringLiteral("パスワードに改行は使えません") };
-    PendingOutput output(target);
+    PendingOutput output(target, mode);
     if (const Steps::Failure reserved = output.reserve(); reserved.number != 0)
         return reserved;
     // The name is the output's own; the tool creates the file itself, as it
@@ -58,5 +57,7 @@ ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target)
         outcome = Tool_Failure(QStringLiteral("出力ファイルが PDF ではありません : ") + target);
     if (outcome.number == 0)
         outcome = output.commit();
+    if (written)
+        *written = output.committedPath();
     return masked(outcome, call.secrets);
 }

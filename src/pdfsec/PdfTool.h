@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PendingOutput.h"
 #include "convert/ToolFailure.h"
 
 #include <QString>
@@ -18,7 +19,9 @@ struct PdfToolCall {
 };
 
 // Runs the tool into a unique temporary beside `target` and, when the tool
-// ended well and left a whole PDF there, renames it over `target` at once.
-// Otherwise `target` is as it was and the outcome holds the tool's words
-// (secrets masked); the temporary is removed either way.
-ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target);
+// ended well and left a whole PDF there, commits it as `mode` says: renamed
+// over `target` at once, or under its first free name. Otherwise `target` is
+// as it was and the outcome holds the tool's words (secrets masked); the
+// temporary is removed either way. `written` receives the file written.
+ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target,
+    PendingOutput::Commit mode = PendingOutput::Commit::Replace, QString* written = nullptr);

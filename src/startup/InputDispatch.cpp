@@ -3,6 +3,7 @@
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Runtime.h"
 #include "common/WholeFile.h"
 #include "convert/CaptureFile.h"
@@ -85,15 +86,25 @@ int Input_Dispatch(Context& context, const QString& input)
 {
     ConversionSettings& settings = context.settings;
     QString& target = context.job.Job_Target;
-    if (!target.isEmpty())
+    // A target that was given is replaced by a complete result; one derived
+    // from the input's name never replaces a file.
+    const bool derived = target.isEmpty();
+    if (!derived)
         settings.Format = Path_Ext(target);
     else
         target = Path_AddSep(settings.Output_Folder) + Fit_Name(Path_BaseName(input), u'.' + settings.Format);
+    const PendingOutput::Commit mode = derived ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
 
     // The input itself is never the target, whichever road it takes.
     const int answer = Refused_As_Own_Target(input, target)
         ? kNothingConverted
-        : Document_Convert(input, target, settings, [&](InputKind kind) { return printRoad(context, input, kind); });
+        : Document_Convert(input, target, mode, settings, [&](InputKind kind) {
+              // The job's own process writes the target the capture file
+              // names: a derived one is a name free now.
+              if (derived)
+                  target = First_Free_Name(target, input);
+              return printRoad(context, input, kind);
+          });
     if (runtime().exeBaseName.toUpper() == QStringLiteral("J6475")) {
         const PathParts parts = Path_Split(input);
         File_del(Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));

@@ -6,7 +6,10 @@
 
 // Converts an existing input file by its type. A given Job_Target sets the
 // Format to its extension (in its own case); an empty one becomes
-// Output_Folder + the input's base name + "." + Format. PostScript is
+// Output_Folder + the input's base name + "." + Format, a derived name that
+// never replaces a file: the result takes the first free number, "name
+// (2).TIF", and Job_Target names the file written. A given target is replaced
+// by a complete result. PostScript is
 // converted with Ghostscript; an executable is refused, and so is a target
 // that is the input itself (nothing is written). Any other document
 // is printed to the output printer (Printer), whose port hands the job back

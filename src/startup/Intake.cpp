@@ -53,6 +53,7 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
         if (isBatchWord(parts.at(i).trimmed().toUpper()))
             job.Batch = true;
     }
+    job.Job_Document = QFileInfo(parts.at(0)).absoluteFilePath();
     const int answer = Input_Dispatch(context, parts.at(0));
     job.Job_Ps_Path
         = Path_AddSep(context.settings.Output_Folder) + Fit_Name(Path_BaseName(job.Job_Target), QStringLiteral(".PS"));

@@ -129,7 +129,10 @@ TEST_F(PendingOutputTest, NewOutputsTakeTheFirstFreeNumberedName)
         QDir().mkpath(out(QString()));
         for (const QString& name : c.existing)
             writeFile(QStringLiteral("out/") + name, "kept");
-        PendingOutput output(out(c.target), PendingOutput::Commit::AsNew, c.avoid.isEmpty() ? QString() : out(c.avoid));
+        const QString avoid = c.avoid.isEmpty() ? QString() : out(c.avoid);
+        // The name another process is to write follows the same rule.
+        EXPECT_EQ(First_Free_Name(out(c.target), avoid), out(c.expected));
+        PendingOutput output(out(c.target), PendingOutput::Commit::AsNew, avoid);
         ASSERT_EQ(produce(output, "new").number, 0);
         EXPECT_EQ(output.committedPath(), out(c.expected));
         EXPECT_EQ(readFile(out(c.expected)), "new");

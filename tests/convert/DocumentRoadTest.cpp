@@ -38,9 +38,9 @@ protected:
         QDir().mkpath(settings.Output_Folder);
     }
 
-    int convert(const QString& document, const QString& target)
+    int convert(const QString& document, QString target)
     {
-        return Document_Convert(document, target, settings, [this](InputKind kind) {
+        return Document_Convert(document, target, PendingOutput::Commit::Replace, settings, [this](InputKind kind) {
             printedAs = kind;
             return 31;
         });

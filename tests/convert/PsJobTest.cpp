@@ -438,9 +438,10 @@ TEST_F(PsJobConvert, ManualNamingWithoutADisplayKeepsTheAutomaticName)
     std::rewind(standardError.get());
     QFile written;
     ASSERT_TRUE(written.open(standardError.get(), QIODevice::ReadOnly));
+    // The notice names the file written, not the name proposed.
     EXPECT_EQ(QString::fromUtf8(written.readAll()),
-        QStringLiteral("確認: 画面がないため保存先を選べません。自動の名前で保存します : ")
-            + out(QStringLiteral("Sample_Letter.PDF")) + u'\n');
+        QStringLiteral("確認: 画面がないため保存先を選べません。自動の名前で保存しました : ")
+            + out(QStringLiteral("Sample_Letter (2).PDF")) + u'\n');
 }
 
 TEST_F(PsJobConvert, ConvertsToPdfAndKeepsOrDropsThePostScript)

@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString input = FuzzRuntime::write(QStringLiteral("in.pdf"), data, size);
-    Extract_Pages({ FuzzRuntime::folder() + QStringLiteral("out.pdf"), input, 1, 1 + static_cast<int>(size % 3) });
+    Extract_Pages(
+        { FuzzRuntime::folder() + QStringLiteral("out.pdf"), input, 1, 1 + static_cast<int>(size % 3), std::nullopt });
     FuzzRuntime::reset();
     return 0;
 }

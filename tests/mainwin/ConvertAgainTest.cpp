@@ -66,8 +66,10 @@ TEST_F(ConvertAgainTest, PdfImgLeavesNoTiffAndKeepsTheSetting)
 {
     actions.selectFormat(QStringLiteral("PDFimg"));
     actions.convert();
-    EXPECT_EQ(pdfPageWidths(output(QStringLiteral("letter.PDF"))).size(), 1);
-    EXPECT_FALSE(QFile::exists(output(QStringLiteral("letter.TIF"))));
+    // The shown letter.PDF stays; the new PDF takes the next number.
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter (2).PDF"));
+    EXPECT_EQ(pdfPageWidths(output(QStringLiteral("letter (2).PDF"))).size(), 1);
+    EXPECT_TRUE(outputFiles().filter(QStringLiteral(".TIF")).isEmpty()) << outputFiles().join(u' ').toStdString();
     EXPECT_EQ(context.settings.Format, QStringLiteral("TIF"));
     EXPECT_EQ(context.settings.Pdf_Img, 0);
 }
@@ -99,6 +101,7 @@ TEST_F(ConvertAgainTest, SiblingsOfALongBaseNameAreCutToFit)
         const QString expected = base.chopped(1) + c.extension;
         EXPECT_EQ(actions.fileName(), expected);
         EXPECT_TRUE(QFile::exists(output(expected)));
+        QFile::remove(output(expected));
     }
 }
 
@@ -119,6 +122,7 @@ TEST_F(ConvertAgainTest, AStoredPdfJobIsConvertedAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected.toStdString());
+        QFile::remove(output(c.file));
         actions.selectFormat(c.selected);
         actions.convert();
         EXPECT_EQ(actions.fileName(), c.file);
@@ -128,8 +132,71 @@ TEST_F(ConvertAgainTest, AStoredPdfJobIsConvertedAgain)
     EXPECT_EQ(readFile(context.job.Job_Ps_Path), job);
 }
 
+// The new result is named after the shown one; that name, taken by an
+// earlier result or a file of the user's, is never replaced: the first free
+// number is taken and shown.
+TEST_F(ConvertAgainTest, ATakenNameIsNeverReplaced)
+{
+    const struct {
+        const char* name;
+        QString selected;
+        QStringList taken;
+        QString written;
+    } cases[] = {
+        { "free", "PNG", {}, "letter.PNG" },
+        { "taken", "PNG", { "letter.PNG" }, "letter (2).PNG" },
+        { "taken with numbers", "PNG", { "letter.PNG", "letter (2).PNG" }, "letter (3).PNG" },
+        { "the shown result's own name", "PDF", {}, "letter (2).PDF" },
+        { "PDFimg, the shown result's own name", "PDFimg", { "letter.TIF" }, "letter (2).PDF" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : outputFiles()) {
+            if (name != QStringLiteral("letter.PS") && name != QStringLiteral("letter.PDF"))
+                QFile::remove(output(name));
+        }
+        context.job.Job_Target = output(QStringLiteral("letter.PDF"));
+        for (const QString& name : c.taken)
+            result(name, "mine");
+        actions.selectFormat(c.selected);
+        actions.convert();
+
+        EXPECT_EQ(actions.fileName(), c.written);
+        EXPECT_EQ(context.job.Job_Target, output(c.written));
+        EXPECT_EQ(
+            actions.status(), QStringLiteral("変換終了 ") + Num_Text(double(QFileInfo(output(c.written)).size())));
+        EXPECT_GT(QFileInfo(output(c.written)).size(), 4);
+        for (const QString& name : c.taken)
+            EXPECT_EQ(readFile(output(name)), "mine") << name.toStdString();
+        EXPECT_EQ(readFile(output(QStringLiteral("letter.PDF"))), "earlier");
+    }
+}
+
+// A PostScript document converted on the file road keeps no stored job:
+// "変換" renders the document itself again, and leaves it where it is.
+TEST_F(ConvertAgainTest, ADocumentOfTheFileRoadIsConvertedAgainFromWhereItIs)
+{
+    QFile::remove(context.job.Job_Ps_Path);
+    const QString document = writeFile(QStringLiteral("docs/doc3.ps"), sampleBytes("letter.ps"));
+    context.job.Job_Document = document;
+    actions.selectFormat(QStringLiteral("PNG"));
+    actions.convert();
+
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter.PNG"));
+    EXPECT_TRUE(readFile(output(QStringLiteral("letter.PNG"))).startsWith("\x89PNG"));
+    EXPECT_EQ(readFile(document), sampleBytes("letter.ps"));
+
+    // "削除" takes what the window made, never the document.
+    ui.answers = { Ui::Yes };
+    EXPECT_TRUE(actions.deleteFile());
+    EXPECT_EQ(readFile(document), sampleBytes("letter.ps"));
+}
+
 TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappensAndTheUserIsTold)
 {
+    // A document that is gone is no source either.
+    context.job.Job_Document = path(QStringLiteral("docs/gone.ps"));
     QFile::remove(context.job.Job_Ps_Path);
     actions.selectFormat(QStringLiteral("PNG"));
     actions.convert();

@@ -4,6 +4,7 @@
 #include "common/ui/ElidedLabel.h"
 #include "mainwin/MainWindowFixture.h"
 #include "platform/Ui.h"
+#include "support/RecordingProgram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,6 +315,30 @@ TEST_F(Form1Test, ButtonsReachTheirActions)
     desktop.opened.clear();
     QTest::mouseDClick(pathField(), Qt::LeftButton);
     EXPECT_EQ(desktop.opened, QStringList { context.settings.Output_Folder });
+}
+
+// "保存" in the page extraction window puts the extract in the place of the
+// shown file: the status line then tells the size of the file now there.
+TEST_F(Form1Test, AfterTheExtractIsSavedTheStatusShowsTheNewSize)
+{
+    context.settings.Pdf_Ango_Soft = Write_Script(path(QStringLiteral("bin/ConcatPDF")),
+        "while [ \"$1\" != /outfile ]; do shift; done; printf '%%PDF-1.4 page\\n' > \"$2\"\n");
+    result(QStringLiteral("report.PDF"), QByteArray(2048, 'x'));
+    form.Main(QStringLiteral("report.PDF"));
+    ASSERT_EQ(statusText(), QStringLiteral("report.PDF = 2,048"));
+
+    ui.answers = { Ui::Yes, Ui::Yes }; // "OK", then "上書き保存します"
+    QTimer::singleShot(0, &form, [&] {
+        QWidget* extraction = QApplication::activeModalWidget();
+        ASSERT_NE(extraction, nullptr);
+        extraction->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        extraction->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+        extraction->hide();
+    });
+    form.findChild<QAction*>(QStringLiteral("m_select"))->trigger();
+
+    EXPECT_EQ(readFile(output(QStringLiteral("report.PDF"))), "%PDF-1.4 page\n");
+    EXPECT_EQ(statusText(), QStringLiteral("report.PDF = 14"));
 }
 
 TEST_F(Form1Test, DeleteEndsTheProgramAfterYes)

@@ -89,4 +89,36 @@ TEST_F(RealToolsTest, PageRangeCutsAndAWrongPasswordLeavesTheFile)
     EXPECT_EQ(readFile(report), locked);
 }
 
+// The extract of a result that a password protects, opened with the master
+// password, is protected as the result is: the same passwords, the same
+// permissions; a derived name that is taken gets the first free number.
+TEST_F(RealToolsTest, TheExtractOfAProtectedResultStaysProtected)
+{
+    QString message;
+    ASSERT_EQ(PDF2ANGO(context, report, message, 0), PdfRun::Done) << message.toStdString();
+    const QString extract = context.settings.Output_Folder + QStringLiteral("report-2.PDF");
+    writeFile(QStringLiteral("out/report-2.PDF"), "mine");
+    QString written;
+    const ToolOutcome outcome
+        = Pdf_Page_Range(context, report, QStringLiteral("2"), QStringLiteral("2"), extract, &written, true);
+    ASSERT_EQ(outcome.number, 0) << outcome.description.toStdString();
+    EXPECT_EQ(written, context.settings.Output_Folder + QStringLiteral("report-2 (2).PDF"));
+    EXPECT_EQ(readFile(extract), "mine");
+
+    // qpdf answers 0 when the file needs a password.
+    EXPECT_TRUE(qpdf({ QStringLiteral("--requires-password"), written }).succeeded());
+    const auto encryption = [&](const QString& file) {
+        const ProgramRun shown
+            = qpdf({ QStringLiteral("--show-encryption"), QStringLiteral("--password=") + kUser, file });
+        EXPECT_TRUE(shown.succeeded()) << shown.standardError.toStdString();
+        // The key differs from file to file; the rest is the same.
+        QStringList lines = QString::fromUtf8(shown.standardOutput).split(u'\n');
+        lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("key")); });
+        return lines;
+    };
+    EXPECT_EQ(encryption(written), encryption(report));
+    EXPECT_TRUE(encryption(written).join(u'\n').contains(QStringLiteral("print high resolution: allowed")));
+    EXPECT_FALSE(commandLines().contains(kMaster)) << commandLines().toStdString();
+}
+
 } // namespace

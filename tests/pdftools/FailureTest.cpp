@@ -106,7 +106,11 @@ TEST_F(Failures, CommandLinesTheToolsDoNotTake)
     const QString out = path(QStringLiteral("out/new.pdf"));
     expectRefused(
         {
-            { "no arguments", concat, {}, {}, "starts with /security or /outfile" },
+            { "no arguments", concat, {}, {}, "starts with /security, /outfile or /password" },
+            { "a password without a range", concat, { "/password", "-", outfile, out, five, five }, "secret\n",
+                "/password takes PASSWORD, then /outfile OUT IN#FIRST-LAST" },
+            { "a range's password not piped", concat, { "/password", "-", outfile, out, five + "#1-1" }, {},
+                "standard input ended before password 1 of 1" },
             { "RC4-sized keys", concat, { encrypt, "40", "user-secret", "master-secret", outfile, out, five }, {},
                 "KEYBITS must be 128 or 256" },
             { "a stray word where permissions go", concat,

@@ -92,4 +92,41 @@ TEST_F(JoinAndRange, AnExtractKeepsTheSourcesProtection)
     EXPECT_TRUE(asOwner->ownerPasswordMatched());
 }
 
+// A source that a password protects opens with the password piped in (the
+// master password, or the user password); the extract keeps its protection:
+// the same passwords, the same permissions.
+TEST_F(JoinAndRange, AProtectedSourceOpensWithThePasswordAndTheExtractKeepsItsProtection)
+{
+    const QString locked = writePdf(QStringLiteral("locked.pdf"), { 100, 200, 300 }, [](QPDFWriter& writer) {
+        writer.setR6EncryptionParameters(
+            "user-secret", "master-secret", false, false, false, false, false, false, qpdf_r3p_low, true);
+    });
+    for (const char* password : { "master-secret", "user-secret" }) {
+        SCOPED_TRACE(password);
+        const QString out = path(QStringLiteral("extract.pdf"));
+        const Ran ran = run(QStringLiteral("ConcatPDF"),
+            { QStringLiteral("/password"), QStringLiteral("-"), QStringLiteral("/outfile"), out,
+                locked + QStringLiteral("#2-3") },
+            QByteArray(password) + '\n');
+        ASSERT_EQ(ran.exitCode, PdfToolExitCode::Written) << ran.error.toStdString();
+        EXPECT_EQ(open(out), nullptr) << "the extract opens without a password";
+        EXPECT_EQ(pageWidths(out, "user-secret"), (QList<int> { 200, 300 }));
+        const std::unique_ptr<QPDF> asUser = open(out, "user-secret");
+        ASSERT_NE(asUser, nullptr);
+        const std::unique_ptr<QPDF> source = open(locked, "user-secret");
+        EXPECT_EQ(permissions(*asUser), permissions(*source));
+        const std::unique_ptr<QPDF> asOwner = open(out, "master-secret");
+        ASSERT_NE(asOwner, nullptr);
+        EXPECT_TRUE(asOwner->ownerPasswordMatched());
+    }
+    const Ran wrong = run(QStringLiteral("ConcatPDF"),
+        { QStringLiteral("/password"), QStringLiteral("-"), QStringLiteral("/outfile"), path(QStringLiteral("no.pdf")),
+            locked + QStringLiteral("#1-1") },
+        "bad-guess\n");
+    EXPECT_EQ(wrong.exitCode, PdfToolExitCode::Failed);
+    EXPECT_TRUE(wrong.error.contains(QStringLiteral("wrong password for"))) << wrong.error.toStdString();
+    EXPECT_FALSE(wrong.error.contains(QStringLiteral("bad-guess"))) << wrong.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("no.pdf"))));
+}
+
 } // namespace

@@ -124,6 +124,66 @@ TEST_F(InputDispatch, ResultOfADocumentWithALongNameFits)
     EXPECT_EQ(pdfPageWidths(context.job.Job_Target).size(), 2);
 }
 
+// One naming rule: a name derived from the document's never replaces a file,
+// it takes the first free number; a target that was given is replaced by the
+// complete result.
+TEST_F(InputDispatch, ADerivedNameTakesTheFirstFreeNumberAGivenTargetIsReplaced)
+{
+    const struct {
+        const char* name;
+        QStringList before; // files of the output folder, each holding "mine"
+        QString given; // the target given, "" to derive it
+        QString written;
+    } cases[] = {
+        { "derived, free", {}, {}, "doc3.TIF" },
+        { "derived, taken", { "doc3.TIF" }, {}, "doc3 (2).TIF" },
+        { "derived, taken with numbers", { "doc3.TIF", "doc3 (2).TIF", "doc3 (3).TIF" }, {}, "doc3 (4).TIF" },
+        { "given, taken", { "doc3.TIF" }, "doc3.TIF", "doc3.TIF" },
+        { "given, free", { "doc3.TIF" }, "mine.TIF", "mine.TIF" },
+    };
+    const QString document = writeFile(QStringLiteral("docs/doc3.ps"), kTwoPagePs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out(QString())).removeRecursively();
+        QDir().mkpath(out(QString()));
+        for (const QString& name : c.before)
+            writeFile(QStringLiteral("out/") + name, "mine");
+        context.settings.Format = QStringLiteral("TIF");
+        context.job.Job_Target = c.given.isEmpty() ? QString() : out(c.given);
+
+        EXPECT_EQ(Input_Dispatch(context, document), 0);
+        EXPECT_EQ(context.job.Job_Target, out(c.written));
+        EXPECT_TRUE(readFile(out(c.written)).startsWith("II*"));
+        for (const QString& name : c.before) {
+            if (name != c.written) {
+                EXPECT_EQ(readFile(out(name)), "mine") << name.toStdString();
+            }
+        }
+        QStringList expected = c.before;
+        if (!expected.contains(c.written))
+            expected << c.written;
+        expected.sort();
+        EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files, QDir::Name), expected);
+    }
+}
+
+// A document handed to the printer: its job's process replaces the target
+// the capture file names, so a derived one is a free name.
+TEST_F(InputDispatch, APrintedDocumentsDerivedTargetIsAFreeName)
+{
+    writeFile(QStringLiteral("out/a.PDF"), "mine");
+    const QString document = writeFile(QStringLiteral("docs/a.doc"), "x");
+    QStringList linesWhilePrinting;
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        linesWhilePrinting = captureLines();
+        writeFile(QStringLiteral("out/a (2).PDF"), "%PDF-1.4 the job's result");
+    };
+    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(linesWhilePrinting.value(0), out(QStringLiteral("a (2).PDF")));
+    EXPECT_EQ(context.job.Job_Target, out(QStringLiteral("a (2).PDF")));
+    EXPECT_EQ(readFile(out(QStringLiteral("a.PDF"))), "mine");
+}
+
 TEST_F(InputDispatch, FailedPrintCleansUpAndRestoresTheDefault)
 {
     const QString document = writeFile(QStringLiteral("docs/a.odt"), "x");

@@ -501,6 +501,7 @@ TEST_F(Intake, FileRoadConvertsPostScriptIntoTheGivenTarget)
     EXPECT_TRUE(result.quit);
     EXPECT_EQ(context.settings.Format, QStringLiteral("pdf"));
     EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("out.PS")));
+    EXPECT_EQ(context.job.Job_Document, letter);
     EXPECT_EQ(pdfPageWidths(target).size(), 1);
 }
 

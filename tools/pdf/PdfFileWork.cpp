@@ -237,7 +237,7 @@ PdfToolOutcome Extract_Pages(const PageRangeRequest& request)
     return performed([&] {
         checkOutputPlace(request.output);
         QPDF source;
-        openInput(source, request.input);
+        openInput(source, request.input, request.password);
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
         const int count = static_cast<int>(pages.size());
         if (request.lastPage > count)
@@ -258,8 +258,10 @@ PdfToolOutcome Extract_Pages(const PageRangeRequest& request)
             if (source.isEncrypted())
                 writer.copyEncryptionParameters(source);
         };
+        // The copied protection opens with the password that opened the source.
+        const std::string opens = source.isEncrypted() ? request.password.value_or(std::string()) : std::string();
         writeOutput(extract, request.output, configure, { { &source, request.input } },
-            { {}, request.lastPage - request.firstPage + 1, source.isEncrypted() });
+            { opens, request.lastPage - request.firstPage + 1, source.isEncrypted() });
     });
 }
 

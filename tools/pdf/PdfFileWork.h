@@ -19,7 +19,9 @@ PdfToolOutcome Encrypt_Pdf(const EncryptRequest& request);
 // The first input's pages, then the second's; the first input's document
 // (and its protection) carries them.
 PdfToolOutcome Join_Pdfs(const JoinRequest& request);
-// The pages of the range in a new document, protected as the input was.
+// The pages of the range in a new document, protected as the input was (the
+// same passwords and permissions); a protected input opens with the
+// request's password.
 PdfToolOutcome Extract_Pages(const PageRangeRequest& request);
 // The input opened with the password (master or user), written unprotected.
 PdfToolOutcome Decrypt_Pdf(const DecryptRequest& request);

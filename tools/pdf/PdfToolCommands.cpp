@@ -106,7 +106,7 @@ ReadCommand<ConcatRequest> readPageRange(const QString& output, const QString& a
     bool firstOk = false;
     bool lastOk = false;
     PageRangeRequest request { output, match.captured(1), match.captured(2).toInt(&firstOk),
-        match.captured(3).toInt(&lastOk) };
+        match.captured(3).toInt(&lastOk), std::nullopt };
     if (!firstOk || !lastOk)
         return refused<ConcatRequest>(QStringLiteral("the page numbers are too large"));
     if (request.firstPage == 0)
@@ -128,6 +128,22 @@ ReadCommand<ConcatRequest> readOutfile(const std::vector<std::string>& arguments
     return refused<ConcatRequest>(QStringLiteral("/outfile takes OUT and then two inputs or one IN#FIRST-LAST"));
 }
 
+// /password PASSWORD /outfile OUT IN#FIRST-LAST
+ReadCommand<ConcatRequest> readProtectedRange(const std::vector<std::string>& arguments, const LineSource& lines)
+{
+    if (arguments.size() != 5 || !isWord(arguments[2], "/outfile"))
+        return refused<ConcatRequest>(QStringLiteral("/password takes PASSWORD, then /outfile OUT IN#FIRST-LAST"));
+    ReadCommand<ConcatRequest> command = readPageRange(pathOf(arguments[3]), pathOf(arguments[4]));
+    if (!command.request)
+        return command;
+    std::string password = arguments[1];
+    const QString problem = readPipedPasswords({ &password }, lines);
+    if (!problem.isEmpty())
+        return refused<ConcatRequest>(problem);
+    std::get<PageRangeRequest>(*command.request).password = std::move(password);
+    return command;
+}
+
 } // namespace
 
 ReadCommand<ConcatRequest> Read_ConcatPDF(const std::vector<std::string>& arguments, const LineSource& lines)
@@ -136,7 +152,9 @@ ReadCommand<ConcatRequest> Read_ConcatPDF(const std::vector<std::string>& argume
         return readEncrypt(arguments, lines);
     if (!arguments.empty() && isWord(arguments[0], "/outfile"))
         return readOutfile(arguments);
-    return refused<ConcatRequest>(QStringLiteral("the command line starts with /security or /outfile"));
+    if (!arguments.empty() && isWord(arguments[0], "/password"))
+        return readProtectedRange(arguments, lines);
+    return refused<ConcatRequest>(QStringLiteral("the command line starts with /security, /outfile or /password"));
 }
 
 ReadCommand<DecryptRequest> Read_DecryptPDF(const std::vector<std::string>& arguments, const LineSource& lines)

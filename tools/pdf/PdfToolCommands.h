@@ -39,6 +39,7 @@ struct PageRangeRequest {
     QString input;
     int firstPage = 0; // 1-based, at most lastPage
     int lastPage = 0;
+    std::optional<std::string> password; // opens a protected input
 };
 
 struct DecryptRequest {

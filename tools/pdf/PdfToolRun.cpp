@@ -14,6 +14,7 @@ const char kConcatUsage[]
       " /outfile OUT IN\n"
       "       ConcatPDF /outfile OUT A B\n"
       "       ConcatPDF /outfile OUT IN#FIRST-LAST\n"
+      "       ConcatPDF /password PASSWORD /outfile OUT IN#FIRST-LAST\n"
       "A password given as - is read from standard input, one line for each, in order.\n";
 const char kDecryptUsage[] = "usage: DecryptPDF /password MASTER IN OUT\n"
                              "A password given as - is read from standard input.\n";

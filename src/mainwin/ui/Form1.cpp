@@ -218,9 +218,11 @@ void Form1::openSettings()
 
 void Form1::openPageExtraction()
 {
-    if (!form3_)
+    if (!form3_) {
         form3_ = std::make_unique<Form3>(
             context_, [this] { return actions_.currentPath(); }, this);
+        connect(&form3_->extraction(), &PageExtraction::sourceReplaced, &actions_, &MainActions::showSize);
+    }
     form3_->Main();
 }
 
