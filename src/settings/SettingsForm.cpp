@@ -119,6 +119,10 @@ void SettingsForm::Main()
     fields_.mailTo = stored_.Mail_To;
     fields_.mailToCheck = isOne(stored_.Mail_To_Check);
 
+    // Opened before the main window, the process may not have read the PDF
+    // security data yet, which "保存" writes back.
+    if (windows_.readPdfSecurity)
+        windows_.readPdfSecurity();
     stored_.File_Date = settings.File_Date;
     fields_.pdfAngoSoft = settings.Pdf_Ango_Soft;
     fields_.fileDate = isAboveZero(settings.File_Date);
