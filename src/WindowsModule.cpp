@@ -45,6 +45,7 @@ SettingsWindows settingsWindows(Context& context)
         Pop_Pdf_concat window(context);
         window.Main();
     };
+    windows.readPdfSecurity = [&context] { Pdf_Security_Read_Once(context); };
     windows.savePdfSecurity = [&context] { return Pdf_Security_Save(context); };
     return windows;
 }

@@ -3,16 +3,25 @@
 #include <QString>
 
 // The text editor's file, apart from its window: what the editor shows when
-// it opens, and its "保存" and "削除".
+// it opens, and its "保存" and "削除". The editor shows lines ended by LF;
+// a file keeps its own line ends (the CR LF of the program's files, the LF of
+// a shell script) and its encoding, and a saved text ends with a line end.
 
 // The text the editor opens with. With a file: a given text is written as
 // the file when the file does not exist yet (an existing file is then left
 // as it is and only written by "保存"); no text loads the file (a missing
 // file gives an empty text). Without a file the given text is shown.
 QString Editor_Opening_Text(const QString& text, const QString& file);
+
+enum class EditorSave {
+    Saved,
+    Declined, // the user kept the file as it was
+    Failed, // reported where it failed
+};
 // "保存": the text becomes the file, whole (an empty text leaves no file).
-// Answers 0 or an error number.
-int Editor_Save(const QString& text, const QString& file);
+// Characters the file's encoding cannot hold are named first, and written as
+// "?" only when the user agrees.
+EditorSave Editor_Save(const QString& text, const QString& file);
 // "削除": for an existing file, asks "削除します" and, unless the answer is
 // No, deletes it. Answers true when the file was deleted.
 bool Editor_Delete(const QString& file);

@@ -88,6 +88,13 @@ void Pdf_Security_Read(Context& context)
         readLine(context, kLines[i], lines.at(i));
     if (context.settings.Pdf_Ango_Soft.isEmpty() && !runtime().exeFolder.isEmpty())
         context.settings.Pdf_Ango_Soft = Pdf_Bundled_Tool();
+    context.pdfSecurityRead = true;
+}
+
+void Pdf_Security_Read_Once(Context& context)
+{
+    if (!context.pdfSecurityRead)
+        Pdf_Security_Read(context);
 }
 
 void Pdf_Security_Load(Context& context)

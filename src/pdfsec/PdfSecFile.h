@@ -24,6 +24,9 @@ bool Pdf_Tool_Present(const Context& context);
 // by their leading value); a missing or empty file switches encryption off
 // and changes nothing else. A tool path left empty names the bundled tool.
 void Pdf_Security_Read(Context& context);
+// Pdf_Security_Read, unless this process has read the file already: what it
+// holds in memory since then stays.
+void Pdf_Security_Read_Once(Context& context);
 // Pdf_Security_Read; then, when encryption is switched on but no master
 // password is kept and the tool exists, tells the user and opens the PDF
 // security window, whose confirmed values are kept in memory.

@@ -1,6 +1,7 @@
 #include "platform/CodePage932.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -64,6 +65,25 @@ QByteArray encode(const QString& text)
     QByteArray in(reinterpret_cast<const char*>(ucs4.constData()), ucs4.size() * 4);
     thread_local Converter converter("CP932", "UTF-32LE");
     return converter.run(in, 4, QByteArrayLiteral("?"));
+}
+
+QStringList unencodable(const QString& text)
+{
+    // Most texts convert whole: only a text that gained a "?" is looked at
+    // character by character.
+    if (Cp932::encode(text).count('?') == text.count(u'?'))
+        return {};
+    QStringList lost;
+    QSet<char32_t> seen;
+    for (const char32_t character : text.toUcs4()) {
+        if (character == U'?' || seen.contains(character))
+            continue;
+        seen.insert(character);
+        const QString one = QString::fromUcs4(&character, 1);
+        if (Cp932::encode(one) == "?")
+            lost << one;
+    }
+    return lost;
 }
 
 QString decode(const QByteArray& bytes)

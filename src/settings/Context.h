@@ -17,6 +17,7 @@ struct Context : UserFolders {
     ConversionSettings settings;
     ConversionJob job;
     PdfSecuritySettings pdfSecurity;
+    bool pdfSecurityRead = false; // the PDF security file has been read into pdfSecurity
     UserIdentity identity;
     QString User_Folder; // <root>/USERS/<login name>/
     QString Settings_Path; // User_Folder + base name + ".ini"

@@ -26,10 +26,19 @@ const QString kRemove = QStringLiteral("削除");
 // Programs here have no extension to filter by.
 const QString kProgramFilter = QStringLiteral("プログラム|*");
 
-// The entry equal to the word, else the list's first.
-QString listEntry(const QStringList& list, const QString& word)
+// A check box over a stored number shows whether the program acts on the
+// number; left as it was shown, it gives back the number it was shown from.
+bool isOne(int number)
 {
-    return list.contains(word) ? word : list.first();
+    return number == 1;
+}
+bool isAboveZero(int number)
+{
+    return number > 0;
+}
+int checkedNumber(bool checked, int shownFrom, bool (*acts)(int))
+{
+    return checked == acts(shownFrom) ? shownFrom : int(checked);
 }
 
 QString pageSetting(const char* variable, const QString& vendorPage)
@@ -82,7 +91,6 @@ SettingsForm::SettingsForm(Context& context, SettingsWindows windows)
     : context_(context)
     , windows_(std::move(windows))
 {
-    fields_.bbsType = kBbsTypes.first();
 }
 
 void SettingsForm::Main()
@@ -90,22 +98,34 @@ void SettingsForm::Main()
     if (windows_.ghostscriptFound && !windows_.ghostscriptFound())
         Msg_Box(QStringLiteral("GS-Setup を実行してください"), Ui::YesNo, kConfirm);
 
-    fields_.nameMode = kNameModes.first();
-    fields_.format = kFormats.first();
-    fields_.compression = kCompressions.first();
-    fields_.resolution = kResolutions.first();
-    fields_.color = kColors.first();
-    fields_.printer.clear();
-    fields_.mailTo.clear();
-    fields_.viewer.clear();
     fields_.caption = QStringLiteral("設定:") + context_.Settings_Path;
 
+    // Lines 1 to 12 as the file holds them; without the file, or past its
+    // end, the values the program starts with. Every value is shown as it is,
+    // so that saving what was not touched writes it back unchanged.
     ConversionSettings& settings = context_.settings;
-    settings.Output_Folder.clear();
-    readFileLines();
+    stored_ = ConversionSettings();
+    Load_Settings(stored_, context_.Settings_Path);
+    settings.Output_Folder = stored_.Output_Folder;
+    fields_.nameMode = stored_.Name_Mode;
+    fields_.format = stored_.Format;
+    fields_.compression = stored_.Compression;
+    fields_.resolution = stored_.Resolution;
+    fields_.color = stored_.Color;
+    fields_.printer = stored_.Printer;
+    fields_.autoConv = isOne(stored_.Auto_Conv);
+    fields_.imgView = isOne(stored_.Img_View);
+    fields_.nameFep = stored_.Name_Fep;
+    fields_.mailTo = stored_.Mail_To;
+    fields_.mailToCheck = isOne(stored_.Mail_To_Check);
 
+    // Opened before the main window, the process may not have read the PDF
+    // security data yet, which "保存" writes back.
+    if (windows_.readPdfSecurity)
+        windows_.readPdfSecurity();
+    stored_.File_Date = settings.File_Date;
     fields_.pdfAngoSoft = settings.Pdf_Ango_Soft;
-    fields_.fileDate = settings.File_Date > 0;
+    fields_.fileDate = isAboveZero(settings.File_Date);
     fields_.viewer = View_Soft_Get(fields_.format);
 
     if (settings.Output_Folder.isEmpty()) {
@@ -122,43 +142,9 @@ void SettingsForm::Main()
     fields_.bqPwd = settings.Bq_Pwd;
     fields_.bbsName = settings.Bbs_Name;
     fields_.bqMain = settings.Bq_Main != 0;
-    fields_.bbsType = listEntry(kBbsTypes, settings.Bbs_Type);
+    fields_.bbsType = settings.Bbs_Type;
     fields_.bbsId = settings.Bbs_Id;
-    fields_.bbsPosition = listEntry(kBbsPositions, settings.Bbs_Position);
-}
-
-// Lines 1 to 12 straight from the file: a line that is missing leaves its
-// control as it is, a word not in its list the list's first entry.
-void SettingsForm::readFileLines()
-{
-    if (!QFileInfo(context_.Settings_Path).isFile())
-        return;
-    ConversionSettings file;
-    file.Output_Folder.clear();
-    file.Name_Mode = fields_.nameMode;
-    file.Format = fields_.format;
-    file.Compression = fields_.compression;
-    file.Resolution = fields_.resolution;
-    file.Color = fields_.color;
-    file.Auto_Conv = fields_.autoConv;
-    file.Img_View = fields_.imgView;
-    file.Name_Fep = fields_.nameFep;
-    file.Mail_To_Check = fields_.mailToCheck;
-    Load_Settings(file, context_.Settings_Path);
-
-    context_.settings.Output_Folder = file.Output_Folder;
-    fields_.nameMode = listEntry(kNameModes, file.Name_Mode);
-    fields_.format = listEntry(kFormats, file.Format);
-    fields_.compression = listEntry(kCompressions, file.Compression);
-    fields_.resolution = listEntry(kResolutions, file.Resolution);
-    fields_.color = listEntry(kColors, file.Color);
-    fields_.printer = file.Printer;
-    fields_.autoConv = file.Auto_Conv != 0;
-    fields_.imgView = file.Img_View != 0;
-    if (kNameFeps.contains(file.Name_Fep))
-        fields_.nameFep = file.Name_Fep;
-    fields_.mailTo = file.Mail_To;
-    fields_.mailToCheck = file.Mail_To_Check != 0;
+    fields_.bbsPosition = settings.Bbs_Position;
 }
 
 bool SettingsForm::save()
@@ -173,10 +159,10 @@ bool SettingsForm::save()
     settings.Color = fields_.color;
     settings.Name_Fep = fields_.nameFep;
     settings.Mail_To = fields_.mailTo;
-    settings.Mail_To_Check = fields_.mailToCheck ? 1 : 0;
-    settings.File_Date = fields_.fileDate ? 1 : 0;
+    settings.Mail_To_Check = checkedNumber(fields_.mailToCheck, stored_.Mail_To_Check, isOne);
+    settings.File_Date = checkedNumber(fields_.fileDate, stored_.File_Date, isAboveZero);
     settings.Pdf_Ango_Soft = fields_.pdfAngoSoft;
-    settings.Img_View = fields_.imgView ? 1 : 0;
+    settings.Img_View = checkedNumber(fields_.imgView, stored_.Img_View, isOne);
     settings.Bq_Url = fields_.bqUrl;
     settings.Bq_Id = fields_.bqId;
     settings.Bq_Pwd = fields_.bqPwd;

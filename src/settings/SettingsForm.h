@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // What the settings window's controls hold. Check boxes as bool; a list's
-// text as shown ("" for a list with nothing selected).
+// text as shown ("" for a list with nothing selected; a value that is not
+// one of its entries is shown as it is).
 struct SettingsFormFields {
     QString caption; // "設定:" and the settings file's path
     QString outputFolder;
@@ -58,8 +59,9 @@ public:
 
     SettingsFormFields& fields() { return fields_; }
 
-    // Fills every field: lines 1 to 12 from the settings file, the rest from
-    // the context; gives the context an output folder (created) when it has none.
+    // Fills every field with the value in force: lines 1 to 12 from the
+    // settings file (the defaults where it has none), the rest from the
+    // context; gives the context an output folder (created) when it has none.
     void Main();
 
     // "保存": the fields into the context, then the PDF security data, the
@@ -91,13 +93,13 @@ public:
     void downloadXChange();
 
 private:
-    void readFileLines();
     // Asks the question of a confirmation; false when the answer is No.
     static bool confirmed(const QString& question);
 
     Context& context_;
     SettingsWindows windows_;
     SettingsFormFields fields_;
+    ConversionSettings stored_; // what the fields were filled from
 };
 
 // Tells the user that a window is not part of this program yet.

@@ -20,6 +20,9 @@ struct SettingsWindows {
     std::function<bool()> pdfSecuritySettings;
     // The PDF security tool window.
     std::function<void()> pdfSecurityTool;
+    // Puts the PDF security data in force (with the PDF tool's path) into the
+    // context, unless the process holds it already.
+    std::function<void()> readPdfSecurity;
     // Saves the PDF security data; answers 0 or an error number.
     std::function<int()> savePdfSecurity;
 };

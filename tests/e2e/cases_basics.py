@@ -215,7 +215,7 @@ def settings_saved_and_found(session):
     settings_file = os.path.join(session.user_folder, "R3817.ini")
 
     window = open_settings(app)
-    choose(window, "TIF", "PNG")
+    choose(window, "PDF", "PNG")
     type_into(text_holding(window, session.output), folder)
     press(window, ("保存",))
     wait_for(lambda: read(settings_file), "the settings file")

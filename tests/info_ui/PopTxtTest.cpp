@@ -46,10 +46,10 @@ TEST_F(PopTxtTest, AReadOnlyTextHasNoFileCommandsAndClosingByTheTitleBarIsRefuse
 
 TEST_F(PopTxtTest, AFileIsLoadedSavedGivenAPathAndDeleted)
 {
-    const QString file = writeFile(QStringLiteral("R3817.ERR"), "on disk");
+    const QString file = writeFile(QStringLiteral("R3817.ERR"), "on disk\r\nline 2");
     const QString picked = path(QStringLiteral("picked.pdf"));
     ui.pickedPaths = { picked };
-    ui.answers = { Ui::Yes };
+    ui.answers = { Ui::No, Ui::Yes };
     QString text;
     QTimer::singleShot(0, &window, [&] {
         auto* Text1 = child<QPlainTextEdit>("Text1");
@@ -60,7 +60,7 @@ TEST_F(PopTxtTest, AFileIsLoadedSavedGivenAPathAndDeleted)
         EXPECT_EQ(Text2->cursorPosition(), 0);
         EXPECT_EQ(Text2->toolTip(), file);
         EXPECT_EQ(Text2->accessibleDescription(), file);
-        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk"));
+        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk\nline 2"));
         EXPECT_FALSE(Text1->isReadOnly());
 
         // A file dragged over the text could be copied; dropping it changes nothing.
@@ -72,17 +72,26 @@ TEST_F(PopTxtTest, AFileIsLoadedSavedGivenAPathAndDeleted)
         EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(Text1->viewport(), &drop);
-        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk"));
+        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("on disk\nline 2"));
 
-        Text1->setPlainText(QStringLiteral("changed "));
+        // The file keeps its CR LF and gains a final one.
+        Text1->setPlainText(QStringLiteral("changed\nline 2 "));
         Text1->moveCursor(QTextCursor::End);
         child<QPushButton>("Command2")->click();
-        EXPECT_EQ(readFile(file), QByteArray("changed "));
+        EXPECT_EQ(readFile(file), QByteArray("changed\r\nline 2 \r\n"));
         EXPECT_EQ(child<QLabel>("Label1")->text(), QStringLiteral("保存しました"));
+
+        // A character code page 932 cannot hold is asked about; No keeps the file.
+        Text1->insertPlainText(QStringLiteral("€"));
+        child<QPushButton>("Command2")->click();
+        EXPECT_EQ(readFile(file), QByteArray("changed\r\nline 2 \r\n"));
+        EXPECT_EQ(child<QLabel>("Label1")->text(), QStringLiteral("保存しませんでした"));
+        Text1->setPlainText(QStringLiteral("changed\nline 2 "));
+        Text1->moveCursor(QTextCursor::End);
 
         child<QPushButton>("Command5")->click();
         EXPECT_EQ(desktop.clipboard, picked);
-        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("changed ") + picked);
+        EXPECT_EQ(Text1->toPlainText(), QStringLiteral("changed\nline 2 ") + picked);
 
         child<QPushButton>("Command3")->click();
         EXPECT_FALSE(QFile::exists(file));

@@ -2,6 +2,7 @@
 
 #include "common/Scrambler.h"
 #include "pdfsec/PdfSecurityForm.h"
+#include "settings/SettingsForm.h"
 #include "support/PdfSecFixture.h"
 
 #include <QFileInfo>
@@ -31,6 +32,35 @@ TEST_F(PdfSecFileTest, SavedValuesComeBackFromAnOwnerOnlyScrambledFile)
     Pdf_Security_Read(loaded);
     EXPECT_EQ(loaded.pdfSecurity, context.pdfSecurity);
     EXPECT_EQ(loaded.settings.Pdf_Ango_Soft, QStringLiteral("/opt/tools/ConcatPDF"));
+}
+
+// Start-up opens the settings window before the main window when Ghostscript
+// is missing: its "保存" writes the PDF security data back as the file holds
+// it, and the window shows the PDF tool in force.
+TEST_F(PdfSecFileTest, TheSettingsWindowOpenedFirstSavesTheSecurityDataInForce)
+{
+    context.settings.Pdf_Ango_Soft = QStringLiteral("/opt/tools/ConcatPDF");
+    context.pdfSecurity
+        = { 1, QStringLiteral("user pw"), QStringLiteral("master-pw"), QStringLiteral("printing"), 1, 0, {}, 0 };
+    ASSERT_EQ(Pdf_Security_Save(context), 0);
+    const QByteArray stored = readFile(Pdf_Sec_Path());
+
+    Context started;
+    started.User_Folder = path(QStringLiteral("USERS/taro/"));
+    started.Settings_Path = started.User_Folder + QStringLiteral("R3817.ini");
+    SettingsWindows windows;
+    windows.readPdfSecurity = [&] { Pdf_Security_Read_Once(started); };
+    windows.savePdfSecurity = [&] { return Pdf_Security_Save(started); };
+    SettingsForm form(started, windows);
+    form.Main();
+    EXPECT_EQ(form.fields().pdfAngoSoft, QStringLiteral("/opt/tools/ConcatPDF"));
+    EXPECT_TRUE(form.save());
+    EXPECT_EQ(readFile(Pdf_Sec_Path()), stored);
+
+    // What the process holds since then is not read over.
+    started.pdfSecurity.Pdf_User_Passwd = QStringLiteral("typed");
+    form.Main();
+    EXPECT_EQ(started.pdfSecurity.Pdf_User_Passwd, QStringLiteral("typed"));
 }
 
 TEST_F(PdfSecFileTest, LinesPresentSetTheirValuesAndAMissingFileOnlySwitchesEncryptionOff)

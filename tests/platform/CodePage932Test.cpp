@@ -19,6 +19,13 @@ TEST(CodePage932, UnmappableCharactersAndBrokenBytesAreMarked)
     EXPECT_TRUE(Cp932::encode(QString()).isEmpty());
 }
 
+TEST(CodePage932, NamesEachCharacterItCannotHoldOnce)
+{
+    EXPECT_EQ(Cp932::unencodable(QStringLiteral("円? ①ｶﾅ")), QStringList());
+    EXPECT_EQ(Cp932::unencodable(QStringLiteral("€5 😀?𠮷 €")),
+        QStringList({ QStringLiteral("€"), QStringLiteral("😀"), QStringLiteral("𠮷") }));
+}
+
 TEST(DisplaySituation, ReadsTheEnvironment)
 {
     qputenv("DISPLAY", "");

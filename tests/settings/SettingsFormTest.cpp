@@ -59,7 +59,7 @@ protected:
     SettingsWindows windows;
 };
 
-TEST_F(SettingsFormTest, WithoutASettingsFileTheListsShowTheirFirstEntriesAndSaveWritesThem)
+TEST_F(SettingsFormTest, WithoutASettingsFileTheWindowShowsTheDefaultsAndSaveWritesThem)
 {
     SettingsForm form(context, windows);
     form.Main();
@@ -67,51 +67,120 @@ TEST_F(SettingsFormTest, WithoutASettingsFileTheListsShowTheirFirstEntriesAndSav
     const SettingsFormFields& fields = form.fields();
     EXPECT_EQ(fields.caption, QStringLiteral("設定:") + context.Settings_Path);
     EXPECT_EQ(QStringList({ fields.nameMode, fields.format, fields.compression, fields.resolution, fields.color }),
-        QStringList({ QStringLiteral("自動"), QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("72"),
+        QStringList({ QStringLiteral("自動"), QStringLiteral("PDF"), QStringLiteral("G3"), QStringLiteral("200"),
             QStringLiteral("mono") }));
     EXPECT_EQ(fields.nameFep, QString());
+    EXPECT_EQ(fields.printer, QString());
+    EXPECT_FALSE(fields.autoConv || fields.imgView || fields.mailToCheck || fields.fileDate);
     const QString outputFolder = context.User_Folder + QStringLiteral("VedIdozad");
     EXPECT_EQ(fields.outputFolder, outputFolder);
     EXPECT_EQ(context.settings.Output_Folder, outputFolder);
     EXPECT_TRUE(QFileInfo(outputFolder).isDir());
     EXPECT_EQ(fields.sendToCaption, QStringLiteral("登録"));
-    EXPECT_EQ(fields.bbsType, QStringLiteral("BBS"));
+    EXPECT_EQ(fields.bbsType, QString());
 
     EXPECT_TRUE(form.save());
     const QStringList lines = settingsLines();
     ASSERT_EQ(lines.size(), 24);
-    EXPECT_EQ(lines.mid(0, 6),
-        QStringList({ outputFolder, QStringLiteral("自動"), QStringLiteral("TIF"), QStringLiteral("G4"),
-            QStringLiteral("72"), QStringLiteral("mono") }));
-    EXPECT_EQ(lines.at(9), QString());
+    EXPECT_EQ(lines.mid(0, 12),
+        QStringList({ outputFolder, QStringLiteral("自動"), QStringLiteral("PDF"), QStringLiteral("G3"),
+            QStringLiteral("200"), QStringLiteral("mono"), QString(), QStringLiteral("0"), QStringLiteral("0"),
+            QString(), QString(), QStringLiteral("0") }));
+    EXPECT_EQ(lines.at(13), QStringLiteral("0"));
+    EXPECT_EQ(lines.at(18), QString());
     EXPECT_TRUE(ui.shown.isEmpty());
+
+    // Opened again, it shows what was saved.
+    SettingsForm again(context, windows);
+    again.Main();
+    EXPECT_EQ(again.fields().format, QStringLiteral("PDF"));
+    EXPECT_EQ(again.fields().resolution, QStringLiteral("200"));
 }
 
-TEST_F(SettingsFormTest, AWordNotInItsListSelectsTheFirstEntryOrLeavesTheFepListAlone)
+// Each value is shown as it is in force, also one that is none of its list's
+// entries, and "保存" of what was not touched writes the file as it was.
+TEST_F(SettingsFormTest, EveryValueIsShownAsItIsAndAnUntouchedSaveWritesItBack)
 {
+    using F = SettingsFormFields;
     struct Case {
         int line;
         QString text;
-        QString SettingsFormFields::*field;
-        QString shown;
+        QString F::*list; // the field that shows it, a text
+        bool F::*check; // or a check box
+        QString shown; // the text, or "1" / "0" for a check box
     };
     const Case cases[] = {
-        { 3, QStringLiteral("PDFimg"), &SettingsFormFields::format, QStringLiteral("PDFimg") },
-        { 3, QStringLiteral("PDFIMG"), &SettingsFormFields::format, QStringLiteral("TIF") },
-        { 4, QStringLiteral("LZW"), &SettingsFormFields::compression, QStringLiteral("G4") },
-        { 5, QStringLiteral("150"), &SettingsFormFields::resolution, QStringLiteral("72") },
-        { 6, QStringLiteral("なし"), &SettingsFormFields::color, QStringLiteral("mono") },
-        { 10, QStringLiteral("なし"), &SettingsFormFields::nameFep, QStringLiteral("なし") },
-        // The rename prompt's own word: the list keeps what it showed before.
-        { 10, QStringLiteral("日本語"), &SettingsFormFields::nameFep, QStringLiteral("する") },
+        { 1, QStringLiteral("/srv/out put"), &F::outputFolder, nullptr, QStringLiteral("/srv/out put") },
+        { 2, QStringLiteral("手動"), &F::nameMode, nullptr, QStringLiteral("手動") },
+        { 2, QStringLiteral("auto"), &F::nameMode, nullptr, QStringLiteral("auto") },
+        { 3, QStringLiteral("PDF"), &F::format, nullptr, QStringLiteral("PDF") },
+        { 3, QStringLiteral("PDFimg"), &F::format, nullptr, QStringLiteral("PDFimg") },
+        { 3, QStringLiteral("PDFIMG"), &F::format, nullptr, QStringLiteral("PDFIMG") },
+        { 3, QStringLiteral("PCX"), &F::format, nullptr, QStringLiteral("PCX") },
+        { 3, QString(), &F::format, nullptr, QString() },
+        { 4, QStringLiteral("G4"), &F::compression, nullptr, QStringLiteral("G4") },
+        { 4, QStringLiteral("LZW"), &F::compression, nullptr, QStringLiteral("LZW") },
+        { 5, QStringLiteral("72"), &F::resolution, nullptr, QStringLiteral("72") },
+        { 5, QStringLiteral("150"), &F::resolution, nullptr, QStringLiteral("150") },
+        { 6, QStringLiteral("mono"), &F::color, nullptr, QStringLiteral("mono") },
+        { 6, QStringLiteral("gray"), &F::color, nullptr, QStringLiteral("gray") },
+        { 7, QStringLiteral("lp 2"), &F::printer, nullptr, QStringLiteral("lp 2") },
+        { 8, QStringLiteral("1"), nullptr, &F::autoConv, QStringLiteral("1") },
+        { 9, QStringLiteral("1"), nullptr, &F::imgView, QStringLiteral("1") },
+        // The viewer is used only for a 1: the box shows it off and keeps the 2.
+        { 9, QStringLiteral("2"), nullptr, &F::imgView, QStringLiteral("0") },
+        { 10, QStringLiteral("なし"), &F::nameFep, nullptr, QStringLiteral("なし") },
+        // The rename prompt's own word for the Japanese input method.
+        { 10, QStringLiteral("日本語"), &F::nameFep, nullptr, QStringLiteral("日本語") },
+        { 10, QString(), &F::nameFep, nullptr, QString() },
+        { 11, QStringLiteral("a@b.jp"), &F::mailTo, nullptr, QStringLiteral("a@b.jp") },
+        { 12, QStringLiteral("1"), nullptr, &F::mailToCheck, QStringLiteral("1") },
+        { 12, QStringLiteral("3"), nullptr, &F::mailToCheck, QStringLiteral("0") },
+        { 14, QStringLiteral("1"), nullptr, &F::fileDate, QStringLiteral("1") },
+        { 14, QStringLiteral("2"), nullptr, &F::fileDate, QStringLiteral("1") },
+        { 15, QStringLiteral("/usr/bin/ConcatPDF"), &F::pdfAngoSoft, nullptr, QStringLiteral("/usr/bin/ConcatPDF") },
+        { 19, QStringLiteral("FAQ"), &F::bbsType, nullptr, QStringLiteral("FAQ") },
+        { 19, QString(), &F::bbsType, nullptr, QString() },
+        { 20, QStringLiteral("01_2026"), &F::bbsId, nullptr, QStringLiteral("01_2026") },
+        { 21, QString(), &F::bbsPosition, nullptr, QString() },
+        { 21, QStringLiteral("最下"), &F::bbsPosition, nullptr, QStringLiteral("最下") },
     };
     for (const Case& c : cases) {
-        writeSettings(lines12With(c.line, c.text));
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.text.toStdString());
+        QStringList lines = lines12With(1, QStringLiteral("/out"));
+        lines << QString() << QStringLiteral("0") << QString()
+              << QStringLiteral("https://bq.example/cgi-bin/bq_main.cgi") << QString() << QString() << QString()
+              << QString() << QString() << QStringLiteral("spare") << QStringLiteral("0") << QStringLiteral("AAA");
+        lines[c.line - 1] = c.text;
+        writeSettings(lines);
+        const QByteArray before = readFile(context.Settings_Path);
+        context.settings = ConversionSettings();
+        Load_Settings(context.settings, context.Settings_Path);
+
         SettingsForm form(context, windows);
-        form.fields().nameFep = QStringLiteral("する");
         form.Main();
-        EXPECT_EQ(form.fields().*c.field, c.shown) << "line " << c.line << ": " << c.text.toStdString();
+        const SettingsFormFields& fields = form.fields();
+        EXPECT_EQ(c.list ? fields.*c.list : QString::number(int(fields.*c.check)), c.shown);
+        EXPECT_TRUE(form.save());
+        EXPECT_EQ(readFile(context.Settings_Path), before);
     }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// A file of an older, shorter layout: the lines it lacks show the defaults.
+TEST_F(SettingsFormTest, LinesPastTheEndOfTheFileShowTheDefaults)
+{
+    writeSettings({ QStringLiteral("/out"), QStringLiteral("手動"), QStringLiteral("TIF") });
+    SettingsForm form(context, windows);
+    form.Main();
+    const SettingsFormFields& fields = form.fields();
+    EXPECT_EQ(QStringList({ fields.nameMode, fields.format, fields.compression, fields.resolution, fields.color }),
+        QStringList({ QStringLiteral("手動"), QStringLiteral("TIF"), QStringLiteral("G3"), QStringLiteral("200"),
+            QStringLiteral("mono") }));
+    EXPECT_TRUE(form.save());
+    EXPECT_EQ(settingsLines().mid(0, 6),
+        QStringList({ QStringLiteral("/out"), QStringLiteral("手動"), QStringLiteral("TIF"), QStringLiteral("G3"),
+            QStringLiteral("200"), QStringLiteral("mono") }));
 }
 
 TEST_F(SettingsFormTest, SaveKeepsAutoConvWritesBqMainZeroAndKeepsThePasswordScrambled)
@@ -172,7 +241,7 @@ TEST_F(SettingsFormTest, AFailedWriteIsNamedAndSaveAnswersFalse)
     };
     const Case cases[] = {
         { path(QStringLiteral("blocked/R3817.ini")), dir.path(), path(QStringLiteral("blocked/R3817.ini")) },
-        { context.Settings_Path, path(QStringLiteral("blocked")), path(QStringLiteral("blocked/R3817_TIF.VEW")) },
+        { context.Settings_Path, path(QStringLiteral("blocked")), path(QStringLiteral("blocked/R3817_PDF.VEW")) },
     };
     for (const Case& c : cases) {
         ui.shown.clear();

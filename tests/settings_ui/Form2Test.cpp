@@ -1,6 +1,7 @@
 #include "settings/ui/Form2.h"
 
 #include "platform/CodePage932.h"
+#include "settings/SettingsFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -99,6 +100,45 @@ TEST_F(Form2Test, ChoosingAFormatShowsItsViewer)
         shown = control<QLineEdit>(window, "IMG_VIEW_SOFT_")->text();
     });
     EXPECT_EQ(shown, QStringLiteral("/usr/bin/ristretto"));
+}
+
+// The lists show the values of the file as they are, also those that are
+// none of their entries; "保存" untouched writes the file as it was, and the
+// next opening shows only the entries it needs.
+TEST_F(Form2Test, ValuesOutsideTheListsAreShownAndSavedAsTheyAre)
+{
+    const QStringList lines = { path(QStringLiteral("out")), QStringLiteral("手動"), QStringLiteral("PCX"),
+        QStringLiteral("LZW"), QStringLiteral("150"), QStringLiteral("gray"), QStringLiteral("lp1"),
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("日本語"), QString(), QStringLiteral("0"), QString(),
+        QStringLiteral("0"), QString(), QStringLiteral("https://bq.example/cgi-bin/bq_main.cgi"), QString(), QString(),
+        QString(), QStringLiteral("01_2026"), QString(), QString(), QStringLiteral("0"), QStringLiteral("AAA") };
+    const QByteArray before = Cp932::encode(lines.join(QStringLiteral("\r\n")));
+    writeFile(QStringLiteral("USERS/taro/R3817.ini"), before);
+    Load_Settings(context.settings, context.Settings_Path);
+
+    Form2 window(context, {});
+    QStringList shown;
+    run(window, [&] {
+        for (const char* name :
+            { "Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6", "Combo_BBS_Type_0", "Combo_BBS_ID_0" })
+            shown << control<QComboBox>(window, name)->currentText();
+        control<QPushButton>(window, "Command2")->click();
+    });
+    EXPECT_EQ(shown,
+        QStringList({ QStringLiteral("手動"), QStringLiteral("PCX"), QStringLiteral("LZW"), QStringLiteral("150"),
+            QStringLiteral("gray"), QStringLiteral("日本語"), QString(), QStringLiteral("01_2026") }));
+    EXPECT_EQ(readFile(context.Settings_Path), before);
+
+    writeFile(QStringLiteral("USERS/taro/R3817.ini"), Cp932::encode(QStringLiteral("/out\r\n自動\r\nTIF")));
+    int formats = 0;
+    QString format;
+    run(window, [&] {
+        auto* combo2 = control<QComboBox>(window, "Combo2");
+        formats = combo2->count();
+        format = combo2->currentText();
+    });
+    EXPECT_EQ(formats, SettingsForm::kFormats.size());
+    EXPECT_EQ(format, QStringLiteral("TIF"));
 }
 
 // Dialogs and waits inside an action let events run: what the user typed

@@ -147,10 +147,17 @@ void Pop_txt::Command1_Click()
 
 void Pop_txt::Command2_Click()
 {
-    if (Editor_Save(Text1->toPlainText(), File_txt) == 0) {
+    switch (Editor_Save(Text1->toPlainText(), File_txt)) {
+    case EditorSave::Saved:
         Label1->setText(QStringLiteral("保存しました"));
-        Timer1->start();
+        break;
+    case EditorSave::Declined:
+        Label1->setText(QStringLiteral("保存しませんでした"));
+        break;
+    case EditorSave::Failed:
+        return;
     }
+    Timer1->start();
 }
 
 void Pop_txt::Command3_Click()

@@ -74,10 +74,28 @@ QLabel* label(const QString& caption, QWidget* parent, int left, int top, int wi
     return text;
 }
 
-// An entry equal to the text, else none.
-void selectOrClear(QComboBox* combo, const QString& text)
+constexpr int kExtraEntry = Qt::UserRole;
+
+// The entry equal to the value; a value that is none of the list's entries
+// is shown as it is, as an entry of its own (none for an empty value), so
+// that what was not touched is saved as it was.
+void showInList(QComboBox* combo, const QString& value)
 {
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        if (combo->itemData(i, kExtraEntry).toBool())
+            combo->removeItem(i);
+    }
+    if (combo->isEditable()) {
+        Select_Combo_Item(combo, value);
+        return;
+    }
+    int entry = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry < 0 && !value.isEmpty()) {
+        combo->addItem(value);
+        entry = combo->count() - 1;
+        combo->setItemData(entry, true, kExtraEntry);
+    }
+    combo->setCurrentIndex(entry);
 }
 
 } // namespace
@@ -282,13 +300,8 @@ void Form2::showFields(const SettingsFormFields* before)
             box->setText(f.*field);
     }
     for (const auto& [field, combo] : lists_) {
-        if (!changed(field))
-            continue;
-        // "NAME FEP" shows nothing when its word is not one of its entries.
-        if (combo == combo6_)
-            selectOrClear(combo, f.*field);
-        else
-            Select_Combo_Item(combo, f.*field);
+        if (changed(field))
+            showInList(combo, f.*field);
     }
     for (const auto& [field, check] : checkBoxes_) {
         if (changed(field))
