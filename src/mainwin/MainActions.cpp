@@ -190,6 +190,9 @@ void MainActions::convert()
     const QString folder = outputFolder();
     const QString baseName = Path_BaseName(job.Job_Target);
     const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
+    const QString formerTarget = job.Job_Target;
+    const QString formerFormat = settings.Format;
+    int converted = 0;
     bool produced = false;
     if (format_ == kPdfImg) {
         settings.Format = kTif;
@@ -197,12 +200,21 @@ void MainActions::convert()
         job.Job_Target = sibling(kPdf);
         // Only the page image made here is removed; a failed run left a
         // file of that name as it was.
-        produced = Ps_File_Convert(job.Job_Ps_Path, tiff, settings) == 0
-            && !Pdf_From_Image(tiff, folder, PendingOutput::Commit::Replace).isEmpty();
+        converted = Ps_File_Convert(job.Job_Ps_Path, tiff, settings);
+        produced = converted == 0 && !Pdf_From_Image(tiff, folder, PendingOutput::Commit::Replace).isEmpty();
     } else {
         settings.Format = format_;
         job.Job_Target = sibling(settings.Format);
-        produced = Ps_File_Convert(job.Job_Ps_Path, job.Job_Target, settings) == 0;
+        converted = Ps_File_Convert(job.Job_Ps_Path, job.Job_Target, settings);
+        produced = converted == 0;
+    }
+    // Stopped by the user: the window stays on what it showed, not on an
+    // older file of the new name.
+    if (converted == Err::UserInterrupt) {
+        job.Job_Target = formerTarget;
+        settings.Format = formerFormat;
+        setStatus(QStringLiteral("変換を取り消しました"));
+        return;
     }
     if (produced && !ownFiles_.contains(job.Job_Target))
         ownFiles_ << job.Job_Target;

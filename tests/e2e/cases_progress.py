@@ -4,13 +4,15 @@ and from "変換" in the main window. The older target stays as it was."""
 
 import os
 import re
-import time
 
 from driver import *
 
 PROGRESS_TEXT = "変換中…"
 CANCELLED = "変換を取り消しました"
 PAGES_DONE = re.compile(r"(\d+) ページ完了")
+# Runs R3817 with "BAT" after its arguments: it ends after the conversion
+# instead of opening the main window, so that its exit status tells.
+IN_BATCH = ("sh", "-c", 'exec "$0" "$@" BAT')
 
 
 def long_job(pages=400):
@@ -64,13 +66,14 @@ def leftovers(folder):
 
 
 def cancel_on_the_way_in(session):
-    """A 400-page document on the command line: the progress window comes
-    before any main window, its count grows, キャンセル stops Ghostscript, the
-    older Report.PDF is byte for byte as it was, and the run ends in failure."""
+    """A 400-page document on the command line (in batch mode): the progress
+    window comes before any main window, its count grows, キャンセル stops
+    Ghostscript, the older Report.PDF is byte for byte as it was, and the run
+    ends in failure."""
     write(session.document, long_job())
     older = b"%PDF-1.4\n% the user's older result\n"
     write(session.output_file("Report.PDF"), older)
-    app = session.launch()
+    app = session.launch(wrapper=IN_BATCH)
     cancel_while_pages_grow(app, session)
     check(app.ended(), "R3817 goes on after a cancelled conversion")
     check(app.process.returncode != 0, "a cancelled conversion ended with status 0")
@@ -93,8 +96,8 @@ def cancel_from_convert(session):
     choose(window, "PDF", "TIF")
     press(window, ("変換",))
     cancel_while_pages_grow(app, session)
+    wait_for(lambda: not leftovers(session.output), "the temporary to go")
     check(read(session.output_file("Report.TIF")) == older, "Report.TIF changed")
-    check(leftovers(session.output) == [], "temporaries left: %s" % leftovers(session.output))
     check(app.shown_name() == "Report.PDF", "after キャンセル the window shows " + app.shown_name())
 
 
