@@ -4,8 +4,9 @@ ratio of times measured side by side in one run.
 
 - The file road (`R3817 job.ps TARGET BAT`, a document named on the command
   line) and the print-job road (the job on standard input) against the bare
-  `gs` command line on the same PostScript: PDF, TIFF G4 and PNG, 1 and 50
-  pages.
+  `gs` command line on the same PostScript: PDF, TIFF G4 and PNG, 1, 50 and
+  400 pages (the long job weighs the following of Ghostscript's page
+  messages, which the bare command line does without).
 - Storing a print job of 1 GiB streamed through a pipe into `R3817` against
   `cat` writing a file followed by `sync` of that file: the ratio of their
   speeds (the job counts as stored once its file has its name, which it gets
@@ -188,7 +189,7 @@ def against_gs(args, work, road, bounds):
     env = environment(root)
     out = os.path.join(user, "VedIdozad")
     gs_out = os.path.join(work, "gs.out")
-    for pages in page_counts(args):
+    for pages in page_counts(args) + (() if args.quick else (400,)):
         job = write_job(work, pages)
         for name, ((fmt, compression), device) in CASES.items():
             write_file(os.path.join(user, "R3817.ini"), settings(fmt, compression))
@@ -209,7 +210,7 @@ def against_gs(args, work, road, bounds):
 
 def file_road(args, work):
     heading("file road: R3817 job.ps TARGET BAT against bare gs", "gs", "job")
-    against_gs(args, work, lambda job, target: ([args.program, job, target, "BAT"], os.devnull), {1: 1.20, 50: 1.05})
+    against_gs(args, work, lambda job, target: ([args.program, job, target, "BAT"], os.devnull), {1: 1.20, 50: 1.05, 400: 1.05})
 
 
 def print_job_road(args, work):

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     rt.printers = &printers;
     rt.processes = &processes;
     rt.session = &session;
+    rt.pagesDone = [&statusChannel](int pages) { statusChannel.pagesDone(pages); };
     rt.identifyFromExecutable(Krv_Root());
     Context context;
     rt.folders = &context;

@@ -12,9 +12,13 @@
 //                      when none; an empty path: the R3817 beside the
 //                      agent), then the job until the backend shuts down
 //                      its side
-//   agent -> backend   "<exit status of R3817>\n" as soon as R3817 reports
-//                      it, else once R3817 has ended; -1 when it could not
-//                      be started or did not end by itself
+//   agent -> backend   "PAGES <n>\n" lines while R3817 converts (the pages
+//                      done so far; R3817_STATUS_PAGES tells R3817 that
+//                      the agent reads them), then "<exit status of
+//                      R3817>\n" as soon as R3817 reports it, else once
+//                      R3817 has ended; -1 when it could not be started or
+//                      did not end by itself. The backend skips lines it
+//                      does not know before the status.
 // Version 2, from an older backend, is version 3 without the title; version 1
 // is "R3817-AGENT 1 <path>\n": the job is then run without a job id and
 // queue. R3817 gets those in R3817_JOB_ID, R3817_QUEUE and R3817_JOB_TITLE.
@@ -218,7 +222,8 @@ int exitStatusOnceEnded(QProcess& process, int connection)
 
 // The status the program reports on `channel` as soon as the job's result is
 // complete; its exit status when it ends without reporting one (an older
-// R3817). Stops it when the backend hangs up first.
+// R3817). The progress lines before it go on to the backend. Stops the
+// program when the backend hangs up first.
 int reportedStatus(QProcess& process, int channel, int connection)
 {
     std::string line;
@@ -234,10 +239,16 @@ int reportedStatus(QProcess& process, int channel, int connection)
         const ssize_t got = read(channel, &c, 1);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0 || line.size() > 3)
+        if (got <= 0 || line.size() > kStatusLineLimit)
             break;
         if (c != '\n') {
             line += c;
+            continue;
+        }
+        if (Pages_Line_Count(line)) {
+            line += '\n';
+            send(connection, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            line.clear();
             continue;
         }
         char* end = nullptr;
@@ -273,7 +284,8 @@ int runWithJob(const JobRequest& request, int connection)
     auto process = std::make_unique<QProcess>();
     process->setProgram(request.program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : { kQueueVariable, kJobIdVariable, kJobTitleVariable, kStatusFdVariable })
+    for (const char* variable :
+        { kQueueVariable, kJobIdVariable, kJobTitleVariable, kStatusFdVariable, kStatusPagesVariable })
         environment.remove(QString::fromLatin1(variable));
     if (!request.queue.isEmpty()) {
         environment.insert(QString::fromLatin1(kQueueVariable), request.queue);
@@ -282,6 +294,7 @@ int runWithJob(const JobRequest& request, int connection)
     if (!request.title.isEmpty())
         environment.insert(QString::fromLatin1(kJobTitleVariable), request.title);
     environment.insert(QString::fromLatin1(kStatusFdVariable), QString::number(programEnd));
+    environment.insert(QString::fromLatin1(kStatusPagesVariable), QStringLiteral("1"));
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -52,6 +52,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -382,6 +383,44 @@ int connectToAgent(const JobUser& user)
 
 enum class Handoff { NotTaken, Ended, Lost };
 
+// Where a program run without a display finds its status channel: past the
+// scheduler's back and side channels (3, 4), which are not the program's.
+constexpr int kChildStatusFd = 5;
+
+// One line from the agent, without its end; false when the agent went away
+// first or the line is longer than any the agent sends.
+bool readAgentLine(int agent, std::string& line)
+{
+    line.clear();
+    char c = 0;
+    while (line.size() <= kStatusLineLimit) {
+        const ssize_t got = read(agent, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        line += c;
+    }
+    return false;
+}
+
+// The conversion's progress, as the scheduler shows it (lpstat, the print
+// dialog, page_log): a PAGE: line for each page done since `pagesDone`, and
+// the count in the job's state message.
+void reportPages(int& pagesDone, int pages)
+{
+    // No document has more; a count beyond it is not passed on.
+    constexpr int kMostPages = 100000;
+    if (pages <= pagesDone || pages > kMostPages)
+        return;
+    for (int page = pagesDone + 1; page <= pages; ++page)
+        std::fprintf(stderr, "PAGE: %d 1\n", page);
+    pagesDone = pages;
+    std::fprintf(stderr, "INFO: R3817: %d ページ変換済み\n", pages);
+}
+
 // Streams the job to the agent and reads back the program's exit status.
 // NotTaken: the agent went away before any of the job was read; Lost: it
 // went away later.
@@ -414,50 +453,95 @@ Handoff runInSession(int agent, const std::string& program, const QueuedJob& job
     shutdown(agent, SHUT_WR);
 
     std::string reply;
-    char c = 0;
-    while (reply.size() < 32) {
-        const ssize_t got = read(agent, &c, 1);
-        if (got < 0 && errno == EINTR)
+    int pagesDone = 0;
+    for (;;) {
+        if (!readAgentLine(agent, reply)) {
+            std::fputs("ERROR: The session agent ended without telling how R3817 ended.\n", stderr);
+            return Handoff::Lost;
+        }
+        const std::optional<int> pages = Pages_Line_Count(reply);
+        if (pages) {
+            reportPages(pagesDone, *pages);
             continue;
-        if (got <= 0 || c == '\n')
-            break;
-        reply += c;
+        }
+        char* end = nullptr;
+        const long number = std::strtol(reply.c_str(), &end, 10);
+        if (!reply.empty() && *end == '\0') {
+            status = number >= 0 && number <= 255 ? static_cast<int>(number) : kNoExitStatus;
+            return Handoff::Ended;
+        }
+        // A line of a later agent that this backend does not know.
     }
-    char* end = nullptr;
-    const long number = std::strtol(reply.c_str(), &end, 10);
-    if (c != '\n' || reply.empty() || *end != '\0') {
-        std::fputs("ERROR: The session agent ended without telling how R3817 ended.\n", stderr);
-        return Handoff::Lost;
-    }
-    status = number >= 0 && number <= 255 ? static_cast<int>(number) : kNoExitStatus;
-    return Handoff::Ended;
 }
 
-// Each line of the program's output as a DEBUG: line for the error log.
-void relayAsDebug(int output)
-{
-    constexpr size_t kLineLimit = 1000;
-    const auto emit
-        = [](const std::string& line) { std::fprintf(stderr, "DEBUG: R3817: %s\n", printable(line).c_str()); };
-    std::string line;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(output, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
+// Splits what comes from a descriptor into lines, each handed to `take`
+// without its end; a line longer than `limit` is handed on in parts.
+class LineSplitter {
+public:
+    LineSplitter(size_t limit, void (*take)(const std::string& line, int& pagesDone))
+        : limit_(limit)
+        , take_(take)
+    {
+    }
+    // Reads what is there; false once the descriptor has ended.
+    bool readFrom(int fd, int& pagesDone)
+    {
+        char buffer[4096];
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        while (got < 0 && errno == EINTR)
+            got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            if (!line_.empty())
+                take_(line_, pagesDone);
+            line_.clear();
+            return false;
+        }
         for (ssize_t i = 0; i < got; ++i) {
-            if (buffer[i] == '\n' || line.size() == kLineLimit) {
-                emit(line);
-                line.clear();
+            if (buffer[i] == '\n' || line_.size() == limit_) {
+                take_(line_, pagesDone);
+                line_.clear();
             }
             if (buffer[i] != '\n')
-                line += buffer[i];
+                line_ += buffer[i];
         }
+        return true;
     }
-    if (!line.empty())
-        emit(line);
+
+private:
+    size_t limit_;
+    void (*take_)(const std::string&, int&);
+    std::string line_;
+};
+
+// Each line of the program's output as a DEBUG: line for the error log, and
+// the progress it reports on `status` as PAGE: and INFO: lines, until the
+// program's output ends.
+void relayWhileRunning(int output, int status)
+{
+    int pagesDone = 0;
+    LineSplitter messages(1000,
+        [](const std::string& line, int&) { std::fprintf(stderr, "DEBUG: R3817: %s\n", printable(line).c_str()); });
+    LineSplitter progress(kStatusLineLimit, [](const std::string& line, int& done) {
+        if (const std::optional<int> pages = Pages_Line_Count(line))
+            reportPages(done, *pages);
+    });
+    bool statusOpen = status >= 0;
+    for (;;) {
+        pollfd watched[] = { { output, POLLIN, 0 }, { statusOpen ? status : -1, POLLIN, 0 } };
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (watched[1].revents != 0)
+            statusOpen = progress.readFrom(status, pagesDone);
+        if (watched[0].revents != 0 && !messages.readFrom(output, pagesDone))
+            break;
+    }
+    // What the program told last is there by now; a channel some other
+    // process still holds is not waited for.
+    for (pollfd left { status, POLLIN, 0 }; statusOpen && poll(&left, 1, 0) > 0;)
+        statusOpen = progress.readFrom(status, pagesDone);
 }
 
 // Runs the program without a display, in a clean environment of the user's,
@@ -474,6 +558,13 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, const Qu
     }
     if (!job.title.empty())
         environment.push_back(std::string(kJobTitleVariable) + '=' + job.title);
+    // The program reports its progress here, as it does to the session agent;
+    // without the channel the job converts all the same.
+    int statusPair[2] = { -1, -1 };
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, statusPair) == 0) {
+        environment.push_back(std::string(kStatusFdVariable) + "=" + std::to_string(kChildStatusFd));
+        environment.push_back(std::string(kStatusPagesVariable) + "=1");
+    }
     std::vector<char*> envp;
     for (std::string& variable : environment)
         envp.push_back(variable.data());
@@ -484,6 +575,10 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, const Qu
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) {
         std::fprintf(stderr, "ERROR: Unable to create a pipe: %s\n", std::strerror(errno));
+        for (const int fd : statusPair) {
+            if (fd >= 0)
+                close(fd);
+        }
         return false;
     }
     // A cancellation that comes while the child is being started waits until
@@ -497,16 +592,22 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, const Qu
     if (child < 0) {
         sigprocmask(SIG_SETMASK, &previousMask, nullptr);
         std::fprintf(stderr, "ERROR: Unable to start R3817: %s\n", std::strerror(errno));
-        close(output[0]);
-        close(output[1]);
+        for (const int fd : { output[0], output[1], statusPair[0], statusPair[1] }) {
+            if (fd >= 0)
+                close(fd);
+        }
         return false;
     }
     if (child == 0) {
         sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-        // The scheduler's back and side channels (3, 4) are not the program's.
         dup2(output[1], STDOUT_FILENO);
         dup2(output[1], STDERR_FILENO);
-        close_range(3, ~0U, 0);
+        if (statusPair[1] == kChildStatusFd)
+            fcntl(kChildStatusFd, F_SETFD, 0);
+        else if (statusPair[1] >= 0)
+            dup2(statusPair[1], kChildStatusFd);
+        close_range(3, kChildStatusFd - 1, 0);
+        close_range(statusPair[1] >= 0 ? kChildStatusFd + 1 : kChildStatusFd, ~0U, 0);
         execve(program.c_str(), argv, envp.data());
         static const char failed[] = "cannot be started\n";
         [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, failed, sizeof failed - 1);
@@ -515,8 +616,12 @@ bool runWithoutDisplay(const std::string& program, const JobUser& user, const Qu
     runningChild = child;
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     close(output[1]);
-    relayAsDebug(output[0]);
+    if (statusPair[1] >= 0)
+        close(statusPair[1]);
+    relayWhileRunning(output[0], statusPair[0]);
     close(output[0]);
+    if (statusPair[0] >= 0)
+        close(statusPair[0]);
 
     int waitStatus = 0;
     while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) { }

@@ -14,6 +14,7 @@ QString Err_Description(int number)
         { 9, QStringLiteral("インデックスが有効範囲にありません。") },
         { 11, QStringLiteral("0 で除算しました。") },
         { 13, QStringLiteral("型が一致しません。") },
+        { 18, QStringLiteral("ユーザーによる割り込みが発生しました。") },
         { 28, QStringLiteral("スタック領域が不足しています。") },
         { 48, QStringLiteral("DLL の読み込み時にエラーが発生しました。") },
         { 52, QStringLiteral("ファイル名または番号が不正です。") },

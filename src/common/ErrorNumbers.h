@@ -10,6 +10,7 @@ inline constexpr int Overflow = 6; // a value too large for its field
 inline constexpr int OutOfMemory = 7;
 inline constexpr int IndexOutOfRange = 9;
 inline constexpr int TypeMismatch = 13; // a text that is not the number it should be
+inline constexpr int UserInterrupt = 18; // the user stopped the run
 inline constexpr int BadFileName = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int DeviceIo = 57;

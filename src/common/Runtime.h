@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Desktop;
 class Printers;
 class Processes;
@@ -26,6 +28,9 @@ struct Runtime {
     const UserFolders* folders = nullptr; // the context's folders; none before start-up
     Processes* processes = nullptr;
     Session* session = nullptr;
+    // Told each higher count of pages a conversion has done (the print job's
+    // progress for the printing system); may be empty.
+    std::function<void(int pages)> pagesDone;
 
     QString title = QStringLiteral("R3817"); // the program's title
     QString exeBaseName; // base name of the running executable

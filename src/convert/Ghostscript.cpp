@@ -5,7 +5,9 @@
 #include "common/KrvRoot.h"
 #include "common/MsgBox.h"
 #include "common/PendingOutput.h"
+#include "common/Runtime.h"
 #include "common/WholeFile.h"
+#include "convert/ConversionProgress.h"
 #include "convert/GifImage.h"
 #include "convert/ResultCheck.h"
 #include "convert/ToolFailure.h"
@@ -157,6 +159,14 @@ std::optional<DeviceParts> deviceParts(const QString& device)
     return parts;
 }
 
+// Prints "Page N" as each page is done, for the progress of a long run (-q
+// keeps Ghostscript's own page messages back, which it prints for PDF only).
+// The count lives in global memory, which the job's save and restore leave
+// alone; a job's own setpagedevice keeps the procedure unless it names one.
+const QString kPageHook = QStringLiteral(
+    "globaldict /r3817page 0 put << /EndPage { exch pop 2 ne dup { globaldict /r3817page 2 copy get 1 add put "
+    "(Page ) print globaldict /r3817page get =only (\\n) print flush } if } >> setpagedevice");
+
 // Absolute paths keep a name starting with "-" from being read as a switch.
 QStringList gsArguments(const QString& input, const QString& output, const QString& paper, const DeviceParts& device)
 {
@@ -168,7 +178,7 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
         arguments << QStringLiteral("-dJPEGQ=") + device.jpegQuality;
     return arguments
         + QStringList { QStringLiteral("-dSAFER"), QStringLiteral("-sPAPERSIZE=") + paper, outputFileSwitch(output),
-              QFileInfo(input).absoluteFilePath() };
+              QStringLiteral("-c"), kPageHook, QStringLiteral("-f"), QFileInfo(input).absoluteFilePath() };
 }
 
 // A value that must not reach Ghostscript: shown, logged, and nothing runs.
@@ -309,7 +319,15 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
     const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts));
     return Tool_Attempts(QStringLiteral("Gs_Run : ") + shown, [&] {
         return output.produce([&](const QString& path) {
-            const ProgramRun run = Run_Program(gsPath, gsArguments(input, path, paper.toLower(), *parts), conditions);
+            ConversionProgress progress(runtime().ui, runtime().title, runtime().pagesDone);
+            RunConditions watched = conditions;
+            watched.watcher = &progress;
+            ProgramRun run = Run_Program(gsPath, gsArguments(input, path, paper.toLower(), *parts), watched);
+            run.standardOutput = progress.messages().otherOutput();
+            if (run.stoppedOnRequest)
+                return ToolOutcome { Err::UserInterrupt,
+                    QStringLiteral("変換を取り消しました（%1 ページ変換後） : ").arg(progress.messages().pages())
+                        + output.target() };
             if (run.stoppedForTime)
                 return Tool_Failure(
                     QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました（KRV_GS_TIME_LIMIT）")

@@ -1,6 +1,7 @@
 #include "convert/ToolFailure.h"
 
 #include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 
 #include <QFileInfo>
 
@@ -51,6 +52,14 @@ ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
 int Tool_Attempts(const QString& procedure, const std::function<ToolOutcome()>& attempt)
 {
     Steps steps(procedure);
-    steps.runDescribed(attempt);
+    // A run the user stopped is not offered again: it is told and logged.
+    ToolOutcome stopped;
+    steps.handleItself([](int number) { return number == Err::UserInterrupt; });
+    steps.runDescribed([&] {
+        stopped = attempt();
+        return stopped;
+    });
+    if (steps.error() == Err::UserInterrupt)
+        Report_Failure(Err::UserInterrupt, stopped.description, procedure);
     return steps.error();
 }

@@ -30,5 +30,7 @@ ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output);
 
 // Runs the attempt; a failure is reported (ErrorReport with its number, the
 // tool's words and `procedure`), and a retry answer runs the attempt again.
-// Answers 0 or the number of the failure left with.
+// An attempt the user stopped (Err::UserInterrupt) is told in the
+// confirmation box and logged, and not tried again. Answers 0 or the number
+// of the failure left with.
 int Tool_Attempts(const QString& procedure, const std::function<ToolOutcome()>& attempt);

@@ -194,21 +194,24 @@ void MainActions::convert()
     const QString folder = outputFolder();
     const QString baseName = Path_BaseName(job.Job_Target);
     const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
-    QString made;
-    if (format_ == kPdfImg) {
-        settings.Format = kTif;
-        job.Job_Target = sibling(kPdf);
-        made = pdfFromImages(source, job.Job_Target);
-    } else {
-        settings.Format = format_;
-        job.Job_Target = sibling(settings.Format);
-        PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
-        if (Ps_File_Convert(source, output, settings) == 0)
-            made = output.committedPath();
+    const QString formerTarget = job.Job_Target;
+    const QString formerFormat = settings.Format;
+    settings.Format = format_ == kPdfImg ? kTif : format_;
+    job.Job_Target = sibling(format_ == kPdfImg ? kPdf : settings.Format);
+    PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
+    const int converted =
+        format_ == kPdfImg ? pdfFromImages(source, output) : Ps_File_Convert(source, output, settings);
+    // Stopped by the user: the window stays on what it showed, not on an
+    // older file of the new name.
+    if (converted == Err::UserInterrupt) {
+        job.Job_Target = formerTarget;
+        settings.Format = formerFormat;
+        setStatus(QStringLiteral("変換を取り消しました"));
+        return;
     }
-    if (!made.isEmpty()) {
-        job.Job_Target = made;
-        ownFiles_ << made;
+    if (converted == 0) {
+        job.Job_Target = output.committedPath();
+        ownFiles_ << job.Job_Target;
     }
 
     setFileName(Path_FileName(job.Job_Target));
@@ -324,20 +327,19 @@ QString MainActions::reconversionSource() const
     return {};
 }
 
-QString MainActions::pdfFromImages(const QString& source, const QString& pdf)
+int MainActions::pdfFromImages(const QString& source, PendingOutput& pdf)
 {
     // The page images are a step of their own, apart from the user's files.
     const QTemporaryDir work;
     if (!work.isValid()) {
         Report_Failure(Err::PathFileAccess, QStringLiteral("作業フォルダを作れません : ") + work.errorString(),
-            QStringLiteral("Form1 : ") + pdf);
-        return {};
+            QStringLiteral("Form1 : ") + pdf.target());
+        return Err::PathFileAccess;
     }
-    const QString tiff = work.filePath(QFileInfo(pdf).completeBaseName() + u'.' + kTif);
-    if (Ps_File_Convert(source, tiff, context_.settings) != 0)
-        return {};
-    PendingOutput output(pdf, PendingOutput::Commit::AsNew, source);
-    return Tif_To_Pdf(tiff, output) == 0 ? output.committedPath() : QString();
+    const QString tiff = work.filePath(QFileInfo(pdf.target()).completeBaseName() + u'.' + kTif);
+    if (const int converted = Ps_File_Convert(source, tiff, context_.settings); converted != 0)
+        return converted;
+    return Tif_To_Pdf(tiff, pdf);
 }
 
 void MainActions::discardResult()

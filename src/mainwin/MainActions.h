@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class PendingOutput;
+
 class QMimeData;
 
 // What the main window does with the result of a conversion: the path
@@ -89,9 +91,9 @@ private:
     // What "変換" renders: the stored job, else the PostScript document that
     // was converted; "" when neither is there.
     QString reconversionSource() const;
-    // The source as page images in a private folder, made into a PDF under
-    // the first free name of `pdf`; answers the file written, "" when none.
-    QString pdfFromImages(const QString& source, const QString& pdf);
+    // The source as page images in a private folder, made into the PDF
+    // `pdf`; answers 0 or the error number of the step that failed.
+    int pdfFromImages(const QString& source, PendingOutput& pdf);
     // Moves the shown file, the window's own documents and the stored
     // PostScript to the trash; other files, also of the same base name, stay.
     // What the trash refused is shown and logged, and stays where it is.

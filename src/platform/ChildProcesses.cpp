@@ -30,10 +30,12 @@ void stopChildrenAndEnd(int signalNumber)
 
 } // namespace
 
-void Tie_To_Program(QProcess& process)
+void Tie_To_Program(QProcess& process, bool ownGroup)
 {
     const pid_t program = getpid();
-    process.setChildProcessModifier([program] {
+    process.setChildProcessModifier([program, ownGroup] {
+        if (ownGroup)
+            setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The program may have ended before the line above took effect.
         if (getppid() != program)

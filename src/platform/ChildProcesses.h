@@ -9,8 +9,10 @@ class QProcess;
 // SIGHUP) first ask the watched children to stop, then end the program.
 
 // Prepares a process before it starts: its child dies with this program, and
-// does not run at all when the program has already gone.
-void Tie_To_Program(QProcess& process);
+// does not run at all when the program has already gone. With `ownGroup`
+// it leads a process group of its own, so that it can be stopped with every
+// process it starts.
+void Tie_To_Program(QProcess& process, bool ownGroup = false);
 
 // While it lives, the child `pid` is among those the end signals stop.
 class WatchedChild {

@@ -19,6 +19,31 @@ inline constexpr size_t kJobTitleLimit = 255;
 // the session agent, reports its exit status as soon as the job's result is complete ("<status>\n", once), so
 // that the job ends while R3817's window stays open.
 inline constexpr char kStatusFdVariable[] = "R3817_STATUS_FD";
+// Set to "1" by an agent that reads progress on that descriptor too: lines
+// "PAGES <n>\n" before the status, each time the conversion has done more
+// pages. The agent passes them on to the backend in the same form before its
+// own status line; a reader skips any line it does not know.
+inline constexpr char kStatusPagesVariable[] = "R3817_STATUS_PAGES";
+inline constexpr size_t kStatusLineLimit = 32;
+
+// The n of a progress line "PAGES <n>" (without its line end): 1 to 9 digits,
+// no leading zero; nothing for any other line.
+inline std::optional<int> Pages_Line_Count(std::string_view line)
+{
+    constexpr std::string_view word = "PAGES ";
+    if (line.substr(0, word.size()) != word)
+        return std::nullopt;
+    const std::string_view digits = line.substr(word.size());
+    if (digits.empty() || digits.size() > 9 || digits.front() == '0')
+        return std::nullopt;
+    int count = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        count = count * 10 + (c - '0');
+    }
+    return count;
+}
 
 // A CUPS queue name: 1 to 127 bytes, no blanks, control characters or the
 // characters the scheduler refuses in names.

@@ -14,8 +14,22 @@ struct ProgramRun {
     QByteArray standardError;
     QString failure; // why it could not be started
     bool stoppedForTime = false; // it outlasted its time limit and was stopped
+    bool stoppedOnRequest = false; // its watcher asked it to stop, and it was stopped
 
-    bool succeeded() const { return finished && !crashed && exitCode == 0 && !stoppedForTime; }
+    bool succeeded() const { return finished && !crashed && exitCode == 0 && !stoppedForTime && !stoppedOnRequest; }
+};
+
+// Follows a waited run as it goes: sees its standard output as it comes, is
+// called at short intervals, and may ask for the run to be stopped.
+class RunWatcher {
+public:
+    virtual ~RunWatcher() = default;
+
+    // A piece of standard output as it came (a line may be cut anywhere).
+    virtual void output(const QByteArray& piece) = 0;
+    // Called every few tenths of a second while the program runs.
+    virtual void tick() = 0;
+    virtual bool stopRequested() = 0;
 };
 
 // The conditions a waited run is held to.
@@ -33,6 +47,10 @@ struct RunConditions {
     // the program reads an empty standard input. Secrets go this way, never
     // on a command line.
     QByteArray standardInput;
+    // Follows the run; the program then runs in a process group of its own,
+    // which is stopped as a whole (SIGTERM, then SIGKILL) once the watcher
+    // asks. Not together with leftRunningPastLimit.
+    RunWatcher* watcher = nullptr;
 };
 
 // Starting outside programs. A child always receives an argument vector and

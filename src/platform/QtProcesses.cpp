@@ -23,6 +23,8 @@ namespace {
 
 // How long a program stopped for time has to end before it is killed.
 constexpr int kGraceMs = 2000;
+// How often a watcher is called while its program runs.
+constexpr int kWatchTickMs = 100;
 
 // Private temporary folders are named after the process that made them, so
 // that a later run removes those of a run that was killed.
@@ -56,13 +58,76 @@ QProcessEnvironment environmentFor(const RunConditions& conditions, const QTempo
 
 enum class WaitEnd { Ended, StoppedForTime, LeftRunning };
 
+// Feeds a watcher while its program runs, and stops the program's whole
+// process group once the watcher asks: SIGTERM at once, SIGKILL when it has
+// not ended a moment later.
+class Watch {
+public:
+    Watch(QProcess& process, RunWatcher& watcher)
+        : process_(process)
+        , watcher_(watcher)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { take(); });
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            watcher_.tick();
+            checkStop();
+        });
+        QObject::connect(&grace_, &QTimer::timeout, [this] {
+            if (process_.state() != QProcess::NotRunning)
+                signalGroup(SIGKILL);
+        });
+        grace_.setSingleShot(true);
+        tick_.start(kWatchTickMs);
+    }
+    // Stops the group when the watcher asks; called after each wake of the wait.
+    void checkStop()
+    {
+        if (stopped_ || process_.state() == QProcess::NotRunning || !watcher_.stopRequested())
+            return;
+        stopped_ = true;
+        signalGroup(SIGTERM);
+        grace_.start(kGraceMs);
+    }
+    bool stopped() const { return stopped_; }
+    // Everything the program printed, the rest fed to the watcher first.
+    QByteArray output()
+    {
+        take();
+        return collected_;
+    }
+
+private:
+    void take()
+    {
+        const QByteArray piece = process_.readAllStandardOutput();
+        if (piece.isEmpty())
+            return;
+        collected_ += piece;
+        watcher_.output(piece);
+    }
+    // Only while the leader runs: the group's number is then still its own.
+    void signalGroup(int signalNumber)
+    {
+        if (group_ > 0)
+            ::kill(-group_, signalNumber);
+    }
+
+    QProcess& process_;
+    RunWatcher& watcher_;
+    const pid_t group_ = static_cast<pid_t>(process_.processId());
+    QTimer tick_;
+    QTimer grace_;
+    QByteArray collected_;
+    bool stopped_ = false;
+};
+
 // Waits for the program to end; past the time limit (0: none) it is stopped,
 // and killed when it has not ended a moment later, or it is left running when
 // the conditions say so. Each turn sleeps until an event comes: the child's
 // end wakes it at once, as do the timers and the windows' events, which run
 // meanwhile. (An event loop of its own would return at once once the
 // application quits.)
-WaitEnd waitForEnd(QProcess& process, const RunConditions& conditions)
+WaitEnd waitForEnd(QProcess& process, const RunConditions& conditions, Watch* watch)
 {
     bool pastLimit = false;
     QTimer grace;
@@ -79,8 +144,11 @@ WaitEnd waitForEnd(QProcess& process, const RunConditions& conditions)
     });
     if (conditions.timeLimitSeconds > 0)
         limit.start(std::chrono::seconds(conditions.timeLimitSeconds));
-    while (process.state() != QProcess::NotRunning && !(pastLimit && conditions.leftRunningPastLimit))
+    while (process.state() != QProcess::NotRunning && !(pastLimit && conditions.leftRunningPastLimit)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (watch)
+            watch->checkStop();
+    }
     if (process.state() != QProcess::NotRunning)
         return WaitEnd::LeftRunning;
     return pastLimit && !conditions.leftRunningPastLimit ? WaitEnd::StoppedForTime : WaitEnd::Ended;
@@ -145,7 +213,7 @@ ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments
         process->setStandardOutputFile(files->output.fileName());
         process->setStandardErrorFile(files->error.fileName());
     } else {
-        Tie_To_Program(*process);
+        Tie_To_Program(*process, conditions.watcher != nullptr);
     }
     process->start();
     if (!process->waitForStarted()) {
@@ -158,16 +226,22 @@ ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments
         process->closeWriteChannel();
     }
     const WatchedChild watched(mayStay ? 0 : process->processId());
-    const WaitEnd end = waitForEnd(*process, conditions);
+    std::unique_ptr<Watch> watch;
+    if (conditions.watcher && !mayStay)
+        watch = std::make_unique<Watch>(*process, *conditions.watcher);
+    const WaitEnd end = waitForEnd(*process, conditions, watch.get());
     if (end == WaitEnd::LeftRunning) {
         leaveRunning(std::move(process));
         return run;
     }
     run.stoppedForTime = end == WaitEnd::StoppedForTime;
+    run.stoppedOnRequest = watch && watch->stopped();
     run.finished = true;
     run.crashed = process->exitStatus() == QProcess::CrashExit;
     run.exitCode = process->exitCode();
-    run.standardOutput = files ? OutputFiles::contents(files->output) : process->readAllStandardOutput();
+    run.standardOutput = files ? OutputFiles::contents(files->output)
+        : watch                ? watch->output()
+                               : process->readAllStandardOutput();
     run.standardError = files ? OutputFiles::contents(files->error) : process->readAllStandardError();
     return run;
 }

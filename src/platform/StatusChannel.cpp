@@ -16,7 +16,10 @@ StatusChannel StatusChannel::take()
     StatusChannel channel;
     const char* named = std::getenv(kStatusFdVariable);
     const std::string number = named ? named : "";
+    const char* pages = std::getenv(kStatusPagesVariable);
+    const bool readsPages = pages && std::string(pages) == "1";
     unsetenv(kStatusFdVariable);
+    unsetenv(kStatusPagesVariable);
     // The standard descriptors are never it: they are the job and the messages.
     if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
         return channel;
@@ -29,7 +32,16 @@ StatusChannel StatusChannel::take()
         || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
         return channel;
     channel.fd_ = fd;
+    channel.pages_ = readsPages;
     return channel;
+}
+
+void StatusChannel::pagesDone(int pages)
+{
+    if (fd_ < 0 || !pages_ || pages <= 0)
+        return;
+    const std::string line = "PAGES " + std::to_string(pages) + '\n';
+    while (send(fd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) { }
 }
 
 void StatusChannel::report(int status)

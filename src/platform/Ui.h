@@ -41,6 +41,19 @@ public:
     // The folder browser starting at `start`; "" when cancelled.
     virtual QString browseFolder(const QString& start) = 0;
 
+    // The window of a long run: `text` tells how far it is, and a キャンセル
+    // button asks for it to stop. The first call shows it, later ones update
+    // the text; endProgress() closes it. progressCancelled() answers true
+    // once キャンセル was pressed in the window shown. Without a display none
+    // is shown.
+    virtual void progress(const QString& text, const QString& title)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(title);
+    }
+    virtual bool progressCancelled() { return false; }
+    virtual void endProgress() { }
+
     // Whether a person answers the dialogs. Where nobody can, every question
     // takes the answer that stops, so a question that must be answered
     // before the work goes on is not asked.

@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gd.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -211,12 +213,15 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
                   QStringLiteral("mono")),
         0);
     QStringList arguments = wrapper.arguments();
-    ASSERT_EQ(arguments.size(), 9);
+    ASSERT_EQ(arguments.size(), 12);
     const QString outputFile = arguments.takeAt(7);
     EXPECT_TRUE(outputFile.startsWith("-sOutputFile=" + path(QStringLiteral("my out%%1/.r3817-"))))
         << outputFile.toStdString();
+    // The page hook, fixed text, runs before the input.
+    const QString pageHook = arguments.takeAt(8);
+    EXPECT_TRUE(pageHook.contains(QStringLiteral("/EndPage"))) << pageHook.toStdString();
     const QStringList expected
-        = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-dSAFER", "-sPAPERSIZE=a4", ps };
+        = { "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-dSAFER", "-sPAPERSIZE=a4", "-c", "-f", ps };
     EXPECT_EQ(arguments, expected);
     expectTiff(output, COMPRESSION_CCITTFAX4);
     EXPECT_EQ(QDir(path(QStringLiteral("my out%1"))).entryList(QDir::Files | QDir::Hidden),
@@ -318,6 +323,7 @@ TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlde
     ASSERT_EQ(ui.shown.size(), 2) << "the retry runs Ghostscript again";
     EXPECT_EQ(ui.shown[1].kind, QStringLiteral("error"));
     EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("Error: /undefined in nosuchoperator")));
+    EXPECT_FALSE(ui.shown[1].text.contains(QStringLiteral("Page 1"))) << "page messages are no words of the failure";
     const QString log = errorLog();
     EXPECT_EQ(log.count(QStringLiteral("Gs_Run : /usr/bin/gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffg4 -r200 ")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("ERR_No = 88 , ")));
@@ -379,6 +385,54 @@ TEST_F(GhostscriptTest, WordsOfAnIoErrorOrACutResultAreAFailure)
         EXPECT_EQ(
             QDir(dir.path()).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// Whether the process has gone (a zombie nobody reaps counts as gone).
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+TEST_F(GhostscriptTest, CancelStopsGhostscriptWithItsChildrenAndLeavesTheOlderTarget)
+{
+    // Ghostscript with a child of its own in its process group, which must
+    // go with it; the job has pages enough for minutes.
+    const RecordingProgram wrapper(path(QStringLiteral("bin/gs-wrapper")),
+        "sleep 600 &\necho $! > \"$(dirname \"$0\")/child.pid\"\nexec /usr/bin/gs \"$@\"\n");
+    rememberGs(QFile::encodeName(wrapper.path()));
+    const QString ps = writeFile(QStringLiteral("long.ps"), "%!PS\n1 1 10000000 { pop showpage } for\n");
+    const QString output = writeFile(QStringLiteral("out/long.tif"), "older result");
+    QList<int> counts;
+    rt.pagesDone = [&counts](int pages) { counts << pages; };
+    // キャンセル once the window has shown a second, higher count.
+    ui.cancelAfterProgress = 2;
+
+    EXPECT_EQ(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::UserInterrupt);
+
+    EXPECT_EQ(readFile(output), "older result");
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("long.tif") });
+    ASSERT_GE(ui.progressTexts.size(), 2);
+    EXPECT_NE(ui.progressTexts[0], ui.progressTexts[1]) << "the count grows";
+    EXPECT_FALSE(ui.progressOpen) << "the window closes with the run";
+    ASSERT_EQ(ui.shown.size(), 1);
+    const ScriptedUi::Shown& told = ui.shown.last();
+    EXPECT_EQ(told.kind, QStringLiteral("message"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("変換を取り消しました"))) << told.text.toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("ERR_No = 18 , ")));
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(counts.first(), 1);
+
+    const qint64 child = readFile(path(QStringLiteral("bin/child.pid"))).trimmed().toLongLong();
+    ASSERT_GT(child, 0);
+    for (int turn = 0; turn < 500 && !processGone(child); ++turn)
+        QThread::msleep(10);
+    EXPECT_TRUE(processGone(child)) << "a process of Ghostscript's group is left";
 }
 
 TEST_F(GhostscriptTest, RunWithoutAPageIsAFailure)

@@ -217,6 +217,25 @@ TEST_F(ConvertAgainTest, FailedConversionStillShowsTheNewName)
     EXPECT_FALSE(QFile::exists(output(QStringLiteral("letter.JPG"))));
 }
 
+// キャンセル in the progress window: the older file of the new name is no
+// result, so the window stays on the file it showed.
+TEST_F(ConvertAgainTest, CancelledConversionStaysOnTheFileShown)
+{
+    result(QStringLiteral("letter.PS"), "%!PS\n1 1 10000000 { pop showpage } for\n");
+    result(QStringLiteral("letter.TIF"), "mine");
+    ui.cancelAfterProgress = 1;
+    actions.selectFormat(QStringLiteral("TIF"));
+    actions.convert();
+    EXPECT_FALSE(ui.progressTexts.isEmpty());
+    EXPECT_EQ(readFile(output(QStringLiteral("letter.TIF"))), QByteArray("mine"));
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter.PDF"));
+    EXPECT_EQ(context.job.Job_Target, output(QStringLiteral("letter.PDF")));
+    EXPECT_EQ(context.settings.Format, QStringLiteral("PDF"));
+    EXPECT_EQ(statuses, (QStringList { QStringLiteral("変換開始"), QStringLiteral("変換を取り消しました") }));
+    EXPECT_EQ(
+        QDir(output(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
+}
+
 TEST_F(ConvertAgainTest, FailedPdfImgLeavesAFileOfTheTiffsNameAsItWas)
 {
     result(QStringLiteral("letter.PS"), sampleBytes("broken.ps"));

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -41,6 +42,54 @@ TEST(StatusChannel, ReportsOnceOnTheSocketNamedAndKeepsItFromChildren)
     EXPECT_EQ(fcntl(pair[1], F_GETFD), -1) << "the reporting end stays open";
     EXPECT_EQ(received(pair[0]), "3\n");
     close(pair[0]);
+}
+
+// Progress lines go only to an agent that reads them; an older agent takes
+// the first line for the status.
+TEST(StatusChannel, TellsThePagesDoneBeforeTheStatusOnlyWhenTheAgentReadsThem)
+{
+    for (const char* reads : { "1", "", static_cast<const char*>(nullptr) }) {
+        SCOPED_TRACE(reads ? reads : "unset");
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        setenv(kStatusFdVariable, std::to_string(pair[1]).c_str(), 1);
+        if (reads)
+            setenv(kStatusPagesVariable, reads, 1);
+        else
+            unsetenv(kStatusPagesVariable);
+
+        StatusChannel channel = StatusChannel::take();
+        EXPECT_EQ(std::getenv(kStatusPagesVariable), nullptr);
+        channel.pagesDone(3);
+        channel.pagesDone(400);
+        channel.report(1);
+        channel.pagesDone(401);
+        EXPECT_EQ(received(pair[0]), std::string(reads && *reads ? "PAGES 3\nPAGES 400\n1\n" : "1\n"));
+        close(pair[0]);
+    }
+}
+
+TEST(StatusChannel, ProgressLinesAreTakenApartStrictly)
+{
+    const struct {
+        const char* line;
+        std::optional<int> count;
+    } cases[] = {
+        { "PAGES 1", 1 },
+        { "PAGES 400", 400 },
+        { "PAGES 999999999", 999999999 },
+        { "PAGES 0", std::nullopt },
+        { "PAGES 012", std::nullopt },
+        { "PAGES 1234567890", std::nullopt },
+        { "PAGES ", std::nullopt },
+        { "PAGES -1", std::nullopt },
+        { "PAGES 1 ", std::nullopt },
+        { "PAGE 1", std::nullopt },
+        { "pages 1", std::nullopt },
+        { "0", std::nullopt },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(Pages_Line_Count(row.line), row.count) << row.line;
 }
 
 // Whatever else the variable names is left alone, and nothing is written.

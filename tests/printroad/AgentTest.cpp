@@ -218,6 +218,27 @@ TEST_F(Agent, R3817ReportsBeforeItsWindowOpens)
     EXPECT_TRUE(environment.contains("XDG_RUNTIME_DIR=" + session->runtimeFolder.toUtf8()));
 }
 
+// The pages R3817 converts reach the scheduler as the backend's PAGE: lines,
+// one for each page, and the count in its state message, before the job ends.
+TEST_F(Agent, TheSchedulerHearsEachPageR3817Converts)
+{
+    const Ran ran = backend(samplePath(QStringLiteral("report.ps")), QStringLiteral("r3817:" R3817_BIN "/R3817"));
+    EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
+    const QByteArray told = ran.standardError;
+    const qsizetype ended = told.indexOf("INFO: Converted\n");
+    ASSERT_GE(ended, 0) << told.toStdString();
+    qsizetype last = -1;
+    for (const QByteArray page : { "PAGE: 1 1\n", "PAGE: 2 1\n", "PAGE: 3 1\n" }) {
+        const qsizetype at = told.indexOf(page);
+        EXPECT_GT(at, last) << page.toStdString() << told.toStdString();
+        EXPECT_LT(at, ended);
+        EXPECT_EQ(told.count(page), 1) << page.toStdString();
+        last = at;
+    }
+    EXPECT_EQ(told.count("PAGE: "), 3);
+    EXPECT_TRUE(told.contains("INFO: R3817: 3 ページ変換済み\n")) << told.toStdString();
+}
+
 // An unregistered user gets the registration window in the session; the job
 // waits for it, and cancelling the job (the backend ending) stops R3817.
 TEST_F(Agent, RegistrationHappensInTheSessionWhileTheJobWaits)

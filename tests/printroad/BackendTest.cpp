@@ -3,6 +3,7 @@
 #include "printroad/RoadSupport.h"
 #include "printroad/StandIn.h"
 #include "printroad/TestAccount.h"
+#include "support/RegisteredUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,9 +171,9 @@ TEST_F(BackendAsRoot, RunsTheProgramAsTheJobsUserInACleanEnvironment)
 {
     const QByteArray user = account.name.toUtf8();
     const QByteArray gid = QByteArray::number(account.gid);
-    const QByteArrayList expectedEnvironment
-        = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user, "PATH=/usr/local/bin:/usr/bin:/bin",
-              "R3817_JOB_ID=42", "R3817_JOB_TITLE=Backend Job", "R3817_QUEUE=" + queue.toUtf8(), "USER=" + user };
+    const QByteArrayList expectedEnvironment = { "HOME=" + account.home.toUtf8(), "LANG=ja_JP.UTF-8", "LOGNAME=" + user,
+        "PATH=/usr/local/bin:/usr/bin:/bin", "R3817_JOB_ID=42", "R3817_JOB_TITLE=Backend Job",
+        "R3817_QUEUE=" + queue.toUtf8(), "R3817_STATUS_FD=5", "R3817_STATUS_PAGES=1", "USER=" + user };
     for (bool fromFile : { false, true }) {
         SCOPED_TRACE(fromFile ? "job file" : "standard input");
         standIn.forget();
@@ -348,6 +349,26 @@ TEST_F(BackendAsRoot, ProgramThatFailsHasTheJobCancelled)
         EXPECT_EQ(ran.exitCode, CUPS_BACKEND_CANCEL) << c.end.constData();
         EXPECT_TRUE(ran.standardError.contains(c.error)) << ran.standardError.toStdString();
     }
+}
+
+// Without a display R3817 reports its pages on a channel of its own, which
+// the backend passes on as PAGE: lines and the count in the state message.
+TEST_F(BackendAsRoot, TellsTheSchedulerEachPageR3817ConvertsWithoutADisplay)
+{
+    ASSERT_TRUE(account.prepare(kNoSuchQueue));
+    writeBytes(job, pagesPs(595, 842, 3, "Three Pages"));
+    const Ran ran = jobFor(account.name, QStringLiteral("r3817:" R3817_BIN "/R3817"));
+    EXPECT_EQ(ran.exitCode, CUPS_BACKEND_OK) << ran.standardError.toStdString();
+    const QByteArray told = ran.standardError;
+    const qsizetype ended = told.indexOf("INFO: Converted\n");
+    ASSERT_GE(ended, 0) << told.toStdString();
+    for (const QByteArray page : { "PAGE: 1 1\n", "PAGE: 2 1\n", "PAGE: 3 1\n" }) {
+        EXPECT_EQ(told.count(page), 1) << page.toStdString() << told.toStdString();
+        EXPECT_LT(told.indexOf(page), ended);
+    }
+    EXPECT_EQ(told.count("PAGE: "), 3);
+    EXPECT_LT(told.indexOf("PAGE: 1 1\n"), told.indexOf("PAGE: 3 1\n"));
+    EXPECT_TRUE(told.contains("INFO: R3817: 3 ページ変換済み\n")) << told.toStdString();
 }
 
 // A user not yet registered, or a cause that passes (no space, an output

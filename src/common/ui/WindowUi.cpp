@@ -3,10 +3,14 @@
 #include "common/ui/Pickers.h"
 #include "common/ui/Placement.h"
 #include "common/ui/Pop_Input.h"
+#include "common/ui/Pop_Progress.h"
 #include "common/ui/Pop_msg.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+WindowUi::WindowUi() = default;
+WindowUi::~WindowUi() = default;
 
 int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
 {
@@ -87,4 +91,21 @@ QString WindowUi::pickFile(const QString& filter, const QString& initialFolder, 
 QString WindowUi::browseFolder(const QString& start)
 {
     return Folder_Dialog(start);
+}
+
+void WindowUi::progress(const QString& text, const QString& title)
+{
+    if (!progress_)
+        progress_ = std::make_unique<Pop_Progress>();
+    progress_->present(text, title);
+}
+
+bool WindowUi::progressCancelled()
+{
+    return progress_ && progress_->cancelled();
+}
+
+void WindowUi::endProgress()
+{
+    progress_.reset();
 }

@@ -2,6 +2,10 @@
 
 #include "platform/Ui.h"
 
+#include <memory>
+
+class Pop_Progress;
+
 // The Ui of a desktop session: Qt message boxes, the program's own notice
 // (Pop_msg) and prompt (Pop_Input), and the pickers' dialogs.
 class WindowUi : public Ui {
@@ -13,4 +17,13 @@ public:
     bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
     QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) override;
     QString browseFolder(const QString& start) override;
+    void progress(const QString& text, const QString& title) override;
+    bool progressCancelled() override;
+    void endProgress() override;
+
+    WindowUi();
+    ~WindowUi() override;
+
+private:
+    std::unique_ptr<Pop_Progress> progress_;
 };

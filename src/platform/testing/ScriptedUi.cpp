@@ -42,3 +42,15 @@ QString ScriptedUi::browseFolder(const QString& start)
     shown.append({ QStringLiteral("folder"), start, QString(), -1 });
     return pickedPaths.isEmpty() ? QString() : pickedPaths.takeFirst();
 }
+
+void ScriptedUi::progress(const QString& text, const QString& title)
+{
+    progressTexts << text;
+    progressTitle = title;
+    progressOpen = true;
+}
+
+bool ScriptedUi::progressCancelled()
+{
+    return progressOpen && cancelAfterProgress > 0 && progressTexts.size() >= cancelAfterProgress;
+}

@@ -29,6 +29,13 @@ public:
     QStringList pickedPaths; // answers of the file and folder pickers, front first; none left: cancelled
     QList<Shown> shown;
     int beeps = 0;
+    // The progress window's texts, apart from the dialogs: whether it shows
+    // depends on how long a run takes.
+    QStringList progressTexts;
+    QString progressTitle;
+    bool progressOpen = false;
+    // キャンセル is pressed once the progress window has shown this many texts; 0: never.
+    int cancelAfterProgress = 0;
 
     int messageBox(const QString& text, int buttons, const QString& title) override;
     int errorBox(const QString& text, const QString& title) override;
@@ -37,6 +44,9 @@ public:
     bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
     QString pickFile(const QString& filter, const QString& initialFolder, const QString& fileName) override;
     QString browseFolder(const QString& start) override;
+    void progress(const QString& text, const QString& title) override;
+    bool progressCancelled() override;
+    void endProgress() override { progressOpen = false; }
 
 private:
     int next();
