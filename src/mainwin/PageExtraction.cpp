@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "pdfsec/PdfSecFile.h"
 #include "pdfsec/PdfSecurityRuns.h"
+#include "pdfsec/PdfTool.h"
 #include "platform/Ui.h"
 #include "settings/LineFile.h"
 
@@ -59,10 +60,19 @@ void PageExtraction::run()
     const QFileInfo sourceFile(source);
     const QString name = sourceFile.completeBaseName() + QStringLiteral("-2.") + sourceFile.suffix();
     const QString extract = outputFolder() + name;
-    const bool made = extractFrom(source, extract) || extractFromPlainCopy(source, extract);
+    ToolOutcome outcome = extractFrom(source, extract);
+    if (outcome.number != 0)
+        outcome = extractFromPlainCopy(source, extract);
+    const bool made = outcome.number == 0;
     setExtractName(made ? name : QString());
     const QString answer = made ? QStringLiteral("OK") : QStringLiteral("NG");
-    Msg_Box(answer, Ui::YesNo, kConfirm);
+    if (made)
+        Msg_Box(answer, Ui::YesNo, kConfirm);
+    else if (outcome.number != PdfRun::ToolMissing) // reported already
+        Report_Failure(
+            { outcome.number, QStringLiteral("ページを切り出せませんでした。\n") + Pdf_Tool_Sentence(outcome),
+                outcome.description },
+            kProcedure);
     setStatus(answer);
 }
 
@@ -120,34 +130,30 @@ QString PageExtraction::outputFolder() const
     return Path_AddSep(context_.settings.Output_Folder);
 }
 
-bool PageExtraction::extractFrom(const QString& pdf, const QString& extract)
+ToolOutcome PageExtraction::extractFrom(const QString& pdf, const QString& extract)
 {
     const ToolOutcome outcome = Pdf_Page_Range(context_, pdf, firstPage, lastPage, extract);
     if (outcome.number != 0)
         Err_Log(Err_Message(outcome.number, outcome.description, kProcedure));
-    return outcome.number == 0;
+    return outcome;
 }
 
-bool PageExtraction::extractFromPlainCopy(const QString& source, const QString& extract)
+ToolOutcome PageExtraction::extractFromPlainCopy(const QString& source, const QString& extract)
 {
     Pdf_Security_Load(context_);
     const QString procedure = QStringLiteral("PDF2UnANGO");
     if (!QFileInfo(Pdf_Decrypt_Tool(context_)).isFile()) {
         ErrorReport(PdfRun::ToolMissing, QStringLiteral("暗号設定ソフトウェアが指定されていません"), procedure, true);
-        return false;
+        return { PdfRun::ToolMissing, {} };
     }
     // Private to this user; the plain copy goes with the folder.
     const QTemporaryDir folder;
     const QString plain = folder.filePath(QStringLiteral("plain.pdf"));
     const ToolOutcome decrypted = folder.isValid() ? Pdf_Decrypt_Into(context_, source, plain)
                                                    : ToolOutcome { Err::DeviceIo, folder.errorString() };
-    if (decrypted.number != 0) {
-        ErrorReport(PdfRun::ToolFailed,
-            QStringLiteral("解除エラー ") + QFileInfo(source).fileName() + QStringLiteral(" : ")
-                + decrypted.description,
-            procedure, false);
-        return false;
-    }
+    // A failed decryption is told with the extraction's failure.
+    if (decrypted.number != 0)
+        return decrypted;
     return extractFrom(plain, extract);
 }
 

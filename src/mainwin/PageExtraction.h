@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ToolFailure.h"
 #include "settings/Context.h"
 
 #include <QObject>
@@ -46,8 +47,10 @@ Q_SIGNALS:
 
 private:
     QString outputFolder() const;
-    bool extractFrom(const QString& pdf, const QString& extract);
-    bool extractFromPlainCopy(const QString& source, const QString& extract);
+    ToolOutcome extractFrom(const QString& pdf, const QString& extract);
+    // A missing decryption tool is reported at once; the outcome's number is
+    // then PdfRun::ToolMissing.
+    ToolOutcome extractFromPlainCopy(const QString& source, const QString& extract);
     void setStatus(const QString& text);
     void setExtractName(const QString& name);
 

@@ -22,3 +22,9 @@ struct PdfToolCall {
 // Otherwise `target` is as it was and the outcome holds the tool's words
 // (secrets masked); the temporary is removed either way.
 ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target);
+
+// What the user is told of a failed run, in one or two Japanese sentences:
+// the failures the tools name (a wrong or missing password, a damaged input,
+// a range past the end, an output that cannot be written) each in its own
+// words, any other in general ones. The tool's words stay in the outcome.
+QString Pdf_Tool_Sentence(const ToolOutcome& outcome);

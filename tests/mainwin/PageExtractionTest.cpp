@@ -91,19 +91,44 @@ TEST_F(PageExtractionTest, ALockedSourceIsCutFromAPlainCopyAndKeepsItsProtection
     EXPECT_EQ(documents(), (QStringList { QStringLiteral("report-2.PDF"), shown }));
 }
 
-TEST_F(PageExtractionTest, AFailedCutLeavesNoExtractToKeep)
+// A failed cut is told in Japanese, the tools' own words behind the details
+// and in the error log; there is no extract to keep.
+TEST_F(PageExtractionTest, AFailedCutIsToldAndLeavesNoExtractToKeep)
 {
-    result(shown, "%PDF locked\np1\n");
-    standInDecrypt("echo 'wrong password' >&2; exit 1\n");
-    extraction.run();
+    const struct {
+        const char* decrypt; // what the decryption tool does
+        QString sentence;
+        QString toolWords;
+    } cases[] = {
+        { "echo \"DecryptPDF: wrong password for $in\" >&2; exit 1\n",
+            QStringLiteral("パスワードが違います。PDFセキュリティ設定で正しいマスターパスワードを入力してください。"),
+            QStringLiteral("DecryptPDF: wrong password for ") },
+        { "echo \"DecryptPDF: $in is damaged or not a PDF: unable to find trailer dictionary\" >&2; exit 1\n",
+            QStringLiteral("PDFファイルが壊れています。元の文書からもう一度変換してください。"),
+            QStringLiteral("unable to find trailer dictionary") },
+        { "exit 1\n", QStringLiteral("PDFツールの処理に失敗しました。詳細を確かめてください。"),
+            QStringLiteral("終了コード 1") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decrypt);
+        result(shown, "%PDF locked\np1\n");
+        standInDecrypt(c.decrypt);
+        ui.shown.clear();
+        extraction.run();
 
-    EXPECT_EQ(extraction.status(), QStringLiteral("NG"));
-    EXPECT_EQ(extraction.extractName(), QString());
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("解除エラー report.PDF"))) << errorLog().toStdString();
-    ui.shown.clear();
-    EXPECT_FALSE(extraction.save());
-    EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_EQ(readFile(output(shown)), "%PDF locked\np1\n");
+        EXPECT_EQ(extraction.status(), QStringLiteral("NG"));
+        EXPECT_EQ(extraction.extractName(), QString());
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].kind, QStringLiteral("failure"));
+        EXPECT_EQ(ui.shown[0].text, QStringLiteral("ページを切り出せませんでした。\n") + c.sentence);
+        EXPECT_TRUE(ui.shown[0].details.contains(c.toolWords)) << ui.shown[0].details.toStdString();
+        EXPECT_TRUE(errorLog().contains(c.sentence)) << errorLog().toStdString();
+        EXPECT_TRUE(errorLog().contains(c.toolWords)) << errorLog().toStdString();
+        ui.shown.clear();
+        EXPECT_FALSE(extraction.save());
+        EXPECT_TRUE(ui.shown.isEmpty());
+        EXPECT_EQ(readFile(output(shown)), "%PDF locked\np1\n");
+    }
 }
 
 TEST_F(PageExtractionTest, SaveReplacesTheShownFileOnlyWhenTheUserAgrees)
