@@ -20,6 +20,7 @@ int ScriptedUi::errorBox(const QString& text, const QString& title)
 void ScriptedUi::failureBox(const QString& text, const QString& details, const QString& title)
 {
     shown.append({ QStringLiteral("failure"), text, title, OkOnly, details });
+    next(); // answered with OK, as a message box is
 }
 
 void ScriptedUi::notice(const QString& text, const QString& title, int, bool)

@@ -25,7 +25,7 @@ public:
         QString details; // of a failure
     };
 
-    QList<int> answers; // consumed front first by messageBox and errorBox
+    QList<int> answers; // consumed front first by messageBox, failureBox and errorBox
     int defaultAnswer = NoAnswer;
     QStringList promptAnswers; // texts typed into prompts, front first; none left: cancelled
     QStringList pickedPaths; // answers of the file and folder pickers, front first; none left: cancelled
