@@ -9,6 +9,7 @@
 #include "common/Wait.h"
 #include "common/WholeFile.h"
 #include "platform/CodePage932.h"
+#include "platform/HeadlessUi.h"
 #include "platform/Ui.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ QString noteFor(int number)
 
 enum class Sink { ErrorLog, LastLog };
 
-int report(int number, const QString& description, const QString& given, bool ask, Sink sink)
+int report(int number, const QString& description, const QString& given, bool ask, Sink sink, const QString& details)
 {
     if (number == 0)
         return 0;
@@ -62,7 +63,7 @@ int report(int number, const QString& description, const QString& given, bool as
         else if (rt.ui)
             rt.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
     }
-    const QString message = Err_Message(number, description, procedure);
+    const QString message = Err_Message_Details(number, description, procedure, details);
     if (sink == Sink::ErrorLog)
         Err_Log(message);
     else
@@ -72,20 +73,45 @@ int report(int number, const QString& description, const QString& given, bool as
 
 } // namespace
 
-int ErrorReport(int number, const QString& description, const QString& procedure, bool ask)
+int ErrorReport(int number, const QString& description, const QString& procedure, bool ask, const QString& details)
 {
-    return report(number, description, procedure, ask, Sink::ErrorLog);
+    return report(number, description, procedure, ask, Sink::ErrorLog, details);
 }
 
 int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask)
 {
-    return report(number, description, procedure, ask, Sink::LastLog);
+    return report(number, description, procedure, ask, Sink::LastLog, {});
+}
+
+void Report_Failure(const Failure& failure, const QString& procedure)
+{
+    Err_Log(Err_Message_Details(failure.number, failure.sentence, procedure, failure.details));
+    const QString title = QStringLiteral("確認");
+    if (Ui* ui = runtime().ui) {
+        ui->failureBox(failure.sentence, failure.details, title);
+        return;
+    }
+    static HeadlessUi headless;
+    headless.failureBox(failure.sentence, failure.details, title);
 }
 
 void Report_Failure(int number, const QString& text, const QString& procedure)
 {
-    Err_Log(Err_Message(number, text, procedure));
-    Msg_Box(text, Ui::OkOnly, QStringLiteral("確認"));
+    Report_Failure(Failure { number, text, {} }, procedure);
+}
+
+QString Err_Message_Details(int number, const QString& description, const QString& procedure, const QString& details)
+{
+    // One line in the log, whatever lines the box shows.
+    QString message = Err_Message(number, QString(description).replace(u'\n', u' '), procedure);
+    QStringList lines;
+    for (const QString& line : details.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    }
+    if (!lines.isEmpty())
+        message += QStringLiteral(" : ") + lines.join(QStringLiteral(" | "));
+    return message;
 }
 
 QString Err_Message(int number, const QString& description, const QString& procedure)

@@ -7,17 +7,34 @@
 // tried again, skipped or abandoned, the last-error record, and a time-stamped
 // line in the error log (<output folder or program folder>/<base name>.ERR).
 
+// A failure as the user is told of it: `sentence` says in one or two
+// Japanese sentences what failed and what to do; `details` holds what lies
+// behind it (a tool's own words, a command), which goes to the error log and
+// behind the box's details button, never into the sentence.
+struct Failure {
+    int number = 0;
+    QString sentence;
+    QString details;
+};
+
 // Answers: 0 nothing reported (number 0) or a locked file (70, no box);
 // 1 reported without asking (shown as a passing notice); 3 abort; 4 retry;
 // 5 ignore.
-int ErrorReport(int number, const QString& description, const QString& procedure, bool ask = true);
+// `details` (a tool's words) are added to the log line only.
+int ErrorReport(
+    int number, const QString& description, const QString& procedure, bool ask = true, const QString& details = {});
 // The same, but the report replaces the last-report file (<base name>.LOG)
 // instead of adding to the error log.
 int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask = true);
 
-// A failure told in the confirmation box (title "確認", OK) and written to
-// the error log with its number and procedure.
+// A failure told in the confirmation box (title "確認", OK; its details
+// behind the details button) and written to the error log with its number,
+// procedure and details.
+void Report_Failure(const Failure& failure, const QString& procedure);
 void Report_Failure(int number, const QString& text, const QString& procedure);
+// The log text of a failure: Err_Message with the details, on one line, after
+// " : ".
+QString Err_Message_Details(int number, const QString& description, const QString& procedure, const QString& details);
 
 // The report's log text: "R3817.EXE , procedure , ERR_No = n , description".
 QString Err_Message(int number, const QString& description, const QString& procedure);

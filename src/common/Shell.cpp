@@ -1,6 +1,8 @@
 #include "common/Shell.h"
 
 #include "common/DesktopEntry.h"
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 #include "common/Paths.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
@@ -17,6 +19,8 @@ const QString kConfirm = QStringLiteral("確認");
 const QString kPrintersPage = QStringLiteral("http://localhost:631/printers/");
 // The desktop-neutral printer settings; without it, the scheduler's own page.
 const QString kPrinterSettingsTool = QStringLiteral("system-config-printer");
+const QString kNoBrowser
+    = QStringLiteral("ブラウザを開けません。ブラウザをインストールし、既定のブラウザに設定してください。");
 const QStringList kPackageTools
     = { QStringLiteral("gnome-software"), QStringLiteral("plasma-discover"), QStringLiteral("synaptic-pkexec") };
 
@@ -26,20 +30,36 @@ void showBox(const QString& text)
         ui->messageBox(text, Ui::OkOnly, kConfirm);
 }
 
-int openOnDesktop(const QString& target)
+// Opens on the desktop; `tell` is told of a failure, also of one that shows
+// only after the answer (the opener found no application after all).
+int openOnDesktop(const QString& target, const std::function<void(int result)>& tell)
 {
     Desktop* desktop = runtime().desktop;
-    return desktop ? desktop->open(target) : int(Desktop::NoAssociation);
+    const int result = desktop ? desktop->open(target, tell) : int(Desktop::NoAssociation);
+    if (result != Desktop::Opened)
+        tell(result);
+    return result;
 }
 
-// Opens the target and tells the user why it could not be opened.
+// Opens the target; the user is told why it could not be opened: the target
+// followed by the shell's text.
 int openAndTell(const QString& target)
 {
-    const int result = openOnDesktop(target);
-    const QString text = Shell_Result_Text(result);
-    if (!text.isEmpty())
-        showBox(target + text);
-    return result;
+    return openOnDesktop(target, [target](int result) {
+        const QString text = Shell_Result_Text(result);
+        if (!text.isEmpty())
+            showBox(target + text);
+    });
+}
+
+// Opens the address in the browser; when no browser opens it, the user is
+// told `sentence`, the address and the shell's text behind it.
+void openAddress(const QString& url, const QString& sentence)
+{
+    openOnDesktop(url, [url, sentence](int result) {
+        Report_Failure(
+            { Err::FileNotFound, sentence, url + Shell_Result_Text(result) }, QStringLiteral("Open_Browser : ") + url);
+    });
 }
 
 QStringList applicationFolders()
@@ -101,11 +121,14 @@ void Shell_file(const QString& document, int waitFlag, const QString& extension)
         Shell_run_Argv(program, { document }, 1, waitFlag);
         return;
     }
-    const int result = openOnDesktop(document);
-    if (result == Desktop::FileNotFound)
-        showBox(document + QStringLiteral(" :  2 App Pg がファイルが見つけられません"));
-    else if (result == Desktop::PathNotFound)
-        showBox(document + QStringLiteral(" :  3 パスが見つかりません"));
+    openOnDesktop(document, [document](int result) {
+        if (result == Desktop::FileNotFound)
+            showBox(document + QStringLiteral(" :  2 App Pg がファイルが見つけられません"));
+        else if (result == Desktop::PathNotFound)
+            showBox(document + QStringLiteral(" :  3 パスが見つかりません"));
+        else
+            showBox(document + Shell_Result_Text(result));
+    });
 }
 
 int Open_Url(const QString& text)
@@ -122,7 +145,7 @@ int Open_Url(const QString& text)
 
 void Open_Browser(const QString& url)
 {
-    openOnDesktop(url);
+    openAddress(url, kNoBrowser);
 }
 
 QString Assoc_Command(const QString& text)
@@ -156,7 +179,9 @@ void Printers_Folder_Open()
 {
     const QString tool = Search_path(kPrinterSettingsTool);
     if (tool.isEmpty())
-        openOnDesktop(kPrintersPage);
+        openAddress(kPrintersPage,
+            QStringLiteral("プリンタの設定を開けません。プリンタの設定ツール (system-config-printer) "
+                           "かブラウザをインストールしてください。"));
     else
         Shell_run_Argv(tool, {}, 1, 0);
 }

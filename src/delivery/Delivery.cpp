@@ -3,6 +3,7 @@
 #include "common/DateText.h"
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
+#include "common/ExitCodes.h"
 #include "common/Paths.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
@@ -39,13 +40,26 @@ QString mailProgram()
     return found.isEmpty() ? beside : found;
 }
 
-// Why a run of the mail program did not hand the mail over.
+// What the user is told when the mail program did not hand the mail over.
 QString failureOf(const ProgramRun& run)
 {
     if (!run.started)
-        return QStringLiteral("起動できません : ") + run.failure;
+        return QStringLiteral("メールプログラム (M5090) を起動できません。R3817 をインストールし直してください。");
     if (run.stoppedForTime)
-        return QStringLiteral("応答がないため終了させました");
+        return QStringLiteral("メールソフトが応答しません。メールソフトを確かめてから、もう一度送ってください。");
+    if (!run.crashed && run.exitCode == MailExitCode::NoFile)
+        return QStringLiteral("送るファイルがありません。変換し直してから送ってください。");
+    if (!run.crashed && run.exitCode == MailExitCode::ComposerFailed)
+        return QStringLiteral(
+            "メールソフトが見つかりません。メールソフトをインストールし、既定のメールソフトに設定してください。");
+    return QStringLiteral("メールに渡せませんでした。詳細を確かめてください。");
+}
+
+// What lies behind it: the mail program's own words, else how it ended.
+QString detailsOf(const ProgramRun& run)
+{
+    if (!run.started)
+        return run.failure;
     const QString said = QString::fromLocal8Bit(run.standardError).trimmed();
     if (!said.isEmpty())
         return said;
@@ -86,8 +100,8 @@ void Mail_Program_Run(const QString& recipient, const QString& name, const QStri
     const ProgramRun run = Run_Program(program, arguments, conditions);
     if (run.succeeded())
         return;
-    Report_Failure(run.started ? Err::ToolFailed : Err::FileNotFound,
-        QStringLiteral("メールに渡せませんでした : ") + path + u'\n' + failureOf(run),
+    Report_Failure({ run.started ? Err::ToolFailed : Err::FileNotFound,
+                       QStringLiteral("メールに渡せませんでした : ") + path + u'\n' + failureOf(run), detailsOf(run) },
         QStringLiteral("Mail_Program_Run : ") + Command_Text(program, arguments));
 }
 

@@ -10,8 +10,10 @@
 // recipient filled in.
 
 // Seconds after which a composer still running counts as opened, and the
-// longest the main window waits for the mail program.
-inline constexpr int kComposerSettleSeconds = 10;
+// longest the main window waits for the mail program. Without a desktop
+// environment it knows, xdg-email tries browser after browser before it says
+// there is no mail program, which takes about ten seconds on a busy machine.
+inline constexpr int kComposerSettleSeconds = 30;
 inline constexpr int kMailProgramTimeLimitSeconds = 60;
 
 // xdg-email's arguments for the fields.

@@ -225,7 +225,9 @@ bool Program_Update(const UpdateTarget& target)
         return false;
     const ProgramRun run = Run_Program(QStringLiteral("/bin/sh"), { paths.script }, false);
     if (!run.started) {
-        Report_Failure(Err::FileNotFound, paths.script + QStringLiteral(" : ") + run.failure, kProcedure);
+        Report_Failure({ Err::FileNotFound, QStringLiteral("更新を始められませんでした。もう一度実行してください。"),
+                           paths.script + QStringLiteral(" : ") + run.failure },
+            kProcedure);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "info/ReleaseKey.h"
 #include "info/StartupFiles.h"
 #include "info/Terminal.h"
+#include "platform/BuildTree.h"
 #include "platform/Ui.h"
 #include "settings/Launchers.h"
 
@@ -48,6 +49,21 @@ QString loaded(const QString& path)
 QString Get_DeskTop_Icon()
 {
     return Desktop_Icon_Path();
+}
+
+QStringList Readme_Places()
+{
+    return { QDir(runtime().programFolder).filePath(runtime().exeBaseName + QStringLiteral("_ReadMe.txt")),
+        Build_Or_Installed(QStringLiteral(R3817_SOURCE_README), QStringLiteral(R3817_README)) };
+}
+
+QString Readme_Path()
+{
+    for (const QString& path : Readme_Places()) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 QString Os_Licence_Path()
@@ -139,10 +155,15 @@ bool VerCommands::removeApplication()
 
 void VerCommands::readme()
 {
-    const QString readme
-        = QDir(runtime().programFolder).filePath(runtime().exeBaseName + QStringLiteral("_ReadMe.txt"));
-    if (QFile::exists(readme))
-        openEditor_({ loaded(readme), QString(), QStringLiteral("プログラム-メモ"), false });
+    const QString readme = Readme_Path();
+    if (readme.isEmpty()) {
+        Report_Failure({ Err::FileNotFound,
+                           QStringLiteral("説明書 (Readme) が見つかりません。R3817 をインストールし直してください。"),
+                           Readme_Places().join(u'\n') },
+            QStringLiteral("Pop_ver.Readme"));
+        return;
+    }
+    openEditor_({ loaded(readme), QString(), QStringLiteral("プログラム-メモ"), false });
 }
 
 void VerCommands::licence()

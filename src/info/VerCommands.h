@@ -27,6 +27,12 @@ struct RunningProgram {
 
 // The desktop icon's path: the one the settings window's "DeskTop" writes.
 QString Get_DeskTop_Icon();
+// The readme shown by "Readme ": <base name>_ReadMe.txt beside the program
+// when there is one, else the program's README (of the sources for a program
+// of the build tree, else the installed one); "" when none exists.
+QString Readme_Path();
+// Where Readme_Path() looks, in order.
+QStringList Readme_Places();
 // The distribution's licence text that stands for the system's licence:
 // Debian's base system copyright file, else the first that exists.
 QString Os_Licence_Path();
@@ -47,7 +53,7 @@ public:
     void desktop();
     // "【ｱﾌﾟﾘｹｰｼｮﾝ削除】"; answers true when the program is to end.
     bool removeApplication();
-    // "Readme "
+    // "Readme ": the readme in the text editor; without one the user is told.
     void readme();
     // The licence label's double-click.
     void licence();

@@ -100,14 +100,14 @@ void MainActions::show()
         Msg_Box(QStringLiteral("ファイルがありません"), Ui::YesNo, kConfirm);
         return;
     }
-    if (context_.settings.Img_View == 1) {
-        // The configured command may carry options of its own; the file
-        // stays one argument whatever blanks its path holds.
-        QStringList words = QProcess::splitCommand(View_Soft_Get(format_));
-        if (!words.isEmpty()) {
-            const QString program = words.takeFirst();
-            Shell_run_Argv(program, words << current, 1, 1);
-        }
+    // The configured command may carry options of its own; the file stays
+    // one argument whatever blanks its path holds. Without one for the
+    // format, the desktop opens it.
+    QStringList words
+        = context_.settings.Img_View == 1 ? QProcess::splitCommand(View_Soft_Get(format_)) : QStringList();
+    if (!words.isEmpty()) {
+        const QString program = words.takeFirst();
+        Shell_run_Argv(program, words << current, 1, 1);
         return;
     }
     Open_Url(current);

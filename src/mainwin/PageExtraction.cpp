@@ -11,6 +11,7 @@
 #include "convert/PdfJob.h"
 #include "pdfsec/PdfSecFile.h"
 #include "pdfsec/PdfSecurityRuns.h"
+#include "pdfsec/PdfTool.h"
 #include "platform/Ui.h"
 #include "settings/LineFile.h"
 
@@ -66,11 +67,19 @@ void PageExtraction::run()
     const QString extract
         = outputFolder() + sourceFile.completeBaseName() + QStringLiteral("-2.") + sourceFile.suffix();
     QString written;
-    const bool made = extractFrom(source, extract, written)
-        || (Pdf_Needs_Password(source) && extractWithPassword(source, extract, written));
+    ToolOutcome outcome = extractFrom(source, extract, written);
+    if (outcome.number != 0 && Pdf_Needs_Password(source))
+        outcome = extractWithPassword(source, extract, written);
+    const bool made = outcome.number == 0;
     setExtractName(made ? QFileInfo(written).fileName() : QString());
     const QString answer = made ? QStringLiteral("OK") : QStringLiteral("NG");
-    Msg_Box(answer, Ui::YesNo, kConfirm);
+    if (made)
+        Msg_Box(answer, Ui::YesNo, kConfirm);
+    else
+        Report_Failure({ outcome.number,
+                           answer + QStringLiteral(" : ページを切り出せませんでした。\n") + Pdf_Tool_Sentence(outcome),
+                           outcome.description },
+            kProcedure);
     setStatus(answer);
 }
 
@@ -129,23 +138,18 @@ QString PageExtraction::outputFolder() const
     return Path_AddSep(context_.settings.Output_Folder);
 }
 
-bool PageExtraction::extractFrom(const QString& source, const QString& extract, QString& written)
+ToolOutcome PageExtraction::extractFrom(const QString& source, const QString& extract, QString& written)
 {
     const ToolOutcome outcome = Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written);
     if (outcome.number != 0)
         Err_Log(Err_Message(outcome.number, outcome.description, kProcedure));
-    return outcome.number == 0;
+    return outcome;
 }
 
-bool PageExtraction::extractWithPassword(const QString& source, const QString& extract, QString& written)
+ToolOutcome PageExtraction::extractWithPassword(const QString& source, const QString& extract, QString& written)
 {
     Pdf_Security_Load(context_);
-    const ToolOutcome outcome = Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written, true);
-    if (outcome.number != 0)
-        ErrorReport(PdfRun::ToolFailed,
-            QStringLiteral("解除エラー ") + QFileInfo(source).fileName() + QStringLiteral(" : ") + outcome.description,
-            kProcedure, false);
-    return outcome.number == 0;
+    return Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written, true);
 }
 
 void PageExtraction::setStatus(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ToolFailure.h"
 #include "settings/Context.h"
 
 #include <QObject>
@@ -52,8 +53,8 @@ Q_SIGNALS:
 private:
     QString outputFolder() const;
     // One attempt of the tool; `written` receives the file it wrote.
-    bool extractFrom(const QString& source, const QString& extract, QString& written);
-    bool extractWithPassword(const QString& source, const QString& extract, QString& written);
+    ToolOutcome extractFrom(const QString& source, const QString& extract, QString& written);
+    ToolOutcome extractWithPassword(const QString& source, const QString& extract, QString& written);
     void setStatus(const QString& text);
     void setExtractName(const QString& name);
 

@@ -49,9 +49,12 @@ ToolOutcome encrypt(const Context& context, const QString& path)
     return Pdf_Tool_Write(call, path);
 }
 
-QString withReason(const QString& message, const ToolOutcome& outcome)
+// The run's report: the message, what the user is to do, and the tool's own
+// words in the error log only.
+void reportFailedRun(const QString& message, const ToolOutcome& outcome, const QString& procedure)
 {
-    return outcome.description.isEmpty() ? message : message + QStringLiteral(" : ") + outcome.description;
+    ErrorReport(PdfRun::ToolFailed, message + QStringLiteral(" : ") + Pdf_Tool_Sentence(outcome), procedure, false,
+        outcome.description);
 }
 
 } // namespace
@@ -90,7 +93,7 @@ int PDF2ANGO(Context& context, const QString& path, QString& message, int ask)
     if (outcome.number == 0)
         return PdfRun::Done;
     message = QStringLiteral("暗号化エラー ") + QFileInfo(path).fileName();
-    ErrorReport(PdfRun::ToolFailed, withReason(message, outcome), QStringLiteral("PDF2ANGO"), false);
+    reportFailedRun(message, outcome, QStringLiteral("PDF2ANGO"));
     return PdfRun::ToolFailed;
 }
 
@@ -109,7 +112,7 @@ int PDF2UnANGO(Context& context, const QString& path, QString& message, int load
     if (outcome.number == 0)
         return PdfRun::Done;
     message = QStringLiteral("解除エラー ") + QFileInfo(path).fileName();
-    ErrorReport(PdfRun::ToolFailed, withReason(message, outcome), QStringLiteral("PDF2UnANGO"), false);
+    reportFailedRun(message, outcome, QStringLiteral("PDF2UnANGO"));
     return PdfRun::ToolFailed;
 }
 
@@ -139,7 +142,10 @@ void Pdf_Concat_Add(Context& context, const QString& target, const QString& sour
         {} };
     const ToolOutcome outcome = Pdf_Tool_Write(call, target);
     if (outcome.number != 0)
-        ErrorReport(outcome.number, outcome.description, QStringLiteral("Pdf_Concat_Add"), false);
+        ErrorReport(outcome.number,
+            QStringLiteral("結合エラー ") + QFileInfo(target).fileName() + QStringLiteral(" : ")
+                + Pdf_Tool_Sentence(outcome),
+            QStringLiteral("Pdf_Concat_Add"), false, outcome.description);
 }
 
 ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const QString& first, const QString& last,

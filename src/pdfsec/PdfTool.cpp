@@ -36,7 +36,43 @@ bool fitsOneLine(const QStringList& secrets)
     return true;
 }
 
+struct KnownFailure {
+    const char* words; // what the tool says, after its name
+    const char* sentence;
+};
+
+// In the order tested: a password failure names its file, which may hold any
+// of the later words.
+constexpr KnownFailure kKnownFailures[] = {
+    { "wrong password for", "パスワードが違います。PDFセキュリティ設定で正しいマスターパスワードを入力してください。" },
+    { "is protected by a password",
+        "PDFにパスワードが掛かっています。PDFセキュリティ設定で正しいマスターパスワードを入力してください。" },
+    { "the master password is empty",
+        "マスターパスワードが設定されていません。PDFセキュリティ設定で入力してください。" },
+    { "standard input ended before password",
+        "パスワードが設定されていません。PDFセキュリティ設定で入力してください。" },
+    { "goes past its end", "ページ範囲がページ数を超えています。ページ番号を確かめてください。" },
+    { "is damaged", "PDFファイルが壊れています。元の文書からもう一度変換してください。" },
+    { "cannot write", "出力先に書き込めません。フォルダの書込み権限と空き容量を確かめてください。" },
+    { "cannot create a temporary file", "出力先に書き込めません。フォルダの書込み権限と空き容量を確かめてください。" },
+    { "cannot move the finished output", "出力先に書き込めません。フォルダの書込み権限と空き容量を確かめてください。" },
+    { "is write-protected", "出力先のファイルが書込み禁止です。書込みを許可してから、もう一度実行してください。" },
+};
+
 } // namespace
+
+QString Pdf_Tool_Sentence(const ToolOutcome& outcome)
+{
+    if (outcome.number == Err::FileNotFound)
+        return QStringLiteral("PDFツールを起動できません。PDFセキュリティ設定で ConcatPDF の場所を確かめてください。");
+    if (outcome.number == Err::InvalidCall)
+        return outcome.description + QStringLiteral("。PDFセキュリティ設定で入力し直してください。");
+    for (const KnownFailure& known : kKnownFailures) {
+        if (outcome.description.contains(QLatin1String(known.words)))
+            return QString::fromUtf8(known.sentence);
+    }
+    return QStringLiteral("PDFツールの処理に失敗しました。詳細を確かめてください。");
+}
 
 ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target, PendingOutput::Commit mode, QString* written)
 {

@@ -25,3 +25,9 @@ struct PdfToolCall {
 // temporary is removed either way. `written` receives the file written.
 ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target,
     PendingOutput::Commit mode = PendingOutput::Commit::Replace, QString* written = nullptr);
+
+// What the user is told of a failed run, in one or two Japanese sentences:
+// the failures the tools name (a wrong or missing password, a damaged input,
+// a range past the end, an output that cannot be written) each in its own
+// words, any other in general ones. The tool's words stay in the outcome.
+QString Pdf_Tool_Sentence(const ToolOutcome& outcome);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The desktop services the logic reaches: opening a document, folder or
 // address with the user's default application, the default application of a
 // file type, the trash and the clipboard.
@@ -12,7 +14,10 @@ public:
 
     virtual ~Desktop() = default;
 
-    virtual int open(const QString& target) = 0;
+    // Opens the target; `failedLater` is called with the result when an open
+    // that looked started fails after the answer was given (no application
+    // found after all).
+    virtual int open(const QString& target, const std::function<void(int result)>& failedLater) = 0;
     // The desktop entry (such as "org.gnome.eog.desktop") of the user's
     // default application for the MIME type, "" when none is set.
     virtual QString defaultApplication(const QString& mimeType) = 0;

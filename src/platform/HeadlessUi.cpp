@@ -33,6 +33,11 @@ int HeadlessUi::errorBox(const QString& text, const QString& title)
     return Abort;
 }
 
+void HeadlessUi::failureBox(const QString& text, const QString& details, const QString& title)
+{
+    write(title, details.isEmpty() ? text : text + u'\n' + details);
+}
+
 void HeadlessUi::notice(const QString& text, const QString& title, int, bool)
 {
     write(title, text);

@@ -12,6 +12,7 @@ public:
 
     int messageBox(const QString& text, int buttons, const QString& title) override;
     int errorBox(const QString& text, const QString& title) override;
+    void failureBox(const QString& text, const QString& details, const QString& title) override;
     void notice(const QString& text, const QString& title, int seconds, bool modal) override;
     void beep() override;
     bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;

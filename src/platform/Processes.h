@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The outcome of one run of a program.
 struct ProgramRun {
     bool started = false; // the program could be started
@@ -39,6 +41,9 @@ struct RunConditions {
     // being stopped: it is then not tied to this program, and the run says it
     // started but did not finish (a viewer or mail composer that stays open).
     bool leftRunningPastLimit = false;
+    // For a program left running: called with how it ended once it ends
+    // (its exit and what it printed), from the event loop.
+    std::function<void(const ProgramRun& ended)> endedLater;
     // TMPDIR, TEMP and TMP name a fresh folder of the run's own (owner only),
     // removed with everything in it when the program has ended.
     bool privateTemporaryFolder = false;

@@ -169,11 +169,28 @@ struct OutputFiles {
 };
 
 // A program left running keeps its QProcess (destroying it would kill the
-// program) until it ends.
-void leaveRunning(std::unique_ptr<QProcess> process)
+// program) and the files it writes to until it ends, and then tells how it
+// ended when asked to.
+void leaveRunning(std::unique_ptr<QProcess> process, std::unique_ptr<OutputFiles> files,
+    std::function<void(const ProgramRun&)> endedLater)
 {
     QProcess* left = process.release();
-    QObject::connect(left, &QProcess::finished, left, &QObject::deleteLater);
+    OutputFiles* written = files.release();
+    QObject::connect(left, &QProcess::finished, left,
+        [left, written, endedLater = std::move(endedLater)](int exitCode, QProcess::ExitStatus status) {
+            if (endedLater) {
+                ProgramRun run;
+                run.started = true;
+                run.finished = true;
+                run.crashed = status == QProcess::CrashExit;
+                run.exitCode = exitCode;
+                run.standardOutput = OutputFiles::contents(written->output);
+                run.standardError = OutputFiles::contents(written->error);
+                endedLater(run);
+            }
+            delete written;
+            left->deleteLater();
+        });
 }
 
 } // namespace
@@ -231,7 +248,7 @@ ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments
         watch = std::make_unique<Watch>(*process, *conditions.watcher);
     const WaitEnd end = waitForEnd(*process, conditions, watch.get());
     if (end == WaitEnd::LeftRunning) {
-        leaveRunning(std::move(process));
+        leaveRunning(std::move(process), std::move(files), conditions.endedLater);
         return run;
     }
     run.stoppedForTime = end == WaitEnd::StoppedForTime;

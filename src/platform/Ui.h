@@ -25,6 +25,10 @@ public:
     // Modal box with abort, retry and ignore and the question icon; answers
     // Abort, Retry or Ignore, or NoAnswer when it cannot be shown.
     virtual int errorBox(const QString& text, const QString& title) = 0;
+    // Modal box with OK and the exclamation icon telling of a failure: `text`
+    // the sentences the user reads, `details` what lies behind them (a tool's
+    // own words), shown on asking for the details.
+    virtual void failureBox(const QString& text, const QString& details, const QString& title) = 0;
     // A notice that closes itself after `seconds`; `modal` keeps the caller
     // waiting until it is gone.
     virtual void notice(const QString& text, const QString& title, int seconds, bool modal) = 0;

@@ -8,9 +8,9 @@ XdgDesktop::XdgDesktop(Processes& processes)
 {
 }
 
-int XdgDesktop::open(const QString& target)
+int XdgDesktop::open(const QString& target, const std::function<void(int result)>& failedLater)
 {
-    return Xdg_Open(processes_, target);
+    return Xdg_Open(processes_, target, failedLater);
 }
 
 QString XdgDesktop::defaultApplication(const QString& mimeType)

@@ -12,7 +12,7 @@ class XdgDesktop : public Desktop {
 public:
     explicit XdgDesktop(Processes& processes);
 
-    int open(const QString& target) override;
+    int open(const QString& target, const std::function<void(int result)>& failedLater) override;
     QString defaultApplication(const QString& mimeType) override;
     bool moveToTrash(const QString& path) override;
     QString clipboardText() override;

@@ -9,23 +9,37 @@ namespace {
 // running after a short while has done its part.
 constexpr int kOpenerSettleSeconds = 3;
 
-// xdg-open's exit code for a file that does not exist (3: no tool, 4: the
-// action failed).
+// xdg-open's exit codes for a file that does not exist and for no way to
+// open it (4: the action failed).
 constexpr int kXdgOpenFileNotFound = 2;
+constexpr int kXdgOpenNoMethod = 3;
 
-} // namespace
-
-int Xdg_Open(Processes& processes, const QString& target)
+int resultOf(const ProgramRun& run)
 {
-    RunConditions conditions;
-    conditions.timeLimitSeconds = kOpenerSettleSeconds;
-    conditions.leftRunningPastLimit = true;
-    const ProgramRun run = processes.run(QStringLiteral("xdg-open"), { target }, conditions);
     if (!run.started)
         return Desktop::NoAssociation;
     if (!run.finished || run.succeeded())
         return Desktop::Opened;
     return !run.crashed && run.exitCode == kXdgOpenFileNotFound ? Desktop::FileNotFound : Desktop::NoAssociation;
+}
+
+} // namespace
+
+int Xdg_Open(Processes& processes, const QString& target, const std::function<void(int result)>& failedLater)
+{
+    RunConditions conditions;
+    conditions.timeLimitSeconds = kOpenerSettleSeconds;
+    conditions.leftRunningPastLimit = true;
+    // Without a desktop environment of its own, xdg-open tries browser after
+    // browser before it gives up, which outlasts the settle time: its late
+    // "no method available" is still told.
+    if (failedLater) {
+        conditions.endedLater = [failedLater](const ProgramRun& ended) {
+            if (!ended.crashed && ended.exitCode == kXdgOpenNoMethod)
+                failedLater(Desktop::NoAssociation);
+        };
+    }
+    return resultOf(processes.run(QStringLiteral("xdg-open"), { target }, conditions));
 }
 
 QString Xdg_Default_Application(Processes& processes, const QString& mimeType)

@@ -2,14 +2,18 @@
 
 #include <QString>
 
+#include <functional>
+
 class Processes;
 
 // The freedesktop tools the desktop services stand on, run through the
 // process runner.
 
 // Opens the document, folder or address with xdg-open. Answers a
-// Desktop::OpenResult.
-int Xdg_Open(Processes& processes, const QString& target);
+// Desktop::OpenResult. An opener still looking for an application when the
+// answer is due is left running, and `failedLater` is called with the result
+// if it then fails after all.
+int Xdg_Open(Processes& processes, const QString& target, const std::function<void(int result)>& failedLater = {});
 // The desktop entry of the user's default application for the MIME type
 // (xdg-mime query default), "" when none is set.
 QString Xdg_Default_Application(Processes& processes, const QString& mimeType);

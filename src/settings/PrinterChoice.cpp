@@ -1,9 +1,9 @@
 #include "settings/PrinterChoice.h"
 
-#include "common/MsgBox.h"
+#include "common/ErrorNumbers.h"
+#include "common/ErrorReport.h"
 #include "common/Runtime.h"
 #include "platform/Printers.h"
-#include "platform/Ui.h"
 
 std::optional<PrinterChoice> Printer_Choice(const QString& printer)
 {
@@ -16,8 +16,12 @@ std::optional<PrinterChoice> Printer_Choice(const QString& printer)
         choice.names << queue.name;
     const QString failure = printers->printersFailure();
     if (!failure.isEmpty()) {
-        Msg_Box(QStringLiteral("プリンタドライバの [Run As User] を指定して下さい\n") + failure, Ui::YesNo,
-            QStringLiteral("確認"));
+        Report_Failure(
+            { Err::DeviceUnavailable,
+                QStringLiteral("印刷サービス (CUPS) に接続できません。印刷サービスが動いているか確かめてから、"
+                               "もう一度開いてください。"),
+                failure },
+            QStringLiteral("POP Printer Main"));
         return std::nullopt;
     }
     const QString wanted = printer.isEmpty() ? printers->defaultPrinter() : printer;

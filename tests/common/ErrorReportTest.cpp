@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 class ErrorReportTest : public TestRuntime {
@@ -178,4 +180,51 @@ TEST_F(ErrorReportTest, LogFallsBackToAFolderThatTakesTheLine)
     folders.user = path("blocked/user/");
     EXPECT_EQ(Err_Log(QStringLiteral("line two")), path("R3817.ERR"));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("line two")));
+}
+
+// A failure is told in its sentence; what lies behind it (a tool's lines) is
+// behind the box's details and on the one log line, never in the sentence.
+TEST_F(ErrorReportTest, AFailureShowsItsSentenceWithTheDetailsApart)
+{
+    const QString details = QStringLiteral("xdg-open: firefox: not found\n\nxdg-open: no method available\n");
+    const struct {
+        const char* how;
+        std::function<void()> report;
+        QString shownText;
+        QString logEnd;
+    } cases[] = {
+        { "failure",
+            [&] {
+                Report_Failure(
+                    { 88, QStringLiteral("メールソフトが見つかりません。\nインストールしてください。"), details },
+                    QStringLiteral("Mail"));
+            },
+            QStringLiteral("メールソフトが見つかりません。\nインストールしてください。"),
+            QStringLiteral(
+                "R3817.EXE , Mail , ERR_No = 88 , メールソフトが見つかりません。 インストールしてください。 : "
+                "xdg-open: firefox: not found | xdg-open: no method available\r\n") },
+        { "report not asked",
+            [&] {
+                ErrorReport(88, QStringLiteral("解除エラー a.pdf : 壊れています。"), QStringLiteral("PDF2UnANGO"),
+                    false, details);
+            },
+            QStringLiteral("R3817 / R3817 / ERR_No = 88 / 解除エラー a.pdf : 壊れています。\r\nPDF2UnANGO"),
+            QStringLiteral("R3817.EXE , PDF2UnANGO , ERR_No = 88 , 解除エラー a.pdf : 壊れています。 : "
+                           "xdg-open: firefox: not found | xdg-open: no method available\r\n") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui.shown.clear();
+        QFile::remove(path("R3817.ERR"));
+        c.report();
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_EQ(ui.shown[0].text, c.shownText);
+        EXPECT_FALSE(ui.shown[0].text.contains(QStringLiteral("xdg-open")));
+        if (ui.shown[0].kind == QStringLiteral("failure")) {
+            EXPECT_EQ(ui.shown[0].details, details);
+            EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+        }
+        EXPECT_TRUE(errorLog().endsWith(c.logEnd)) << errorLog().toStdString();
+        EXPECT_EQ(errorLog().count(QStringLiteral("\r\n")), 1);
+    }
 }

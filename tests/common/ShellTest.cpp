@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 // A private freedesktop setup: the desktop names r3817-viewer, a program
@@ -75,7 +77,7 @@ TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
         { Desktop::Opened, QString() },
         { Desktop::FileNotFound, document + QStringLiteral(" :  2 App Pg がファイルが見つけられません") },
         { Desktop::PathNotFound, document + QStringLiteral(" :  3 パスが見つかりません") },
-        { Desktop::NoAssociation, QString() },
+        { Desktop::NoAssociation, document + QStringLiteral(" : 関連づけが設定されていません") },
     };
     for (const Case& c : cases) {
         desktop.opened.clear();
@@ -145,6 +147,53 @@ TEST_F(ShellTest, FoldersAndPrintersOpenThroughTheDesktop)
         (QStringList {
             dir.path(), QStringLiteral("http://localhost:631/printers/"), QStringLiteral("http://example.com/a b") }));
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// xdg-open without a desktop environment of its own gives up only after
+// the answer was due: the user is still told, once it has.
+TEST_F(ShellTest, AnOpenThatFailsLateIsStillTold)
+{
+    const QString document = writeFile(QStringLiteral("a.pdf"), "%PDF");
+    desktop.lateResult = Desktop::NoAssociation;
+    EXPECT_EQ(Open_Url(document), 0);
+    EXPECT_TRUE(ui.shown.isEmpty());
+    desktop.endOpener();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].text, document + QStringLiteral(" : 関連づけが設定されていません"));
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+}
+
+// An address no browser opens, now or once the opener has given up, is told
+// in Japanese, the address behind the details.
+TEST_F(ShellTest, AnAddressNoBrowserOpensIsTold)
+{
+    env.set("PATH", QFile::encodeName(path("bin"))); // no printer settings program
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QString address;
+        QString sentence;
+    } cases[] = {
+        { "browser", [] { Open_Browser(QStringLiteral("http://example.com/")); }, QStringLiteral("http://example.com/"),
+            QStringLiteral("ブラウザを開けません。ブラウザをインストールし、既定のブラウザに設定してください。") },
+        { "printers page", [] { Printers_Folder_Open(); }, QStringLiteral("http://localhost:631/printers/"),
+            QStringLiteral("プリンタの設定を開けません。プリンタの設定ツール (system-config-printer) "
+                           "かブラウザをインストールしてください。") },
+    };
+    for (const auto& c : cases) {
+        for (const bool late : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (late ? " late" : ""));
+            ui.shown.clear();
+            desktop.openResult = late ? Desktop::Opened : Desktop::NoAssociation;
+            desktop.lateResult = late ? Desktop::NoAssociation : Desktop::Opened;
+            c.open();
+            desktop.endOpener();
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0].kind, QStringLiteral("failure"));
+            EXPECT_EQ(ui.shown[0].text, c.sentence);
+            EXPECT_EQ(ui.shown[0].details, c.address + QStringLiteral(" : 関連づけが設定されていません"));
+        }
+    }
 }
 
 TEST_F(ShellTest, ThePrinterSettingsProgramTakesThePlaceOfThePrintersPage)

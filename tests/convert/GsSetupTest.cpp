@@ -201,6 +201,22 @@ TEST_F(GsSetupTest, TheOutputPrinterIsSetUpUnlessItsQueueExists)
     EXPECT_TRUE(scripted.calls.isEmpty());
 }
 
+// A refused authentication is told in Japanese; pkexec's words are behind
+// the details.
+TEST_F(GsSetupTest, AFailedOutputPrinterSetUpIsTold)
+{
+    putProgram(QStringLiteral("pkexec"));
+    scripted.answers
+        = { ScriptedProcesses::ended(127, {}, "Error executing command as another user: Not authorized\n") };
+    Output_Printer_Setup(recordStatus());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("failure"));
+    EXPECT_EQ(ui.shown.at(0).text,
+        QStringLiteral("出力プリンタを設定できませんでした。管理者として認証してから、もう一度実行してください。"));
+    EXPECT_TRUE(ui.shown.at(0).details.contains(QStringLiteral("Not authorized")))
+        << ui.shown.at(0).details.toStdString();
+}
+
 TEST_F(GsSetupTest, ClosingRemembersAnExistingPathOnly)
 {
     const QString gs = writeFile(QStringLiteral("my gs/gs"), "#!/bin/sh\n");

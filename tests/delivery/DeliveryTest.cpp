@@ -49,8 +49,9 @@ TEST_F(DeliveryTest, MailProgramGetsTheOneArgument)
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
-// Without a mail client the mail program fails: the user is told why, and
-// the error log has it.
+// Without a mail client the mail program fails: the user is told why and
+// what to do in Japanese; what the programs said is behind the box's details
+// and in the error log, never in the sentence.
 TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
 {
     ScopedEnv env;
@@ -60,14 +61,16 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
     QFile::remove(path(QStringLiteral("M5090")));
     const struct {
         QString program; // "" for none at all
-        QString reason;
+        QString sentence;
+        QString details;
     } cases[] = {
-        { QStringLiteral(R3817_BIN "/M5090"), QStringLiteral("no method available for opening mailto:") },
-        { QStringLiteral("fake"), QStringLiteral("終了コード 5") },
-        { QString(), QStringLiteral("起動できません") },
+        { QStringLiteral(R3817_BIN "/M5090"), QStringLiteral("メールソフトが見つかりません。"),
+            QStringLiteral("no method available for opening mailto:") },
+        { QStringLiteral("fake"), QStringLiteral("詳細を確かめてください。"), QStringLiteral("終了コード 5") },
+        { QString(), QStringLiteral("メールプログラム (M5090) を起動できません。"), QString() },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason.toStdString());
+        SCOPED_TRACE(c.sentence.toStdString());
         QFile::remove(path(QStringLiteral("M5090")));
         if (c.program == QStringLiteral("fake"))
             Write_Script(path(QStringLiteral("M5090")), "exit 5\n");
@@ -76,10 +79,18 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
         ui.shown.clear();
         Deliver_File(settings, result, QStringLiteral("a b.PDF"));
         ASSERT_EQ(ui.shown.size(), 1);
-        EXPECT_EQ(ui.shown[0].buttons, int(Ui::OkOnly));
-        EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("メールに渡せませんでした : ") + result));
-        EXPECT_TRUE(ui.shown[0].text.contains(c.reason)) << ui.shown[0].text.toStdString();
-        EXPECT_TRUE(errorLog().contains(c.reason));
+        const ScriptedUi::Shown& box = ui.shown[0];
+        EXPECT_EQ(box.kind, QStringLiteral("failure"));
+        EXPECT_EQ(box.buttons, int(Ui::OkOnly));
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("メールに渡せませんでした : ") + result));
+        EXPECT_TRUE(box.text.contains(c.sentence)) << box.text.toStdString();
+        EXPECT_FALSE(box.details.isEmpty());
+        EXPECT_TRUE(box.details.contains(c.details)) << box.details.toStdString();
+        if (!c.details.isEmpty()) {
+            EXPECT_FALSE(box.text.contains(c.details)) << box.text.toStdString();
+        }
+        EXPECT_FALSE(box.text.contains(QStringLiteral("xdg-"))) << box.text.toStdString();
+        EXPECT_TRUE(errorLog().contains(box.details.simplified()));
         EXPECT_TRUE(errorLog().contains(QStringLiteral("Mail_Program_Run : ") + path(QStringLiteral("M5090"))));
     }
 }

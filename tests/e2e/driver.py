@@ -337,22 +337,23 @@ class Session:
     def trashed(self, name):
         return os.path.join(self.trash, name)
 
-    def start(self, print_job=False, target="Report.PDF"):
+    def start(self, print_job=False, target="Report.PDF", environment=None):
         """The file road (the document and its target as arguments), or with
         `print_job` the print-job road (the job on standard input, the target
         named in the job file), which also stores the job for "変換". Returns
-        once the window shows the result."""
-        app = self.launch(print_job, target)
+        once the window shows the result. `environment` adds to or changes
+        the program's environment."""
+        app = self.launch(print_job, target, environment=environment)
         app.wait_shown_name(target, CONVERSION_SECONDS)
         check(os.path.getsize(self.result) > 0, "the result is empty")
         return app
 
-    def launch(self, print_job=False, target="Report.PDF", wrapper=()):
+    def launch(self, print_job=False, target="Report.PDF", wrapper=(), environment=None):
         """Starts R3817 as `start` does; returns as soon as it is in the
         accessibility tree, while it may still be converting. `wrapper` is a
         command that runs the program."""
         self.result = self.output_file(target)
-        environment = dict(os.environ, KRV_ROOT=self.root, XDG_DATA_HOME=self.data_home)
+        environment = dict(os.environ, KRV_ROOT=self.root, XDG_DATA_HOME=self.data_home, **(environment or {}))
         log = self.open(os.path.join(self.work, "R3817.out"), "wb")
         if print_job:
             write(self.output_file("PRINT.WTR"), target.encode("cp932") + b"\r\n")

@@ -157,6 +157,24 @@ TEST_F(VerCommandsTest, TheErrorLogAndTheLicenceOpenInTheEditor)
     EXPECT_EQ(editorRequests.at(1).text.isEmpty(), Os_Licence_Path().isEmpty());
 }
 
+// Readme shows the readme kept beside the program, else the program's own
+// README: for a program of the build tree the one of its sources.
+TEST_F(VerCommandsTest, ReadmeShowsTheReadmeBesideTheProgramElseTheProgramsReadme)
+{
+    commands.readme();
+    ASSERT_EQ(editorRequests.size(), 1);
+    EXPECT_EQ(Readme_Path(), QFileInfo(QStringLiteral(R3817_SAMPLES "/../README.md")).absoluteFilePath());
+    EXPECT_TRUE(editorRequests.at(0).text.startsWith(QStringLiteral("# R3817")))
+        << editorRequests.at(0).text.left(80).toStdString();
+    EXPECT_EQ(editorRequests.at(0).caption, QStringLiteral("プログラム-メモ"));
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    writeFile(QStringLiteral("R3817_ReadMe.txt"), "memo\r\n");
+    commands.readme();
+    ASSERT_EQ(editorRequests.size(), 2);
+    EXPECT_EQ(editorRequests.at(1).text, QStringLiteral("memo\r\n"));
+}
+
 TEST_F(VerCommandsTest, SupportPagesComeFromServerZeroAndWithoutOneTheCommandSaysSo)
 {
     commands.supportPage(SupportPage::Home);

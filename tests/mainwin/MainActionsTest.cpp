@@ -120,13 +120,40 @@ TEST_F(MainActionsTest, ShowRunsTheConfiguredViewerWithTheFileAsOneArgument)
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
-TEST_F(MainActionsTest, ShowWithImageViewerOnButNoneConfiguredOpensNothing)
+// Without a viewer of its own for the format the desktop opens the file; when
+// no application opens it there either, now or once the opener has given up,
+// the user is told.
+TEST_F(MainActionsTest, ShowWithoutAViewerOpensOnTheDesktopOrSaysWhyNot)
 {
-    context.settings.Img_View = 1;
     result(QStringLiteral("report.PDF"));
     actions.Main(QStringLiteral("report.PDF"));
-    actions.show();
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    const QString shown = output(QStringLiteral("report.PDF"));
+    const struct {
+        int imgView;
+        int openResult;
+        int lateResult;
+    } cases[] = {
+        { 1, Desktop::Opened, Desktop::Opened },
+        { 0, Desktop::NoAssociation, Desktop::Opened },
+        { 1, Desktop::Opened, Desktop::NoAssociation },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.imgView << ' ' << c.openResult << ' ' << c.lateResult);
+        context.settings.Img_View = c.imgView;
+        desktop.openResult = c.openResult;
+        desktop.lateResult = c.lateResult;
+        desktop.opened.clear();
+        ui.shown.clear();
+        actions.show();
+        desktop.endOpener();
+        EXPECT_EQ(desktop.opened, QStringList { shown });
+        if (c.openResult == Desktop::Opened && c.lateResult == Desktop::Opened) {
+            EXPECT_TRUE(ui.shown.isEmpty());
+        } else {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0].text, shown + QStringLiteral(" : 関連づけが設定されていません"));
+        }
+    }
 }
 
 TEST_F(MainActionsTest, ViewerIILooksUpPdfForPdfImg)

@@ -110,7 +110,9 @@ TEST_F(PageExtractionTest, ALockedSourceIsOpenedWithTheMasterPassword)
     EXPECT_EQ(documents(), (QStringList { QStringLiteral("report-2.PDF"), shown }));
 }
 
-TEST_F(PageExtractionTest, AFailedCutLeavesNoExtractToKeep)
+// A failed cut is told in Japanese, the tools' own words behind the details
+// and in the error log; there is no extract to keep.
+TEST_F(PageExtractionTest, AFailedCutIsToldAndLeavesNoExtractToKeep)
 {
     secured(QStringLiteral("opensesame"), QStringLiteral("wrongkey"));
     writeProtectedPdf(output(shown));
@@ -119,7 +121,13 @@ TEST_F(PageExtractionTest, AFailedCutLeavesNoExtractToKeep)
 
     EXPECT_EQ(extraction.status(), QStringLiteral("NG"));
     EXPECT_EQ(extraction.extractName(), QString());
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("解除エラー report.PDF"))) << errorLog().toStdString();
+    const QString sentence
+        = QStringLiteral("パスワードが違います。PDFセキュリティ設定で正しいマスターパスワードを入力してください。");
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0].kind, QStringLiteral("failure"));
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("NG : ページを切り出せませんでした。\n") + sentence);
+    EXPECT_TRUE(ui.shown[0].details.contains(QStringLiteral("wrong password"))) << ui.shown[0].details.toStdString();
+    EXPECT_TRUE(errorLog().contains(sentence)) << errorLog().toStdString();
     EXPECT_FALSE(errorLog().contains(QStringLiteral("wrongkey"))) << errorLog().toStdString();
     ui.shown.clear();
     EXPECT_FALSE(extraction.save());

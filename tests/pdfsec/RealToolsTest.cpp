@@ -1,10 +1,13 @@
 #include "pdfsec/PdfSecurityRuns.h"
 
 #include "common/Process.h"
+#include "pdfsec/PdfTool.h"
 #include "support/PdfSecFixture.h"
 #include "support/Samples.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -119,6 +122,66 @@ TEST_F(RealToolsTest, TheExtractOfAProtectedResultStaysProtected)
     EXPECT_EQ(encryption(written), encryption(report));
     EXPECT_TRUE(encryption(written).join(u'\n').contains(QStringLiteral("print high resolution: allowed")));
     EXPECT_FALSE(commandLines().contains(kMaster)) << commandLines().toStdString();
+}
+
+// What the tools say of a wrong password, a locked or damaged input and a
+// range past the end reaches the user as a Japanese sentence; the tools' own
+// words stay in the error log.
+TEST_F(RealToolsTest, TheToolsFailuresAreToldInJapanese)
+{
+    QString message;
+    const QString locked = context.settings.Output_Folder + QStringLiteral("locked.PDF");
+    ASSERT_TRUE(QFile::copy(report, locked));
+    ASSERT_EQ(PDF2ANGO(context, locked, message, 0), PdfRun::Done) << message.toStdString();
+    const QString damaged = writeFile(QStringLiteral("out/damaged.PDF"), "%PDF-1.4\n1 0 obj <<");
+    const QString extract = context.settings.Output_Folder + QStringLiteral("extract.PDF");
+
+    const struct {
+        const char* name;
+        std::function<ToolOutcome()> run;
+        QString sentence;
+        QString toolWords;
+    } cases[] = {
+        { "wrong password",
+            [&] {
+                context.pdfSecurity.Pdf_Master_Passwd = QStringLiteral("not the master");
+                const ToolOutcome outcome = Pdf_Decrypt_Into(context, locked, extract);
+                context.pdfSecurity.Pdf_Master_Passwd = kMaster;
+                return outcome;
+            },
+            QStringLiteral("パスワードが違います。PDFセキュリティ設定で正しいマスターパスワードを入力してください。"),
+            QStringLiteral("wrong password for") },
+        { "locked input",
+            [&] { return Pdf_Page_Range(context, locked, QStringLiteral("1"), QStringLiteral("1"), extract); },
+            QStringLiteral(
+                "PDFにパスワードが掛かっています。PDFセキュリティ設定で正しいマスターパスワードを入力してください。"),
+            QStringLiteral("is protected by a password") },
+        { "damaged input", [&] { return Pdf_Decrypt_Into(context, damaged, extract); },
+            QStringLiteral("PDFファイルが壊れています。元の文書からもう一度変換してください。"),
+            QStringLiteral("damaged") },
+        { "range past the end",
+            [&] { return Pdf_Page_Range(context, report, QStringLiteral("3"), QStringLiteral("4"), extract); },
+            QStringLiteral("ページ範囲がページ数を超えています。ページ番号を確かめてください。"),
+            QStringLiteral("goes past its end") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolOutcome outcome = c.run();
+        EXPECT_NE(outcome.number, 0);
+        EXPECT_TRUE(outcome.description.contains(c.toolWords)) << outcome.description.toStdString();
+        EXPECT_EQ(Pdf_Tool_Sentence(outcome), c.sentence) << outcome.description.toStdString();
+        EXPECT_FALSE(QFile::exists(extract));
+    }
+
+    // The run's own report: the sentence in the notice, the words in the log.
+    ui.shown.clear();
+    EXPECT_EQ(PDF2UnANGO(context, damaged, message, 1), PdfRun::ToolFailed);
+    ASSERT_FALSE(ui.shown.isEmpty());
+    const QString notice = ui.shown.last().text;
+    EXPECT_TRUE(notice.contains(QStringLiteral("解除エラー damaged.PDF : PDFファイルが壊れています。")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("damaged or not a PDF"))) << notice.toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("damaged or not a PDF"))) << errorLog().toStdString();
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "platform/testing/ScriptedProcesses.h"
 #include "support/ScopedEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -40,6 +42,36 @@ TEST(XdgOpen, AnswersTheShellsNumbersAndLeavesASlowOpenerRunning)
         EXPECT_EQ(processes.calls[0].conditions.timeLimitSeconds, 3);
         EXPECT_TRUE(processes.calls[0].conditions.leftRunningPastLimit);
     }
+}
+
+// An opener still at work when the answer is due is left running; when it
+// then gives up for want of an application, the caller is told. One whose
+// application ran is not.
+TEST(XdgOpen, AnOpenerThatGivesUpLateIsToldWhenItEnds)
+{
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 4\ncase \"$1\" in *none*) echo 'no method available' >&2; exit 3;; esac\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ScopedEnv env;
+    env.set("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    QtProcesses processes;
+    QList<int> told;
+    EXPECT_EQ(
+        Xdg_Open(processes, QStringLiteral("/tmp/viewed.pdf"), [&](int result) { told << -result; }), Desktop::Opened);
+    EXPECT_EQ(
+        Xdg_Open(processes, QStringLiteral("/tmp/none.pdf"), [&](int result) { told << result; }), Desktop::Opened);
+    EXPECT_TRUE(told.isEmpty());
+    QElapsedTimer waited;
+    waited.start();
+    while (told.isEmpty() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    EXPECT_EQ(told, QList<int> { Desktop::NoAssociation });
 }
 
 TEST(XdgDefaultApplication, IsTheFirstLineOfXdgMimesAnswer)

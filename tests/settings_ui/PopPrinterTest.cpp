@@ -1,5 +1,8 @@
 #include "settings/ui/Pop_Printer.h"
 
+#include "common/ErrorReport.h"
+#include "platform/CodePage932.h"
+
 #include "support/ScopedEnv.h"
 #include "support/TestRuntime.h"
 
@@ -104,11 +107,17 @@ TEST_F(PopPrinterTest, AnUnreachablePrintingSystemIsToldAndKeepsTheName)
     printers.failure = QStringLiteral("Connection refused");
     EXPECT_EQ(window.Main(QStringLiteral("Office")), QStringLiteral("Office"));
     EXPECT_FALSE(window.isVisible());
+    // The scheduler's words are behind the details and in the error log, not
+    // in the sentence.
     ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_EQ(
-        ui.shown.at(0).text, QStringLiteral("プリンタドライバの [Run As User] を指定して下さい\nConnection refused"));
+    EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("failure"));
+    EXPECT_EQ(ui.shown.at(0).text,
+        QStringLiteral("印刷サービス (CUPS) に接続できません。印刷サービスが動いているか確かめてから、"
+                       "もう一度開いてください。"));
+    EXPECT_EQ(ui.shown.at(0).details, QStringLiteral("Connection refused"));
     EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
-    EXPECT_EQ(ui.shown.at(0).buttons, 4);
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("POP Printer Main")));
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("Connection refused")));
 }
 
 TEST_F(PopPrinterTest, ThePrinterSettingsMenuOpensThePrintersPage)

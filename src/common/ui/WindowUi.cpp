@@ -63,6 +63,14 @@ int WindowUi::errorBox(const QString& text, const QString& title)
     }
 }
 
+void WindowUi::failureBox(const QString& text, const QString& details, const QString& title)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    // Qt's own caption of the button ("詳細を表示...") opens the details.
+    box.setDetailedText(details);
+    box.exec();
+}
+
 void WindowUi::notice(const QString& text, const QString& title, int seconds, bool modal)
 {
     Pop_msg::Main(text, seconds, modal ? 1 : 0, title);

@@ -1,5 +1,6 @@
 #include "convert/setup/OutputPrinterSetup.h"
 
+#include "common/ErrorReport.h"
 #include "common/MsgBox.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
@@ -50,7 +51,13 @@ void Output_Printer_Setup(const SetupStatus& status)
         return;
     }
     const ProgramRun run = Run_Program(pkexec, arguments, RunConditions {});
-    if (!run.succeeded())
-        Msg_Box(QStringLiteral("出力プリンタを設定できませんでした : ") + Run_Outcome(run).description, Ui::YesNo,
-            kConfirm);
+    if (!run.succeeded()) {
+        const ToolOutcome outcome = Run_Outcome(run);
+        Report_Failure(
+            { outcome.number,
+                QStringLiteral(
+                    "出力プリンタを設定できませんでした。管理者として認証してから、もう一度実行してください。"),
+                outcome.description },
+            QStringLiteral("Output_Printer_Setup : ") + Command_Text(pkexec, arguments));
+    }
 }

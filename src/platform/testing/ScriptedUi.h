@@ -11,19 +11,21 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // A Ui for tests: records every dialog and answers from a queue (or with the
 // default answer once the queue is empty).
 class ScriptedUi : public Ui {
 public:
     struct Shown {
-        QString kind; // "message", "error", "notice", "prompt", "file" or "folder"
+        QString kind; // "message", "failure", "error", "notice", "prompt", "file" or "folder"
         QString text;
         QString title;
         int buttons = -1;
+        QString details; // of a failure
     };
 
-    QList<int> answers; // consumed front first by messageBox and errorBox
+    QList<int> answers; // consumed front first by messageBox, failureBox and errorBox
     int defaultAnswer = NoAnswer;
     QStringList promptAnswers; // texts typed into prompts, front first; none left: cancelled
     QStringList pickedPaths; // answers of the file and folder pickers, front first; none left: cancelled
@@ -39,6 +41,7 @@ public:
 
     int messageBox(const QString& text, int buttons, const QString& title) override;
     int errorBox(const QString& text, const QString& title) override;
+    void failureBox(const QString& text, const QString& details, const QString& title) override;
     void notice(const QString& text, const QString& title, int seconds, bool modal) override;
     void beep() override { ++beeps; }
     bool prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password) override;
@@ -60,15 +63,25 @@ class ScriptedDesktop : public Desktop {
 public:
     QStringList opened;
     int openResult = Opened;
+    int lateResult = Opened; // what an open that answered Opened turns out to be later
+    std::function<void(int result)> pendingFailure; // told of the late result by endOpener()
     QMap<QString, QString> defaultApplications; // MIME type -> desktop entry
     QStringList trashed; // the paths handed to the trash
     bool trashRefuses = false;
     QString clipboard;
 
-    int open(const QString& target) override
+    int open(const QString& target, const std::function<void(int result)>& failedLater) override
     {
         opened << target;
+        if (openResult == Opened && lateResult != Opened)
+            pendingFailure = failedLater;
         return openResult;
+    }
+    // Delivers a late failure, as the event loop would once the opener ends.
+    void endOpener()
+    {
+        if (const std::function<void(int result)> told = std::exchange(pendingFailure, {}))
+            told(lateResult);
     }
     QString defaultApplication(const QString& mimeType) override { return defaultApplications.value(mimeType); }
     bool moveToTrash(const QString& path) override
