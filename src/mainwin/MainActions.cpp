@@ -199,8 +199,8 @@ void MainActions::convert()
     settings.Format = format_ == kPdfImg ? kTif : format_;
     job.Job_Target = sibling(format_ == kPdfImg ? kPdf : settings.Format);
     PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
-    const int converted =
-        format_ == kPdfImg ? pdfFromImages(source, output) : Ps_File_Convert(source, output, settings);
+    const int converted
+        = format_ == kPdfImg ? pdfFromImages(source, output) : Ps_File_Convert(source, output, settings);
     // Stopped by the user: the window stays on what it showed, not on an
     // older file of the new name.
     if (converted == Err::UserInterrupt) {

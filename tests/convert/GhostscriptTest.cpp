@@ -421,7 +421,7 @@ TEST_F(GhostscriptTest, CancelStopsGhostscriptWithItsChildrenAndLeavesTheOlderTa
     EXPECT_FALSE(ui.progressOpen) << "the window closes with the run";
     ASSERT_EQ(ui.shown.size(), 1);
     const ScriptedUi::Shown& told = ui.shown.last();
-    EXPECT_EQ(told.kind, QStringLiteral("message"));
+    EXPECT_EQ(told.kind, QStringLiteral("failure"));
     EXPECT_TRUE(told.text.contains(QStringLiteral("変換を取り消しました"))) << told.text.toStdString();
     EXPECT_TRUE(errorLog().contains(QStringLiteral("ERR_No = 18 , ")));
     ASSERT_FALSE(counts.isEmpty());
