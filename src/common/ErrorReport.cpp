@@ -59,7 +59,7 @@ int report(int number, const QString& description, const QString& given, bool as
         // A failure that is not asked about is still shown: the log may be
         // out of reach (a full disk, a read-only folder).
         if (ask)
-            answer = rt.ui ? rt.ui->errorBox(box, kErrorTitle) : 0;
+            answer = rt.ui ? rt.ui->errorBox(box, kErrorTitle, details) : 0;
         else if (rt.ui)
             rt.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
     }

@@ -20,7 +20,8 @@ struct Failure {
 // Answers: 0 nothing reported (number 0) or a locked file (70, no box);
 // 1 reported without asking (shown as a passing notice); 3 abort; 4 retry;
 // 5 ignore.
-// `details` (a tool's words) are added to the log line only.
+// `details` (a tool's words) go to the log line and behind the box's details
+// button, never into its text.
 int ErrorReport(
     int number, const QString& description, const QString& procedure, bool ask = true, const QString& details = {});
 // The same, but the report replaces the last-report file (<base name>.LOG)

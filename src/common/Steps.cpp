@@ -32,8 +32,9 @@ bool Steps::runDescribed(const std::function<Failure()>& step)
             error_ = failure.number;
             return false;
         }
-        answer_ = report_ == Report::ErrorLog ? ErrorReport(failure.number, failure.description, procedure_)
-                                              : ErrorReport2(failure.number, failure.description, procedure_);
+        answer_ = report_ == Report::ErrorLog
+            ? ErrorReport(failure.number, failure.description, procedure_, true, failure.details)
+            : ErrorReport2(failure.number, failure.description, procedure_);
         if (answer_ == Ui::Retry)
             continue;
         error_ = failure.number;

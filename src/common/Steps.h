@@ -24,10 +24,12 @@ public:
     // Runs one step. True: go on (it succeeded or was skipped); false: leave.
     bool run(const std::function<int()>& step);
 
-    // A failure with its own description (an outside tool's words).
+    // A failure with its own description; `details` are an outside tool's
+    // words, shown only behind the report's details button and logged.
     struct Failure {
         int number = 0;
         QString description;
+        QString details {};
     };
     // As run(), for a step that describes its failures itself.
     bool runDescribed(const std::function<Failure()>& step);

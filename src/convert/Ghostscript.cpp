@@ -329,9 +329,10 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
                     QStringLiteral("変換を取り消しました（%1 ページ変換後） : ").arg(progress.messages().pages())
                         + output.target() };
             if (run.stoppedForTime)
-                return Tool_Failure(
-                    QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました（KRV_GS_TIME_LIMIT）")
-                        .arg(conditions.timeLimitSeconds));
+                return ToolOutcome { Err::ToolFailed,
+                    QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました。文書を確かめてください。")
+                        .arg(conditions.timeLimitSeconds),
+                    QStringLiteral("KRV_GS_TIME_LIMIT=%1").arg(conditions.timeLimitSeconds) };
             return Checked_Outcome(run, path, *Result_Kind_Of_Device(parts->name));
         });
     });

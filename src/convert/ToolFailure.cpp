@@ -15,6 +15,34 @@ QString printed(const ProgramRun& run)
     return (QString::fromLocal8Bit(run.standardError) + u' ' + QString::fromLocal8Bit(run.standardOutput)).simplified();
 }
 
+// What the report's box says of a tool that failed: what failed and what to
+// do, in one sentence; the tool's words go behind the details button.
+ToolOutcome toldInASentence(const ToolOutcome& outcome)
+{
+    if (!outcome.details.isEmpty())
+        return outcome;
+    QString sentence;
+    switch (outcome.number) {
+    case Err::ToolFailed:
+        sentence = QStringLiteral("変換できませんでした。元の文書を確かめてから、もう一度実行してください。");
+        break;
+    case Err::FileNotFound:
+        sentence = QStringLiteral("変換プログラムを起動できません。インストールされているか確かめてください。");
+        break;
+    case Err::DiskFull:
+        sentence = QStringLiteral(
+            "ディスクの空きが足りないため変換できませんでした。空きを作ってから、もう一度実行してください。");
+        break;
+    case Err::DeviceIo:
+        sentence = QStringLiteral(
+            "出力先に書き込めないため変換できませんでした。出力先を確かめてから、もう一度実行してください。");
+        break;
+    default:
+        return outcome;
+    }
+    return { outcome.number, sentence, outcome.description };
+}
+
 } // namespace
 
 ToolOutcome Tool_Failure(const QString& words)
@@ -57,7 +85,7 @@ int Tool_Attempts(const QString& procedure, const std::function<ToolOutcome()>& 
     steps.handleItself([](int number) { return number == Err::UserInterrupt; });
     steps.runDescribed([&] {
         stopped = attempt();
-        return stopped;
+        return toldInASentence(stopped);
     });
     if (steps.error() == Err::UserInterrupt)
         Report_Failure(Err::UserInterrupt, stopped.description, procedure);

@@ -28,8 +28,9 @@ ToolOutcome Run_Outcome(const ProgramRun& run);
 // a run that left no output file; else number 0. The output is not touched.
 ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output);
 
-// Runs the attempt; a failure is reported (ErrorReport with its number, the
-// tool's words and `procedure`), and a retry answer runs the attempt again.
+// Runs the attempt; a failure is reported (ErrorReport with its number, a
+// Japanese sentence of what failed and what to do, `procedure`, and the
+// tool's words as details), and a retry answer runs the attempt again.
 // An attempt the user stopped (Err::UserInterrupt) is told in the
 // confirmation box and logged, and not tried again. Answers 0 or the number
 // of the failure left with.

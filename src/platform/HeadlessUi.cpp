@@ -27,9 +27,9 @@ int HeadlessUi::messageBox(const QString& text, int buttons, const QString& titl
     }
 }
 
-int HeadlessUi::errorBox(const QString& text, const QString& title)
+int HeadlessUi::errorBox(const QString& text, const QString& title, const QString& details)
 {
-    write(title, text);
+    write(title, details.isEmpty() ? text : text + u'\n' + details);
     return Abort;
 }
 

@@ -24,7 +24,7 @@ public:
     virtual int messageBox(const QString& text, int buttons, const QString& title) = 0;
     // Modal box with abort, retry and ignore and the question icon; answers
     // Abort, Retry or Ignore, or NoAnswer when it cannot be shown.
-    virtual int errorBox(const QString& text, const QString& title) = 0;
+    virtual int errorBox(const QString& text, const QString& title, const QString& details = {}) = 0;
     // Modal box with OK and the exclamation icon telling of a failure: `text`
     // the sentences the user reads, `details` what lies behind them (a tool's
     // own words), shown on asking for the details.

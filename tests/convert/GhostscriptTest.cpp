@@ -322,8 +322,12 @@ TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlde
     EXPECT_TRUE(QFile::exists(ps));
     ASSERT_EQ(ui.shown.size(), 2) << "the retry runs Ghostscript again";
     EXPECT_EQ(ui.shown[1].kind, QStringLiteral("error"));
-    EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("Error: /undefined in nosuchoperator")));
-    EXPECT_FALSE(ui.shown[1].text.contains(QStringLiteral("Page 1"))) << "page messages are no words of the failure";
+    // A Japanese sentence; Ghostscript's words only behind the details.
+    EXPECT_TRUE(ui.shown[1].text.contains(
+        QStringLiteral("変換できませんでした。元の文書を確かめてから、もう一度実行してください。")));
+    EXPECT_FALSE(ui.shown[1].text.contains(QStringLiteral("nosuchoperator")));
+    EXPECT_TRUE(ui.shown[1].details.contains(QStringLiteral("Error: /undefined in nosuchoperator")));
+    EXPECT_FALSE(ui.shown[1].details.contains(QStringLiteral("Page 1"))) << "page messages are no words of the failure";
     const QString log = errorLog();
     EXPECT_EQ(log.count(QStringLiteral("Gs_Run : /usr/bin/gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffg4 -r200 ")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("ERR_No = 88 , ")));

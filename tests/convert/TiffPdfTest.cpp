@@ -80,7 +80,8 @@ TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesTheOlderPdf)
         EXPECT_EQ(readFile(pdf), "older result");
         EXPECT_FALSE(files().join(u' ').contains(QStringLiteral(".r3817-")));
         ASSERT_EQ(ui.shown.size(), 1);
-        EXPECT_TRUE(ui.shown[0].text.contains(c.toolWords));
+        EXPECT_FALSE(ui.shown[0].text.contains(c.toolWords));
+        EXPECT_TRUE(ui.shown[0].details.contains(c.toolWords));
         const QString log = errorLog();
         EXPECT_TRUE(log.contains(QStringLiteral("Tif_To_Pdf : ")));
         EXPECT_TRUE(log.contains(QStringLiteral(" -o ") + pdf + u' ' + tiff));

@@ -135,10 +135,13 @@ def page_extraction_and_its_message(session, corner):
     type_into(field_named(window, "ページ-開始"), "5")
     type_into(field_named(window, "終了"), "9")
     press(window, ("実行",))
-    message = wait_for(lambda: next((w for w in app.windows() if "NG" in texts_in(w)), None), "the message NG")
+    message = wait_for(
+        lambda: next((w for w in app.windows() if any(t.startswith("NG") for t in texts_in(w))), None),
+        "the message NG",
+    )
     on_screen(message, "the NG message")
     check(not overlap(message, window), "the NG message covers the page extraction window")
-    press(message, YES)
+    press(message, OK)
     wait_for(lambda: gone(message), "the NG message to close")
     press(window, ("閉",))
     wait_for(lambda: gone(window), "the page extraction window to close")

@@ -91,7 +91,7 @@ def failed_extraction_leaves_no_earlier_extract(session):
     type_into(field_named(window, "ページ-開始"), "30")
     type_into(field_named(window, "終了"), "40")
     press(window, ("実行",))
-    press(session.app.window_saying("NG", "the answer NG"), YES)
+    press(session.app.window_saying("NG : ", "the answer NG"), OK)
     check(not os.path.exists(extract), "the earlier extract is still there")
     check("30-40" in session.error_log(), "the log does not tell why: " + session.error_log())
     press(window, ("閉",))

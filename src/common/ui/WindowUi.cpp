@@ -49,9 +49,10 @@ int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
     }
 }
 
-int WindowUi::errorBox(const QString& text, const QString& title)
+int WindowUi::errorBox(const QString& text, const QString& title, const QString& details)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    box.setDetailedText(details);
     Place_Beside(&box);
     switch (box.exec()) {
     case QMessageBox::Retry:
@@ -68,6 +69,7 @@ void WindowUi::failureBox(const QString& text, const QString& details, const QSt
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
     // Qt's own caption of the button ("詳細を表示...") opens the details.
     box.setDetailedText(details);
+    Place_Beside(&box);
     box.exec();
 }
 

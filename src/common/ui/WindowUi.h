@@ -11,7 +11,7 @@ class Pop_Progress;
 class WindowUi : public Ui {
 public:
     int messageBox(const QString& text, int buttons, const QString& title) override;
-    int errorBox(const QString& text, const QString& title) override;
+    int errorBox(const QString& text, const QString& title, const QString& details = {}) override;
     void failureBox(const QString& text, const QString& details, const QString& title) override;
     void notice(const QString& text, const QString& title, int seconds, bool modal) override;
     void beep() override;

@@ -11,9 +11,9 @@ int ScriptedUi::messageBox(const QString& text, int buttons, const QString& titl
     return next();
 }
 
-int ScriptedUi::errorBox(const QString& text, const QString& title)
+int ScriptedUi::errorBox(const QString& text, const QString& title, const QString& details)
 {
-    shown.append({ QStringLiteral("error"), text, title, -1, {} });
+    shown.append({ QStringLiteral("error"), text, title, -1, details });
     return next();
 }
 

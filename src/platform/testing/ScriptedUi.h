@@ -22,7 +22,7 @@ public:
         QString text;
         QString title;
         int buttons = -1;
-        QString details; // of a failure
+        QString details; // of a failure or an error
     };
 
     QList<int> answers; // consumed front first by messageBox, failureBox and errorBox
@@ -40,7 +40,7 @@ public:
     int cancelAfterProgress = 0;
 
     int messageBox(const QString& text, int buttons, const QString& title) override;
-    int errorBox(const QString& text, const QString& title) override;
+    int errorBox(const QString& text, const QString& title, const QString& details = {}) override;
     void failureBox(const QString& text, const QString& details, const QString& title) override;
     void notice(const QString& text, const QString& title, int seconds, bool modal) override;
     void beep() override { ++beeps; }
