@@ -377,13 +377,8 @@ def security_settings_kept_from_the_settings_window(session):
     """The settings window's "設定" opens "PDFセキュリティ設定"; passwords
     confirmed there with "設定 OK" are kept in R3817_PDF.SEC beside the
     program, readable by its owner only and never in the clear."""
-    security_file = os.path.join(os.path.dirname(session.program), "R3817_PDF.SEC")
-    # The file beside the build's program is shared by every run: put back
-    # what was there.
-    before = read(security_file) if os.path.exists(security_file) else None
-    try:
-        if before is not None:
-            os.remove(security_file)
+    with SecurityFileKept(session) as kept:
+        security_file = kept.path
         app = session.start()
         window = open_settings(app)
         press(window, ("設定",))
@@ -397,13 +392,6 @@ def security_settings_kept_from_the_settings_window(session):
         held = read(security_file)
         check(b"owner-e2e" not in held and b"user-e2e" not in held, "R3817_PDF.SEC holds a password in the clear")
         press(window, ("閉",))
-    finally:
-        if before is None:
-            if os.path.exists(security_file):
-                os.remove(security_file)
-        else:
-            write(security_file, before)
-            os.chmod(security_file, 0o600)
 
 
 def help_shows_information_and_error_log(session):

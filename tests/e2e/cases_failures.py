@@ -96,27 +96,6 @@ def printer_chooser_without_the_scheduler(session):
     press(window, ("閉",))
 
 
-class SecurityFileKept:
-    """R3817_PDF.SEC beside the build's program is shared by every run: the
-    case's passwords go in, and what was there comes back afterwards."""
-
-    def __init__(self, session):
-        self.path = os.path.join(os.path.dirname(session.program), "R3817_PDF.SEC")
-
-    def __enter__(self):
-        self.before = read(self.path)
-        if self.before is not None:
-            os.remove(self.path)
-        return self
-
-    def __exit__(self, *exc):
-        if os.path.exists(self.path):
-            os.remove(self.path)
-        if self.before is not None:
-            write(self.path, self.before)
-            os.chmod(self.path, 0o600)
-
-
 def set_security_passwords(app, session, master, user):
     """Stores the PDF passwords through the settings window's "設定"."""
     window = open_settings(app)

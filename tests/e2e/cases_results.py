@@ -108,11 +108,8 @@ def extract_of_a_protected_result_stays_protected(session):
     result does, with the same protection, and the result stays as it was."""
     if not os.path.exists(os.path.join(os.path.dirname(session.program), "ConcatPDF")):
         raise Skipped("ConcatPDF is not built beside R3817")
-    security_file = os.path.join(os.path.dirname(session.program), "R3817_PDF.SEC")
-    # The file beside the build's program is shared by every run: put back
-    # what was there.
-    before = read(security_file) if os.path.exists(security_file) else None
-    try:
+    with SecurityFileKept(session) as kept:
+        security_file = kept.path
         write(session.document, THREE_PAGES_PS)
         app = session.start()
         trigger(menu_item(app, "セキュリティ"))
@@ -158,13 +155,6 @@ def extract_of_a_protected_result_stays_protected(session):
         press(window, ("閉",))
         press(app.window_saying("削除します = Report-2.PDF"), YES)
         wait_for(lambda: gone(window), "the page extraction window to close")
-    finally:
-        if before is None:
-            if os.path.exists(security_file):
-                os.remove(security_file)
-        else:
-            write(security_file, before)
-            os.chmod(security_file, 0o600)
 
 
 def status_after_the_extract_is_saved(session):

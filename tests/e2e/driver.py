@@ -502,3 +502,24 @@ def type_secret(field, text):
     """Types into a masked box, which shows only as many stars as it holds."""
     field.queryEditableText().setTextContents(text)
     wait_for(lambda: field.queryText().characterCount == len(text), "the masked box to hold the typed text")
+
+
+class SecurityFileKept:
+    """R3817_PDF.SEC beside the build's program is shared by every run: the
+    case's passwords go in, and what was there comes back afterwards."""
+
+    def __init__(self, session):
+        self.path = os.path.join(os.path.dirname(session.program), "R3817_PDF.SEC")
+
+    def __enter__(self):
+        self.before = read(self.path)
+        if self.before is not None:
+            os.remove(self.path)
+        return self
+
+    def __exit__(self, *exc):
+        if os.path.exists(self.path):
+            os.remove(self.path)
+        if self.before is not None:
+            write(self.path, self.before)
+            os.chmod(self.path, 0o600)
