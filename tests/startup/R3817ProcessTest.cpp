@@ -28,7 +28,20 @@ QStringList pendingOutputs(const QString& folder)
     return QDir(folder).entryList({ QStringLiteral(".r3817-*") }, QDir::Files | QDir::Hidden);
 }
 
-class R3817Process : public R3817Program { };
+class R3817Process : public R3817Program {
+protected:
+    // Points the user's output folder at a file of the user's own, which no
+    // run can write into (a read-only folder would not stop a run as root).
+    QString blockOutputFolder()
+    {
+        const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
+        ConversionSettings settings;
+        Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        settings.Output_Folder = blocked;
+        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        return blocked;
+    }
+};
 
 TEST_F(R3817Process, FileRoadInBatchMode)
 {
@@ -102,13 +115,7 @@ TEST_F(R3817Process, JobsConvertedAtTheSameTimeComeOutWhole)
 
 TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
 {
-    // A file holds the output folder's path (a read-only folder would not
-    // stop a test run as root).
-    const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
-    ConversionSettings settings;
-    Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
-    settings.Output_Folder = blocked;
-    Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    const QString blocked = blockOutputFolder();
 
     // Each job is kept under the ending of its kind.
     const struct {
@@ -137,11 +144,7 @@ TEST_F(R3817Process, UnwritableOutputFolderKeepsTheJobAndSaysSo)
 // kept beside it, and the message says where the job is.
 TEST_F(R3817Process, UnwritableOutputFolderLeavesAQueuedJobToTheQueue)
 {
-    const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
-    ConversionSettings settings;
-    Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
-    settings.Output_Folder = blocked;
-    Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+    const QString blocked = blockOutputFolder();
     extraEnvironment.insert(QStringLiteral("R3817_QUEUE"), QStringLiteral("R3817-test"));
     extraEnvironment.insert(QStringLiteral("R3817_JOB_ID"), QStringLiteral("7"));
 
