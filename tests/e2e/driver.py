@@ -240,17 +240,33 @@ def key_in(field, text):
 # Windows met off the screen in the running case: "title (x, y, w×h)".
 OFF_SCREEN = set()
 
+# Under a window manager a window first maps where it asked to be, without
+# knowing its frame, and moves once the frame is drawn; only a place it keeps
+# counts.
+SETTLE_SECONDS = 1.0
 
-def note_if_off_screen(window):
+
+def off_screen_box(window):
+    """The window's extents when it reaches past the screen, else None."""
     try:
         box = extents(window)
-        name = window.name
     except Exception:  # a window closing under the check
-        return
+        return None
     if box.width <= 0 or box.height <= 0:
-        return
+        return None
     if box.x < 0 or box.y < 0 or box.x + box.width > SCREEN_WIDTH or box.y + box.height > SCREEN_HEIGHT:
-        OFF_SCREEN.add("%s (%d, %d, %d×%d)" % (name or window.getRoleName(), box.x, box.y, box.width, box.height))
+        return box
+    return None
+
+
+def note_if_off_screen(window):
+    deadline = time.monotonic() + SETTLE_SECONDS
+    box = off_screen_box(window)
+    while box is not None and time.monotonic() < deadline:
+        time.sleep(POLL_SECONDS)
+        box = off_screen_box(window)
+    if box is not None and not gone(window):
+        OFF_SCREEN.add("%s (%d, %d, %d×%d)" % (window.name or window.getRoleName(), box.x, box.y, box.width, box.height))
 
 
 def check_within_screen(window, what):
