@@ -3,6 +3,7 @@
 
 #include "WindowSide.h"
 #include "common/KrvRoot.h"
+#include "common/ProgramHelp.h"
 #include "common/Runtime.h"
 #include "platform/ChildProcesses.h"
 #include "platform/CupsPrinters.h"
@@ -21,10 +22,23 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
 namespace {
+
+const ProgramHelp kHelp {
+    "R3817",
+    "usage: R3817 DOCUMENT [TARGET [BAT|END]...]\n"
+    "       R3817 [PDF|PDFIMG|TIF|FAX|JPG|PNG|BMP|COLOR|MONO|DPI]... < JOB\n",
+    "Converts DOCUMENT into TARGET, whose extension sets the format (PostScript\n"
+    "directly, other documents printed to the output printer), or the print job\n"
+    "(PostScript or PDF) on standard input into the output folder, as PDF or\n"
+    "page images through Ghostscript; on a display the result then opens in\n"
+    "R3817's window. BAT or END ends the run after the conversion. A document\n"
+    "named like an option is given with its folder: ./--help.\n",
+};
 
 // The windows module's side of the program, with its application; null, the
 // reason told, when the module cannot be loaded.
@@ -42,6 +56,8 @@ std::unique_ptr<WindowSide> openWindows(int& argc, char** argv, Processes& proce
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kHelp))
+        return *answered;
     Stop_Children_On_End_Signals();
     // Taken before any program is started, so that none inherits it.
     StatusChannel statusChannel = StatusChannel::take();

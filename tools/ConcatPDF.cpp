@@ -1,9 +1,13 @@
 // ConcatPDF: encrypts a PDF, joins two, or extracts a range of pages.
-// Usage: see the README's "The PDF tools".
+// Usage: ConcatPDF --help, and the README's "The PDF tools".
 
 #include "pdf/PdfToolRun.h"
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kConcatPdfHelp))
+        return *answered;
     return Run_ConcatPDF({ argv + 1, argv + argc });
 }

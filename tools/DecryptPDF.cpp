@@ -1,9 +1,13 @@
 // DecryptPDF: writes a password-protected PDF without its protection.
-// Usage: see the README's "The PDF tools".
+// Usage: DecryptPDF --help, and the README's "The PDF tools".
 
 #include "pdf/PdfToolRun.h"
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kDecryptPdfHelp))
+        return *answered;
     return Run_DecryptPDF({ argv + 1, argv + argc });
 }

@@ -4,6 +4,7 @@
 // mail program with nothing filled in.
 
 #include "common/ExitCodes.h"
+#include "common/ProgramHelp.h"
 #include "common/Runtime.h"
 #include "delivery/MailCompose.h"
 #include "platform/QtProcesses.h"
@@ -11,13 +12,28 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+const ProgramHelp kHelp {
+    "M5090",
+    "usage: M5090 [FILE/RECIPIENT/NAME/NAME/TRUE//]\n",
+    "Opens the desktop's mail composer (xdg-email) with FILE attached, NAME as\n"
+    "the subject and RECIPIENT (may be empty) as the addressee; without an\n"
+    "argument, the mail program with nothing filled in.\n",
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kHelp))
+        return *answered;
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() > 1) {
-        std::fprintf(stderr, "usage: M5090 [FILE/RECIPIENT/NAME/NAME/TRUE//]\n");
+        std::fputs(kHelp.usage, stderr);
         return MailExitCode::BadArgument;
     }
     QtProcesses processes;
@@ -27,5 +43,7 @@ int main(int argc, char** argv)
     const MailComposeOutcome outcome = arguments.isEmpty() ? Mail_Compose_Empty() : Mail_Compose(arguments.first());
     if (outcome.status != MailExitCode::Composed)
         std::fprintf(stderr, "M5090: %s\n", outcome.failure.toLocal8Bit().constData());
+    if (outcome.status == MailExitCode::BadArgument)
+        std::fputs(kHelp.usage, stderr);
     return outcome.status;
 }

@@ -6,6 +6,7 @@
 #include "common/ExitCodes.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
+#include "support/RegisteredUser.h"
 #include "support/Samples.h"
 
 #include <QDir>
@@ -50,6 +51,25 @@ TEST_F(R3817Process, FileRoadInBatchMode)
     EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(pdfPageWidths(target).size(), 1);
     EXPECT_EQ(end.standardOutput, QString());
+}
+
+// Only the one word asks for the help: a document of that name is given with
+// its folder, and is dispatched as any other document without an extension,
+// to the output printer (here a queue that does not exist).
+TEST_F(R3817Process, ADocumentNamedLikeAnOptionIsGivenWithItsFolder)
+{
+    ASSERT_TRUE(QFile::copy(samplePath(QStringLiteral("letter.ps")), root.filePath(QStringLiteral("--help"))));
+    const QString inRoot = QStringLiteral("cd '") + root.path() + u'\'';
+
+    const Ended help = run({ QStringLiteral("--help") }, {}, inRoot);
+    EXPECT_EQ(help.exitCode, ExitCode::Success);
+    EXPECT_TRUE(help.standardOutput.startsWith(QStringLiteral("usage: R3817 "))) << help.standardOutput.toStdString();
+    EXPECT_EQ(help.standardError, QString());
+
+    const Ended document = run({ QStringLiteral("./--help"), QString(), QStringLiteral("BAT") }, {}, inRoot);
+    EXPECT_EQ(document.exitCode, ExitCode::NoResult);
+    EXPECT_EQ(document.standardOutput, QString());
+    EXPECT_TRUE(document.standardError.contains(kNoSuchQueue)) << document.standardError.toStdString();
 }
 
 TEST_F(R3817Process, PrintJobOnStandardInput)

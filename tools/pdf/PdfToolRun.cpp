@@ -7,17 +7,27 @@
 #include <cstdio>
 #include <variant>
 
-namespace {
+const ProgramHelp kConcatPdfHelp {
+    "ConcatPDF",
+    "usage: ConcatPDF /security 128|256 USER MASTER [printing] [modify-contents] [copy] [modify-annotations]"
+    " /outfile OUT IN\n"
+    "       ConcatPDF /outfile OUT A B\n"
+    "       ConcatPDF /outfile OUT IN#FIRST-LAST\n"
+    "       ConcatPDF /password PASSWORD /outfile OUT IN#FIRST-LAST\n"
+    "A password given as - is read from standard input, one line for each, in order.\n",
+    "Encrypts IN with AES into OUT, joins the pages of A and B into OUT, or writes\n"
+    "pages FIRST to LAST of IN into OUT, on the qpdf library. OUT is replaced only\n"
+    "by a whole, checked PDF.\n",
+};
+const ProgramHelp kDecryptPdfHelp {
+    "DecryptPDF",
+    "usage: DecryptPDF /password MASTER IN OUT\n"
+    "A password given as - is read from standard input.\n",
+    "Opens IN with the password and writes it without its protection into OUT,\n"
+    "on the qpdf library. OUT is replaced only by a whole, checked PDF.\n",
+};
 
-const char kConcatUsage[]
-    = "usage: ConcatPDF /security 128|256 USER MASTER [printing] [modify-contents] [copy] [modify-annotations]"
-      " /outfile OUT IN\n"
-      "       ConcatPDF /outfile OUT A B\n"
-      "       ConcatPDF /outfile OUT IN#FIRST-LAST\n"
-      "       ConcatPDF /password PASSWORD /outfile OUT IN#FIRST-LAST\n"
-      "A password given as - is read from standard input, one line for each, in order.\n";
-const char kDecryptUsage[] = "usage: DecryptPDF /password MASTER IN OUT\n"
-                             "A password given as - is read from standard input.\n";
+namespace {
 
 struct ConcatWork {
     PdfToolOutcome operator()(const EncryptRequest& request) const { return Encrypt_Pdf(request); }
@@ -51,7 +61,7 @@ int Run_ConcatPDF(const std::vector<std::string>& arguments)
 {
     const ReadCommand<ConcatRequest> command = Read_ConcatPDF(arguments, Stdin_Line);
     if (!command.request)
-        return refusedUsage("ConcatPDF", command.problem, kConcatUsage);
+        return refusedUsage("ConcatPDF", command.problem, kConcatPdfHelp.usage);
     return reported("ConcatPDF", std::visit(ConcatWork {}, *command.request));
 }
 
@@ -59,6 +69,6 @@ int Run_DecryptPDF(const std::vector<std::string>& arguments)
 {
     const ReadCommand<DecryptRequest> command = Read_DecryptPDF(arguments, Stdin_Line);
     if (!command.request)
-        return refusedUsage("DecryptPDF", command.problem, kDecryptUsage);
+        return refusedUsage("DecryptPDF", command.problem, kDecryptPdfHelp.usage);
     return reported("DecryptPDF", Decrypt_Pdf(*command.request));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramHelp.h"
+
 #include <string>
 #include <vector>
 
@@ -8,3 +10,6 @@
 // reason of a failure on standard error.
 int Run_ConcatPDF(const std::vector<std::string>& arguments);
 int Run_DecryptPDF(const std::vector<std::string>& arguments);
+// Their usage, also printed when a command line is refused, and help.
+extern const ProgramHelp kConcatPdfHelp;
+extern const ProgramHelp kDecryptPdfHelp;
