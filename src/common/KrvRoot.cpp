@@ -6,7 +6,14 @@
 
 QString Krv_Root()
 {
-    const QString root = qEnvironmentVariable("KRV_ROOT");
+    return Krv_Root(System_Config());
+}
+
+QString Krv_Root(const SystemConfig& config)
+{
+    QString root = qEnvironmentVariable("KRV_ROOT");
+    if (root.isEmpty())
+        root = config.krvRoot;
     return Path_AddSep(root.isEmpty() ? QDir::homePath() + QStringLiteral("/KRV") : root);
 }
 

@@ -1,11 +1,34 @@
 #include "convert/DocumentRoad.h"
 
 #include "common/FileSystem.h"
+#include "common/MsgBox.h"
 #include "common/Paths.h"
+#include "common/Runtime.h"
 #include "convert/PsJob.h"
 #include "convert/Refusal.h"
+#include "settings/OutputPrinter.h"
 
 #include <QFileInfo>
+
+namespace {
+
+constexpr int kStandInNoticeSeconds = 3;
+
+// The settings' output printer; without one the installed output printer,
+// which the user is told of, as the settings window proposes it.
+QString outputPrinter(const ConversionSettings& settings)
+{
+    if (!settings.Printer.isEmpty())
+        return settings.Printer;
+    const QString installed = runtime().printers ? Installed_Output_Printer(*runtime().printers) : QString();
+    if (!installed.isEmpty())
+        Msg_Notice(QStringLiteral("出力プリンタが設定されていないため「%1」を使います（設定画面で変更できます）")
+                       .arg(installed),
+            kStandInNoticeSeconds);
+    return installed;
+}
+
+} // namespace
 
 InputKind Input_Kind(const QString& path)
 {
@@ -20,7 +43,7 @@ InputKind Input_Kind(const QString& path)
 }
 
 int Document_Convert(const QString& document, QString& target, PendingOutput::Commit mode,
-    const ConversionSettings& settings, const std::function<int(InputKind kind)>& print)
+    const ConversionSettings& settings, const std::function<int(InputKind kind, const QString& printer)>& print)
 {
     const InputKind kind = Input_Kind(document);
     if (kind == InputKind::PostScript) {
@@ -33,11 +56,14 @@ int Document_Convert(const QString& document, QString& target, PendingOutput::Co
             target = output.committedPath();
         return answer;
     }
-    if (kind == InputKind::Executable)
+    if (kind == InputKind::Executable) {
         Show_Refusal(Refusal_Exe());
-    else if (settings.Printer.isEmpty())
+        return kNothingConverted;
+    }
+    const QString printer = outputPrinter(settings);
+    if (printer.isEmpty()) {
         Show_Refusal(Refusal_NoPrinter());
-    else
-        return print(kind);
-    return kNothingConverted;
+        return kNothingConverted;
+    }
+    return print(kind, printer);
 }

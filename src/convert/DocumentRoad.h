@@ -26,10 +26,11 @@ inline constexpr int kNothingConverted = -1;
 // The road of the document's kind. PostScript is converted into the target
 // (Ps_File_Convert), committed as `mode` says (a derived name AsNew, never
 // the document itself), unless the target is the document itself; `target`
-// then names the file written. An executable is refused, and so is any other
-// document when no output printer (Printer) is set; any other document goes
-// to `print`, which is given its kind. A refusal is shown (Show_Refusal) and
-// answers kNothingConverted; else the answer is the conversion's or
-// `print`'s.
+// then names the file written. An executable is refused. Any other document
+// goes to `print`, which is given its kind and the output printer: the
+// settings' Printer, or when none is set the installed output printer
+// (Installed_Output_Printer, named to the user in a passing notice); with
+// neither it is refused. A refusal is shown (Show_Refusal) and answers
+// kNothingConverted; else the answer is the conversion's or `print`'s.
 int Document_Convert(const QString& document, QString& target, PendingOutput::Commit mode,
-    const ConversionSettings& settings, const std::function<int(InputKind kind)>& print);
+    const ConversionSettings& settings, const std::function<int(InputKind kind, const QString& printer)>& print);

@@ -340,9 +340,12 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
 
 int Gs_Time_Limit()
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    const QString configured = qEnvironmentVariable("KRV_GS_TIME_LIMIT");
-    if (digits.match(configured).hasMatch() && configured.toInt() > 0)
-        return configured.toInt();
-    return kDefaultTimeLimitSeconds;
+    return Gs_Time_Limit(System_Config());
+}
+
+int Gs_Time_Limit(const SystemConfig& config)
+{
+    if (const int configured = Positive_Seconds(qEnvironmentVariable("KRV_GS_TIME_LIMIT")))
+        return configured;
+    return config.gsTimeLimit > 0 ? config.gsTimeLimit : kDefaultTimeLimitSeconds;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SystemConfig.h"
+
 #include <QString>
 
 class PendingOutput;
@@ -45,6 +47,7 @@ int Gs_Convert(const QString& input, PendingOutput& output, const QString& forma
 int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device);
 int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device);
 
-// Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT when it is a
-// positive whole number, else 600.
+// Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT of the environment
+// when it is a positive whole number, else the installation's, else 600.
 int Gs_Time_Limit();
+int Gs_Time_Limit(const SystemConfig& config);

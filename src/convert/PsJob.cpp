@@ -301,7 +301,8 @@ PendingOutput::Commit nameTarget(QString& target, const QString& storedJob, Pend
 // process, which the print-capture file tells what to write. Printed here,
 // the job has been taken once the queue has drained; opened for the user,
 // the capture file waits for the user's print.
-void handToPrinter(const QString& document, const QString& baseName, const ConversionSettings& settings)
+void handToPrinter(
+    const QString& document, const QString& baseName, const ConversionSettings& settings, QString printer)
 {
     const QString captureFile = Capture_File_Path(settings.Output_Folder);
     // The job's process replaces the target it is given: the name made here
@@ -312,7 +313,6 @@ void handToPrinter(const QString& document, const QString& baseName, const Conve
         Shell_file(document, 0);
         return;
     }
-    QString printer = settings.Printer;
     Shell_Print_File(document, printer, 1);
     Capture_File_Remove(captureFile);
 }
@@ -336,12 +336,12 @@ QString documentJob(const QString& argumentText, QString& Job_Target, const Conv
     Job_Ps_Path = document.absoluteFilePath();
     Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));
 
-    const int answer
-        = Document_Convert(Job_Ps_Path, Job_Target, PendingOutput::Commit::AsNew, settings, [&](InputKind) {
-              handToPrinter(Job_Ps_Path, parts.baseName, settings);
-              end.handedOff = true;
-              return kNothingConverted;
-          });
+    const int answer = Document_Convert(
+        Job_Ps_Path, Job_Target, PendingOutput::Commit::AsNew, settings, [&](InputKind, const QString& printer) {
+            handToPrinter(Job_Ps_Path, parts.baseName, settings, printer);
+            end.handedOff = true;
+            return kNothingConverted;
+        });
     return answer == 0 ? Path_FileName(Job_Target) : QString();
 }
 

@@ -11,6 +11,7 @@
 #include "common/WholeFile.h"
 #include "platform/Ui.h"
 #include "settings/Launchers.h"
+#include "settings/OutputPrinter.h"
 #include "settings/SettingsFile.h"
 #include "settings/ViewerFile.h"
 
@@ -113,6 +114,10 @@ void SettingsForm::Main()
     fields_.resolution = stored_.Resolution;
     fields_.color = stored_.Color;
     fields_.printer = stored_.Printer;
+    // With none chosen, the output printer the installation added is
+    // proposed; "保存" keeps it.
+    if (fields_.printer.isEmpty() && runtime().printers)
+        fields_.printer = Installed_Output_Printer(*runtime().printers);
     fields_.autoConv = isOne(stored_.Auto_Conv);
     fields_.imgView = isOne(stored_.Img_View);
     fields_.nameFep = stored_.Name_Fep;

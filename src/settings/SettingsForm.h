@@ -60,7 +60,8 @@ public:
     SettingsFormFields& fields() { return fields_; }
 
     // Fills every field with the value in force: lines 1 to 12 from the
-    // settings file (the defaults where it has none), the rest from the
+    // settings file (the defaults where it has none; for the output printer
+    // the installed one, Installed_Output_Printer), the rest from the
     // context; gives the context an output folder (created) when it has none.
     void Main();
 

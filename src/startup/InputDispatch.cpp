@@ -65,13 +65,13 @@ void joinPartialResults(const QString& target, const ConversionSettings& setting
 
 // Prints the document to the output printer and waits until its port has
 // handed the job over; the target is then written by the job's process.
-int printRoad(Context& context, const QString& input, InputKind kind)
+int printRoad(Context& context, const QString& input, InputKind kind, QString printer)
 {
     ConversionSettings& settings = context.settings;
     const QString& target = context.job.Job_Target;
     const DispatchJobFiles jobFiles(context.job, settings);
-    const int printed = kind == InputKind::Workbook ? Shell_Print_XLS(input, settings.Printer, 1)
-                                                    : Shell_Print_File(input, settings.Printer, 1);
+    const int printed
+        = kind == InputKind::Workbook ? Shell_Print_XLS(input, printer, 1) : Shell_Print_File(input, printer, 1);
     const int parts = jobFiles.partialResults();
     if (parts > 0)
         joinPartialResults(target, settings, parts);
@@ -98,12 +98,12 @@ int Input_Dispatch(Context& context, const QString& input)
     // The input itself is never the target, whichever road it takes.
     const int answer = Refused_As_Own_Target(input, target)
         ? kNothingConverted
-        : Document_Convert(input, target, mode, settings, [&](InputKind kind) {
+        : Document_Convert(input, target, mode, settings, [&](InputKind kind, const QString& printer) {
               // The job's own process writes the target the capture file
               // names: a derived one is a name free now.
               if (derived)
                   target = First_Free_Name(target, input);
-              return printRoad(context, input, kind);
+              return printRoad(context, input, kind, printer);
           });
     if (runtime().exeBaseName.toUpper() == QStringLiteral("J6475")) {
         const PathParts parts = Path_Split(input);

@@ -40,10 +40,12 @@ protected:
 
     int convert(const QString& document, QString target)
     {
-        return Document_Convert(document, target, PendingOutput::Commit::Replace, settings, [this](InputKind kind) {
-            printedAs = kind;
-            return 31;
-        });
+        return Document_Convert(
+            document, target, PendingOutput::Commit::Replace, settings, [this](InputKind kind, const QString& printer) {
+                printedAs = kind;
+                printedOn = printer;
+                return 31;
+            });
     }
 
     QStringList outputFiles() const { return QDir(settings.Output_Folder).entryList(QDir::Files); }
@@ -51,6 +53,7 @@ protected:
     ScopedEnv env;
     ConversionSettings settings;
     std::optional<InputKind> printedAs;
+    QString printedOn;
 };
 
 TEST_F(DocumentConvert, PostScriptIsConvertedIntoTheTarget)
@@ -86,6 +89,7 @@ TEST_F(DocumentConvert, OtherDocumentsArePrintedOrRefused)
             = convert(writeFile(QStringLiteral("docs/") + c.document, "x"), settings.Output_Folder + "a.PDF");
         EXPECT_EQ(printedAs, c.printedAs);
         if (c.printedAs) {
+            EXPECT_EQ(printedOn, c.printer);
             EXPECT_EQ(answer, 31) << "the print's own answer";
             EXPECT_TRUE(ui.shown.isEmpty());
             continue;
@@ -97,6 +101,57 @@ TEST_F(DocumentConvert, OtherDocumentsArePrintedOrRefused)
         EXPECT_EQ(ui.shown.at(0).buttons, 4);
     }
     EXPECT_EQ(outputFiles(), QStringList());
+}
+
+// A document given with no output printer set goes to the output printer
+// the installation added, and the user is told which; where there is none,
+// or the printing system cannot be asked, it is refused as before.
+TEST_F(DocumentConvert, WithoutAPrinterSetTheInstalledOutputPrinterIsUsedAndNamed)
+{
+    using Queue = Printers::Printer;
+    const Queue office { QStringLiteral("office"), QStringLiteral("HP LaserJet"),
+        QStringLiteral("ipp://hp.local/ipp") };
+    const Queue installed { QStringLiteral("R3817"), QStringLiteral("R3817"), QStringLiteral("r3817:/usr/bin/R3817") };
+    const Queue another { QStringLiteral("R3817-2"), QStringLiteral("R3817"), QStringLiteral("r3817:/opt/R3817") };
+    struct Case {
+        const char* name;
+        QList<Queue> queues;
+        QString failure;
+        QString set;
+        QString printedOn; // "" when refused
+    };
+    const Case cases[] = {
+        { "one output printer", { office, installed }, {}, {}, QStringLiteral("R3817") },
+        { "two: the first by name", { another, office, installed }, {}, {}, QStringLiteral("R3817") },
+        { "none of ours", { office }, {}, {}, {} },
+        { "no scheduler", { installed }, QStringLiteral("Scheduler is not running"), {}, {} },
+        { "a printer set stays", { installed, office }, {}, QStringLiteral("office"), QStringLiteral("office") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.shown.clear();
+        printedAs.reset();
+        printedOn.clear();
+        printers.queues = c.queues;
+        printers.failure = c.failure;
+        settings.Printer = c.set;
+
+        const int answer = convert(writeFile(QStringLiteral("docs/memo.txt"), "x"), settings.Output_Folder + "a.PDF");
+
+        EXPECT_EQ(printedOn, c.printedOn);
+        ASSERT_EQ(ui.shown.size(), c.set.isEmpty() ? 1 : 0);
+        if (c.printedOn.isEmpty()) {
+            EXPECT_EQ(answer, kNothingConverted);
+            EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("プリンタを指定してください"));
+            continue;
+        }
+        EXPECT_EQ(answer, 31);
+        if (c.set.isEmpty()) {
+            EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("notice"));
+            EXPECT_EQ(ui.shown.at(0).text,
+                QStringLiteral("出力プリンタが設定されていないため「R3817」を使います（設定画面で変更できます）"));
+        }
+    }
 }
 
 } // namespace

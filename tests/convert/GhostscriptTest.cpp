@@ -306,6 +306,24 @@ TEST(GsTimeLimit, TakesOnlyAPositiveWholeNumber)
     }
 }
 
+TEST(GsTimeLimit, TheEnvironmentOverridesTheInstallationsValue)
+{
+    SystemConfig installed;
+    installed.gsTimeLimit = 120;
+    const std::pair<QByteArray, int> cases[] = {
+        { "30", 30 },
+        { "", 120 },
+        { "ten", 120 },
+    };
+    ScopedEnv env;
+    for (const auto& [configured, seconds] : cases) {
+        env.set("KRV_GS_TIME_LIMIT", configured);
+        EXPECT_EQ(Gs_Time_Limit(installed), seconds) << configured.toStdString();
+    }
+    env.unset("KRV_GS_TIME_LIMIT");
+    EXPECT_EQ(Gs_Time_Limit(SystemConfig()), 600);
+}
+
 TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlderFile)
 {
     // The first page is written before the error, and an older result lies there too.

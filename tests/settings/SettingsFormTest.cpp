@@ -97,6 +97,34 @@ TEST_F(SettingsFormTest, WithoutASettingsFileTheWindowShowsTheDefaultsAndSaveWri
     EXPECT_EQ(again.fields().resolution, QStringLiteral("200"));
 }
 
+// With no output printer chosen the window proposes the one the installation
+// added; a chosen one stays, and the file changes only when saved.
+TEST_F(SettingsFormTest, WithoutAPrinterChosenTheInstalledOutputPrinterIsProposed)
+{
+    printers.queues = { { QStringLiteral("office"), QStringLiteral("HP LaserJet"), QStringLiteral("ipp://hp/ipp") },
+        { QStringLiteral("R3817-2"), QStringLiteral("R3817"), QStringLiteral("r3817:/opt/R3817") },
+        { QStringLiteral("R3817"), QStringLiteral("R3817"), QStringLiteral("r3817:/usr/bin/R3817") } };
+    writeSettings(lines12With(7, QString()));
+    SettingsForm form(context, windows);
+    form.Main();
+    EXPECT_EQ(form.fields().printer, QStringLiteral("R3817"));
+    EXPECT_EQ(settingsLines().value(6), QString());
+    EXPECT_TRUE(form.save());
+    EXPECT_EQ(settingsLines().value(6), QStringLiteral("R3817"));
+
+    writeSettings(lines12With(7, QStringLiteral("office")));
+    SettingsForm chosen(context, windows);
+    chosen.Main();
+    EXPECT_EQ(chosen.fields().printer, QStringLiteral("office"));
+
+    printers.queues = { { QStringLiteral("office"), QStringLiteral("HP LaserJet"), QStringLiteral("ipp://hp/ipp") } };
+    writeSettings(lines12With(7, QString()));
+    SettingsForm none(context, windows);
+    none.Main();
+    EXPECT_EQ(none.fields().printer, QString());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
 // Each value is shown as it is in force, also one that is none of its list's
 // entries, and "保存" of what was not touched writes the file as it was.
 TEST_F(SettingsFormTest, EveryValueIsShownAsItIsAndAnUntouchedSaveWritesItBack)

@@ -88,6 +88,24 @@ TEST_F(Form2Test, OpensWithItsCaptionsAndSavesThroughTheLogic)
     EXPECT_EQ(context.settings.Format, QStringLiteral("PNG"));
 }
 
+// A new user's window proposes the output printer the installation added;
+// only "保存" writes it into the settings file.
+TEST_F(Form2Test, WithoutAPrinterChosenTheInstalledOutputPrinterIsProposed)
+{
+    printers.queues = { { QStringLiteral("office"), QStringLiteral("HP LaserJet"), QStringLiteral("ipp://hp/ipp") },
+        { QStringLiteral("R3817"), QStringLiteral("R3817"), QStringLiteral("r3817:/usr/bin/R3817") } };
+    Form2 window(context, {});
+    QString proposed;
+    run(window, [&] { proposed = control<QLineEdit>(window, "Text2")->text(); });
+    EXPECT_EQ(proposed, QStringLiteral("R3817"));
+    EXPECT_FALSE(QFile::exists(context.Settings_Path));
+
+    run(window, [&] { control<QPushButton>(window, "Command2")->click(); });
+    EXPECT_EQ(
+        Cp932::decode(readFile(context.Settings_Path)).split(QStringLiteral("\r\n")).value(6), QStringLiteral("R3817"));
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
 TEST_F(Form2Test, ChoosingAFormatShowsItsViewer)
 {
     writeFile(QStringLiteral("R3817_JPG.VEW"), "/usr/bin/ristretto");

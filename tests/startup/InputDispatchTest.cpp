@@ -113,6 +113,25 @@ TEST_F(InputDispatch, PrintedDocumentIsWrittenByTheJobsProcess)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+// A new user has no output printer set: the document goes to the output
+// printer the installation added, for this run only.
+TEST_F(InputDispatch, WithoutAPrinterSetTheInstalledOutputPrinterPrintsTheDocument)
+{
+    context.settings.Printer.clear();
+    const QString document = writeFile(QStringLiteral("docs/note.txt"), "x");
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        writeFile(QStringLiteral("out/note.PDF"), "%PDF-1.4 the job's result");
+    };
+
+    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(printers.printed, QStringList({ kOutput + QStringLiteral(": ") + document }));
+    EXPECT_EQ(printers.defaultsSet, QStringList({ kOutput, kOffice }));
+    EXPECT_EQ(context.settings.Printer, QString());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("notice"));
+    EXPECT_TRUE(ui.shown.at(0).text.contains(u'「' + kOutput + u'」'));
+}
+
 // A PostScript file whose name fills the file system's 255 bytes: the longer
 // extension of the result costs a character of the base name.
 TEST_F(InputDispatch, ResultOfADocumentWithALongNameFits)
