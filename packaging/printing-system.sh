@@ -68,13 +68,14 @@ scheduler_process() {
 }
 
 # Makes a running scheduler read cupsd.conf again, through the service
-# manager where it may, else by a hang-up signal to the scheduler of the
+# manager where it may (invoke-rc.d ends well when policy-rc.d refuses, so
+# that is asked first), else by a hang-up signal to the scheduler of the
 # process file, and waits for it to answer again.
 reload_scheduler() {
     scheduler_running || return 0
     if [ -d /run/systemd/system ] && systemctl is-active --quiet cups 2>/dev/null; then
         systemctl reload cups
-    elif [ -x /etc/init.d/cups ] && invoke-rc.d cups reload >/dev/null 2>&1; then
+    elif [ -x /etc/init.d/cups ] && service_action_allowed reload && invoke-rc.d cups reload >/dev/null 2>&1; then
         :
     elif process=$(scheduler_process); then
         kill -HUP "$process"
