@@ -151,6 +151,12 @@ remove_output_printer() {
         lpadmin -x "$name" || echo "r3817: the printer $name could not be removed" >&2
     done
     [ -z "$(output_queues)" ] || return 1
+    remove_our_blocks
+}
+
+# Takes our blocks out of cupsd.conf, where there is one.
+remove_our_blocks() {
+    [ -f "$cups_config" ] || return 0
     without=$(mktemp "$cups_config.XXXXXX")
     config_without_ours >"$without"
     replace_config "$without"
