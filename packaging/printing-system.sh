@@ -34,9 +34,8 @@ wait_for_scheduler() {
 
 # True unless policy-rc.d forbids the action $1 on the scheduler's service.
 service_action_allowed() {
-    [ -x /usr/sbin/policy-rc.d ] || return 0
     allowed=0
-    /usr/sbin/policy-rc.d cups "$1" >/dev/null 2>&1 || allowed=$?
+    invoke-rc.d --query cups "$1" >/dev/null 2>&1 || allowed=$?
     [ "$allowed" -ne 101 ]
 }
 
@@ -67,21 +66,29 @@ scheduler_process() {
     echo "$process"
 }
 
+# Asks the service manager to have the scheduler read its configuration
+# again; false where policy-rc.d forbids it (the service manager ends well
+# then, so that is asked first) or the service manager did not start it.
+reload_through_service_manager() {
+    service_action_allowed reload || return 1
+    if [ -d /run/systemd/system ]; then
+        deb-systemd-invoke reload cups.service >/dev/null 2>&1
+    else
+        [ -x /etc/init.d/cups ] && invoke-rc.d cups reload >/dev/null 2>&1
+    fi
+}
+
 # Makes a running scheduler read cupsd.conf again, through the service
-# manager where it may (invoke-rc.d ends well when policy-rc.d refuses, so
-# that is asked first), else by a hang-up signal to the scheduler of the
+# manager where it may, else by a hang-up signal to the scheduler of the
 # process file, and waits for it to answer again.
 reload_scheduler() {
     scheduler_running || return 0
-    if [ -d /run/systemd/system ] && systemctl is-active --quiet cups 2>/dev/null; then
-        systemctl reload cups
-    elif [ -x /etc/init.d/cups ] && service_action_allowed reload && invoke-rc.d cups reload >/dev/null 2>&1; then
-        :
-    elif process=$(scheduler_process); then
+    if ! reload_through_service_manager; then
+        if ! process=$(scheduler_process); then
+            echo "r3817: the CUPS scheduler could not be reloaded (the service manager may not, and /run/cups/cupsd.pid names no cupsd); reload it by hand" >&2
+            return 1
+        fi
         kill -HUP "$process"
-    else
-        echo "r3817: the CUPS scheduler could not be reloaded (no service manager, and /run/cups/cupsd.pid names no cupsd); reload it by hand" >&2
-        return 1
     fi
     # The scheduler answers again once it has read its configuration.
     sleep 1
