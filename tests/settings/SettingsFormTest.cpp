@@ -315,8 +315,9 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
     EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("登録"));
 }
 
-// The desktop entry the installation puts in the applications menu opens the
-// same types as the user's own "Open With" entry, one file per run.
+// The hidden entry with which the installation offers R3817 under "Open
+// With" opens the same types as the user's own "Open With" entry, one file
+// per run.
 TEST_F(SettingsFormTest, TheInstalledEntryOpensWhatTheOpenWithEntryOpens)
 {
     const QString link = path(QStringLiteral("link.desktop"));
