@@ -146,9 +146,39 @@ def values_outside_the_lists_are_kept(session):
     press(window, ("閉",))
 
 
+def new_user_is_proposed_the_installed_output_printer(session):
+    """With an output printer installed (a queue of the device r3817:) and no
+    settings file, 【設定】 shows that queue as the output printer, and
+    "保存" writes it."""
+    if os.geteuid() != 0:
+        raise Skipped("only root may add the output printer's queue")
+    queue = "R3817-e2e-proposal"
+    added = subprocess.run(["lpadmin", "-p", queue, "-E", "-v", "r3817:" + session.program, "-m", "raw"],
+                           capture_output=True, text=True)
+    if added.returncode != 0:
+        raise Skipped("no queue of the device r3817: could be added: " + added.stderr.strip())
+    try:
+        listed = subprocess.run(["lpstat", "-v"], capture_output=True, text=True, env=dict(os.environ, LC_ALL="C")).stdout
+        ours = sorted(re.findall(r"^device for ([^:]+): r3817:", listed, re.M))
+        app = session.start()
+        settings_file = os.path.join(session.user_folder, "R3817.ini")
+        check(read(settings_file) is None, "the new user already has a settings file")
+        window = open_settings(app)
+        wait_for(lambda: ours[0] in texts_in(window) + combos_shown(window), "the proposal " + ours[0])
+        press(window, ("保存",))
+        wait_for(lambda: read(settings_file), "the settings file")
+        lines = read(settings_file).decode("cp932").split("\r\n")
+        check(lines[6] == ours[0], "saved the output printer " + lines[6])
+        press(window, ("閉",))
+        wait_for(lambda: gone(window), "the settings window to close")
+    finally:
+        subprocess.run(["lpadmin", "-x", queue], capture_output=True)
+
+
 CASES = [
     error_log_keeps_its_line_ends,
     euro_sign_is_asked_about,
     new_user_sees_the_settings_in_force,
     values_outside_the_lists_are_kept,
+    new_user_is_proposed_the_installed_output_printer,
 ]
