@@ -76,20 +76,14 @@ SystemConfig System_Config_Read(const QString& path)
     if (!file.exists())
         return {};
     SystemConfig unread;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.read(kMaxBytes + 1) : QByteArray();
+    if (file.error() != QFileDevice::NoError)
         unread.problems << QStringLiteral("読めないため使いません: ") + file.errorString();
-        return unread;
-    }
-    const QByteArray text = file.read(kMaxBytes + 1);
-    if (text.size() > kMaxBytes) {
+    else if (text.size() > kMaxBytes)
         unread.problems << QStringLiteral("大きすぎるため使いません");
-        return unread;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        unread.problems << QStringLiteral("読めないため使いません: ") + file.errorString();
-        return unread;
-    }
-    return System_Config_Parse(text);
+    else
+        return System_Config_Parse(text);
+    return unread;
 }
 
 QString System_Config_Path()
