@@ -7,13 +7,13 @@
 #include "common/Process.h"
 #include "common/Runtime.h"
 #include "common/Steps.h"
+#include "platform/CommandWords.h"
 #include "platform/Desktop.h"
 #include "platform/Ui.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
 
 namespace {
 
@@ -243,7 +243,7 @@ int Shell_run(const QString& commandLine, int windowStyle, int waitFlag)
         Open_Browser(commandLine);
         return 0;
     }
-    QStringList words = QProcess::splitCommand(commandLine);
+    QStringList words = commandWords(commandLine);
     if (words.isEmpty())
         return 0;
     const QString program = words.takeFirst();
