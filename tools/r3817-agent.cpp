@@ -5,7 +5,8 @@
 // become the job's user, hands each job to it; the agent runs R3817 here, in
 // the session, so that the program's window appears to the user.
 //
-// The protocol, version 3, one job per connection:
+// The protocol (its words in platform/AgentProtocol.h), version 3, one job
+// per connection:
 //   backend -> agent   "R3817-AGENT 3 <job id> <queue> <title> <absolute
 //                      path of R3817>\n" (job id and queue "-" when
 //                      unknown; the title's bytes in hexadecimal digits, "-"
@@ -33,8 +34,7 @@
 // user is closed unanswered. Jobs are run one after another up to their
 // answer; a connection made meanwhile waits in the backlog.
 
-#include "platform/AgentHello.h"
-#include "platform/PrintJobIdentity.h"
+#include "platform/AgentProtocol.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -58,7 +58,6 @@
 
 namespace {
 
-constexpr char kSocketName[] = "r3817-agent.socket";
 constexpr size_t kHelloLimit = 4096;
 // How long a connection may take to say what it wants.
 constexpr time_t kHelloSeconds = 30;
@@ -119,7 +118,7 @@ int listenInRuntimeFolder(bool& alreadyServed)
         std::fputs("r3817-agent: XDG_RUNTIME_DIR is not a folder of this user's only.\n", stderr);
         return -1;
     }
-    const std::string path = std::string(folder) + '/' + kSocketName;
+    const std::string path = std::string(folder) + '/' + kAgentSocketName;
     if (path.size() >= sizeof listenAddress.sun_path) {
         std::fprintf(stderr, "r3817-agent: %s is too long a socket path.\n", path.c_str());
         return -1;
@@ -251,10 +250,9 @@ int reportedStatus(QProcess& process, int channel, int connection)
             line.clear();
             continue;
         }
-        char* end = nullptr;
-        const long status = std::strtol(line.c_str(), &end, 10);
-        if (!line.empty() && *end == '\0' && status >= 0 && status <= 255)
-            return static_cast<int>(status);
+        const std::optional<long> status = statusLineNumber(line);
+        if (status && *status >= 0 && *status <= 255)
+            return static_cast<int>(*status);
         break;
     }
     return exitStatusOnceEnded(process, connection);
@@ -334,7 +332,7 @@ void serveOne(int listener)
         close(connection);
         return;
     }
-    const std::string reply = std::to_string(runWithJob(request, connection)) + '\n';
+    const std::string reply = statusLine(runWithJob(request, connection));
     send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
     close(connection);
 }

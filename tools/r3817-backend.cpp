@@ -35,7 +35,7 @@
 // backend writes no temporary files.
 
 #include "common/ExitCodes.h"
-#include "platform/PrintJobIdentity.h"
+#include "platform/AgentProtocol.h"
 
 #include <cups/backend.h>
 #include <cups/cups.h>
@@ -64,10 +64,6 @@ namespace {
 
 constexpr char kScheme[] = "r3817:";
 constexpr char kSafePath[] = "PATH=/usr/local/bin:/usr/bin:/bin";
-// The session agent's socket in the user's runtime folder, and the first
-// line the agent expects (see r3817-agent.cpp for the whole protocol).
-constexpr char kAgentSocketName[] = "r3817-agent.socket";
-constexpr char kAgentHello[] = "R3817-AGENT 3 ";
 // The exit status of a program that did not end by itself.
 constexpr int kNoExitStatus = -1;
 // The operation policies under which the scheduler authenticates whoever
@@ -426,10 +422,7 @@ void reportPages(int& pagesDone, int pages)
 // went away later.
 Handoff runInSession(int agent, const std::string& program, const QueuedJob& job, int& status)
 {
-    // Without a valid job the fields are "-".
-    const auto field = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
-    const std::string hello
-        = kAgentHello + field(job.id) + ' ' + field(job.queue) + ' ' + Title_Field(job.title) + ' ' + program + "\n";
+    const std::string hello = agentHelloLine(job.id, job.queue, job.title, program);
     if (!sendAll(agent, hello.data(), hello.size()))
         return Handoff::NotTaken;
     std::fputs("INFO: Handing the job to the session agent\n", stderr);
@@ -464,10 +457,8 @@ Handoff runInSession(int agent, const std::string& program, const QueuedJob& job
             reportPages(pagesDone, *pages);
             continue;
         }
-        char* end = nullptr;
-        const long number = std::strtol(reply.c_str(), &end, 10);
-        if (!reply.empty() && *end == '\0') {
-            status = number >= 0 && number <= 255 ? static_cast<int>(number) : kNoExitStatus;
+        if (const std::optional<long> number = statusLineNumber(reply)) {
+            status = *number >= 0 && *number <= 255 ? static_cast<int>(*number) : kNoExitStatus;
             return Handoff::Ended;
         }
         // A line of a later agent that this backend does not know.

@@ -17,8 +17,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
-
 namespace {
 
 const QString kReadOnlyNote = QStringLiteral("読込み専用（書込み禁止）");

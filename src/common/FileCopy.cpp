@@ -19,8 +19,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-
 namespace {
 
 const QString kCannotDelete = QStringLiteral("[ファイルを削除できません]");

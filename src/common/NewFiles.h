@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 // How R3817 creates files and folders. Whatever it creates inside the

@@ -1,16 +1,11 @@
 #include "common/Process.h"
 
-#include "common/ErrorNumbers.h"
 #include "common/KrvRoot.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
-#include "common/Shell.h"
-#include "common/Steps.h"
-#include "platform/Ui.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
@@ -45,37 +40,6 @@ QString shownWord(const QString& word)
     if (word.isEmpty() || word.contains(u' ') || word.contains(u'\t'))
         return u'"' + word + u'"';
     return word;
-}
-
-const QStringList kQuietPrograms = { QStringLiteral("Q1840"), QStringLiteral("Q1851"), QStringLiteral("Q1872") };
-
-// These three programs show a start failure as a passing notice, not a report.
-bool noticeInstead(int number, const QString& command)
-{
-    const Runtime& rt = runtime();
-    if (!kQuietPrograms.contains(rt.exeBaseName.toUpper()))
-        return false;
-    if (rt.ui)
-        rt.ui->notice(rt.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
-                + QString::number(number) + u'/' + Err_Description(number),
-            QStringLiteral("確認"), 5, false);
-    return true;
-}
-
-int start(const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
-{
-    const QString command = Command_Text(program, arguments);
-    Steps steps(QStringLiteral("Shell_run : ") + command, report);
-    steps.handleItself([&command](int number) { return noticeInstead(number, command); });
-    bool waited = false;
-    steps.run([&] {
-        const ProgramRun run = Run_Program(program, arguments, waitFlag != 0);
-        if (!run.started)
-            return Err::FileNotFound;
-        waited = run.finished;
-        return 0;
-    });
-    return waited ? 1 : 0;
 }
 
 ProgramRun withoutRunner()
@@ -156,29 +120,4 @@ QString Search_path(const QString& name)
             return candidate;
     }
     return {};
-}
-
-int Shell_run(const QString& commandLine, int windowStyle, int waitFlag)
-{
-    if (Has_Url_Scheme(commandLine, Qt::CaseInsensitive)) {
-        Open_Browser(commandLine);
-        return 0;
-    }
-    QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
-        return 0;
-    const QString program = words.takeFirst();
-    return Shell_run_Argv(program, words, windowStyle, waitFlag);
-}
-
-int Shell_run_Argv(const QString& program, const QStringList& arguments, int, int waitFlag)
-{
-    const QString found = Search_path(program);
-    return start(found.isEmpty() ? program : found, arguments, waitFlag, Steps::Report::LastLog);
-}
-
-int Shell_run_Arg(const QString& program, const QString& argument, int, int waitFlag)
-{
-    const QStringList arguments = argument.isEmpty() ? QStringList() : QStringList { argument };
-    return start(program, arguments, waitFlag, Steps::Report::ErrorLog);
 }

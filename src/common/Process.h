@@ -31,20 +31,3 @@ QString Command_Text(const QString& program, const QStringList& arguments);
 // /usr/local/bin and the PATH entries; "" when there is none. A name holding
 // "/" is returned as it is.
 QString Search_path(const QString& name);
-
-// The window style of the routines below (0 hidden, 1 normal with focus) has
-// no counterpart here: programs show their own windows. Each routine answers
-// 1 after a completed wait, else 0. A program that cannot be started is
-// reported (error 53) and the answer decides: retry starts it again, any
-// other answer leaves.
-
-// A command text as users configure it (viewer commands): the first word is
-// the program, looked up with Search_path; a double-quoted group stays one
-// word. An address (http://, https://, file://, ftp://, any case) goes to
-// the browser instead. Failures go to the last-report file (ErrorReport2).
-int Shell_run(const QString& commandLine, int windowStyle, int waitFlag);
-// Shell_run of a program (looked up with Search_path) and its arguments.
-int Shell_run_Argv(const QString& program, const QStringList& arguments, int windowStyle, int waitFlag);
-// Starts the program, as given, with one argument (none when it is empty);
-// failures go to the error log (ErrorReport).
-int Shell_run_Arg(const QString& program, const QString& argument, int windowStyle, int waitFlag);

@@ -6,6 +6,8 @@
 #include "common/Paths.h"
 #include "common/Process.h"
 #include "common/Runtime.h"
+#include "common/Steps.h"
+#include "platform/CommandWords.h"
 #include "platform/Desktop.h"
 #include "platform/Ui.h"
 
@@ -60,6 +62,37 @@ void openAddress(const QString& url, const QString& sentence)
         Report_Failure(
             { Err::FileNotFound, sentence, url + Shell_Result_Text(result) }, QStringLiteral("Open_Browser : ") + url);
     });
+}
+
+const QStringList kQuietPrograms = { QStringLiteral("Q1840"), QStringLiteral("Q1851"), QStringLiteral("Q1872") };
+
+// These three programs show a start failure as a passing notice, not a report.
+bool noticeInstead(int number, const QString& command)
+{
+    const Runtime& rt = runtime();
+    if (!kQuietPrograms.contains(rt.exeBaseName.toUpper()))
+        return false;
+    if (rt.ui)
+        rt.ui->notice(rt.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
+                + QString::number(number) + u'/' + Err_Description(number),
+            QStringLiteral("確認"), 5, false);
+    return true;
+}
+
+int start(const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
+{
+    const QString command = Command_Text(program, arguments);
+    Steps steps(QStringLiteral("Shell_run : ") + command, report);
+    steps.handleItself([&command](int number) { return noticeInstead(number, command); });
+    bool waited = false;
+    steps.run([&] {
+        const ProgramRun run = Run_Program(program, arguments, waitFlag != 0);
+        if (!run.started)
+            return Err::FileNotFound;
+        waited = run.finished;
+        return 0;
+    });
+    return waited ? 1 : 0;
 }
 
 QStringList applicationFolders()
@@ -202,4 +235,29 @@ bool Add_Remove_Programs(int endFlag)
     else
         Shell_run_Argv(tool, {}, 1, 0);
     return endFlag == 1;
+}
+
+int Shell_run(const QString& commandLine, int windowStyle, int waitFlag)
+{
+    if (Has_Url_Scheme(commandLine, Qt::CaseInsensitive)) {
+        Open_Browser(commandLine);
+        return 0;
+    }
+    QStringList words = commandWords(commandLine);
+    if (words.isEmpty())
+        return 0;
+    const QString program = words.takeFirst();
+    return Shell_run_Argv(program, words, windowStyle, waitFlag);
+}
+
+int Shell_run_Argv(const QString& program, const QStringList& arguments, int, int waitFlag)
+{
+    const QString found = Search_path(program);
+    return start(found.isEmpty() ? program : found, arguments, waitFlag, Steps::Report::LastLog);
+}
+
+int Shell_run_Arg(const QString& program, const QString& argument, int, int waitFlag)
+{
+    const QStringList arguments = argument.isEmpty() ? QStringList() : QStringList { argument };
+    return start(program, arguments, waitFlag, Steps::Report::ErrorLog);
 }

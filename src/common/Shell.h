@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
-// Opening documents, addresses and folders with the user's default
-// applications, and the program registered for a file type.
+// Starting a program or an address as a user asks for it; opening documents,
+// addresses and folders with the user's default applications, and the
+// program registered for a file type.
 
 // Whether the text starts with "http://", "https://", "file://" or "ftp://".
 // What the user is told of a failed shell open or print: " : ファイルが見つかりません"
@@ -35,3 +36,20 @@ void Printers_Folder_Open();
 // After the user agrees, starts the system's package tool. Answers true when
 // the caller is to end the program (the user agreed and the end flag is 1).
 bool Add_Remove_Programs(int endFlag);
+
+// The window style of the routines below (0 hidden, 1 normal with focus) has
+// no counterpart here: programs show their own windows. Each routine answers
+// 1 after a completed wait, else 0. A program that cannot be started is
+// reported (error 53) and the answer decides: retry starts it again, any
+// other answer leaves.
+
+// A command text as users configure it (viewer commands): the first word is
+// the program, looked up with Search_path; a double-quoted group stays one
+// word. An address (http://, https://, file://, ftp://, any case) goes to
+// the browser instead. Failures go to the last-report file (ErrorReport2).
+int Shell_run(const QString& commandLine, int windowStyle, int waitFlag);
+// Shell_run of a program (looked up with Search_path) and its arguments.
+int Shell_run_Argv(const QString& program, const QStringList& arguments, int windowStyle, int waitFlag);
+// Starts the program, as given, with one argument (none when it is empty);
+// failures go to the error log (ErrorReport).
+int Shell_run_Arg(const QString& program, const QString& argument, int windowStyle, int waitFlag);

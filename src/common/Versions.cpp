@@ -1,9 +1,8 @@
 #include "common/Versions.h"
 
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QVersionNumber>
-
-#include <sys/utsname.h>
 
 QString App_Version()
 {
@@ -25,13 +24,9 @@ int Version_Compare(const QString& a, const QString& b)
 
 QString Os_Version()
 {
-    QString kernel;
-    utsname names {};
-    if (uname(&names) == 0) {
-        // "6.1.0-18-amd64" keeps 6.1.0.
-        static const QRegularExpression leadingNumbers(QStringLiteral("^\\d+(\\.\\d+){0,2}"));
-        kernel = leadingNumbers.match(QString::fromLatin1(names.release)).captured(0);
-    }
+    // The kernel's release, "6.1.0-18-amd64", keeps 6.1.0.
+    static const QRegularExpression leadingNumbers(QStringLiteral("^\\d+(\\.\\d+){0,2}"));
+    const QString kernel = leadingNumbers.match(QSysInfo::kernelVersion()).captured(0);
     return QString::number(Os_Platform()) + QLatin1Char('.') + kernel;
 }
 

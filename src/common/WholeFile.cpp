@@ -15,8 +15,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
-
 namespace {
 
 int errnoOr(int fallback)

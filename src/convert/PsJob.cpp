@@ -24,6 +24,7 @@
 #include "platform/CodePage932.h"
 #include "platform/Ui.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -33,9 +34,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -600,7 +598,7 @@ QString Keep_Print_Job(QIODevice& input, const QString& folder, const QString& b
         return {};
     const QString base = Path_AddSep(folder) + runtime().exeBaseName + u'-'
         + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
-        + QString::number(::getpid());
+        + QString::number(QCoreApplication::applicationPid());
     PendingOutput kept(base + kPsJobExtension, PendingOutput::Commit::AsNew);
     Steps::Failure failure = kept.reserve();
     QFile file;

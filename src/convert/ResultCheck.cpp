@@ -4,13 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <tiffio.h>
-
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -386,9 +385,8 @@ QString tiffDefect(const QString& path)
 
 bool diskFull(const QString& path)
 {
-    struct statvfs room { };
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::statvfs(folder.constData(), &room) == 0 && qint64(room.f_bavail) * qint64(room.f_frsize) < kFullDiskRoom;
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    return volume.isValid() && volume.bytesAvailable() < kFullDiskRoom;
 }
 
 } // namespace

@@ -22,13 +22,13 @@
 #include "mainwin/TrashFile.h"
 #include "pdfsec/PdfSecFile.h"
 #include "pdfsec/PdfSecurityRuns.h"
+#include "platform/CommandWords.h"
 #include "platform/Ui.h"
 #include "settings/SettingsFile.h"
 #include "settings/ViewerFile.h"
 
 #include <QFileInfo>
 #include <QMimeData>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -103,8 +103,7 @@ void MainActions::show()
     // The configured command may carry options of its own; the file stays
     // one argument whatever blanks its path holds. Without one for the
     // format, the desktop opens it.
-    QStringList words
-        = context_.settings.Img_View == 1 ? QProcess::splitCommand(View_Soft_Get(format_)) : QStringList();
+    QStringList words = context_.settings.Img_View == 1 ? commandWords(View_Soft_Get(format_)) : QStringList();
     if (!words.isEmpty()) {
         const QString program = words.takeFirst();
         Shell_run_Argv(program, words << current, 1, 1);

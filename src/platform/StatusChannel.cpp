@@ -1,6 +1,6 @@
 #include "platform/StatusChannel.h"
 
-#include "platform/PrintJobIdentity.h"
+#include "platform/AgentProtocol.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -40,7 +40,7 @@ void StatusChannel::pagesDone(int pages)
 {
     if (fd_ < 0 || !pages_ || pages <= 0)
         return;
-    const std::string line = "PAGES " + std::to_string(pages) + '\n';
+    const std::string line = pagesLine(pages);
     while (send(fd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) { }
 }
 
@@ -48,7 +48,7 @@ void StatusChannel::report(int status)
 {
     if (fd_ < 0)
         return;
-    const std::string line = std::to_string(status) + '\n';
+    const std::string line = statusLine(status);
     // An agent that has gone away must not end this program (no SIGPIPE);
     // so short a line goes whole or not at all.
     while (send(fd_, line.data(), line.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) { }

@@ -17,8 +17,6 @@
 
 #include <QFileInfo>
 
-#include <unistd.h>
-
 namespace {
 
 const QString kConfirm = QStringLiteral("確認");
@@ -28,7 +26,8 @@ const QString kForeignFolder
 
 bool writableFolder(const QString& folder)
 {
-    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable() && info.isExecutable();
 }
 
 // Where a print job that failed for a cause that can pass is: in the print

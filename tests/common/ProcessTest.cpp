@@ -1,4 +1,5 @@
 #include "common/Process.h"
+#include "common/Shell.h"
 
 #include "common/ErrorReport.h"
 #include "common/Wait.h"

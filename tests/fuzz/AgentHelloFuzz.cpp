@@ -1,7 +1,7 @@
 // The session agent's first line from the backend, and the title field it
 // carries: a title passed as a field comes back as the cleaned title.
 
-#include "platform/AgentHello.h"
+#include "platform/AgentProtocol.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "platform/StatusChannel.h"
 
-#include "platform/PrintJobIdentity.h"
+#include "platform/AgentProtocol.h"
 
 #include <gtest/gtest.h>
 

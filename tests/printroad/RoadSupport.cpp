@@ -50,18 +50,6 @@ bool schedulerRunning()
     return true;
 }
 
-QByteArray pagesPs(int width, int height, int pages, const QByteArray& title)
-{
-    QByteArray ps = "%!PS\n";
-    if (!title.isEmpty())
-        ps += "%%Title: (" + title + ")\n";
-    ps += "<< /PageSize [" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "] >> setpagedevice\n";
-    for (int page = 1; page <= pages; ++page)
-        ps += "/Helvetica findfont 20 scalefont setfont 36 36 moveto (Page " + QByteArray::number(page)
-            + ") show showpage\n";
-    return ps;
-}
-
 bool renderPs(const QString& ps, const QString& output, const QString& device)
 {
     const Ran gs = runProgram(QStringLiteral("gs"),

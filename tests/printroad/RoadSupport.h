@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Samples.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcessEnvironment>
@@ -27,9 +29,6 @@ Ran installPrinter(const QStringList& arguments);
 // A CUPS scheduler answers on this machine.
 bool schedulerRunning();
 
-// PostScript of `pages` pages of width x height points, each showing its
-// number; `title` becomes the %%Title: comment unless it is empty.
-QByteArray pagesPs(int width, int height, int pages, const QByteArray& title = {});
 // Renders PostScript with Ghostscript's `device` (pdfwrite, png16m...).
 bool renderPs(const QString& ps, const QString& output, const QString& device);
 bool writeBytes(const QString& path, const QByteArray& bytes);

@@ -15,16 +15,6 @@
 
 namespace {
 
-// A titled job of `pages` pages, each `width` points wide.
-QByteArray pagesPs(const QByteArray& title, int pages, int width)
-{
-    QByteArray ps = "%!PS\n%%Title: (" + title + ")\n<< /PageSize [" + QByteArray::number(width)
-        + " 400] >> setpagedevice\n/Helvetica findfont 12 scalefont setfont\n";
-    for (int i = 1; i <= pages; ++i)
-        ps += "20 200 moveto (page " + QByteArray::number(i) + ") show showpage\n";
-    return ps;
-}
-
 // --- option words -----------------------------------------------------------
 
 struct WordsCase {
@@ -58,7 +48,7 @@ void expectSettings(const ConversionSettings& settings, const WordsCase& c)
     EXPECT_EQ(settings.Resolution, c.resolution) << words.toStdString();
 }
 
-TEST(CommandWords, TableA)
+TEST(CommandWords, SetFormatColourAndResolutionAndIgnoreOtherWords)
 {
     const WordsCase cases[] = {
         { { "PDF", "COLOR", "300" }, "PDF", 0, "G4", "COLOR", "300", false },
@@ -79,7 +69,7 @@ TEST(CommandWords, TableA)
     }
 }
 
-TEST(CaptureWords, TableB)
+TEST(CaptureWords, SetTheJobsOptionsAndBatchInAnyCase)
 {
     const WordsCase cases[] = {
         { { "BAT" }, "PDF", 0, "G4", "mono", "200", true },
@@ -327,7 +317,7 @@ TEST_F(MultiJob, ThreeJobsOfOnePrintAreJoinedInOrder)
     const int widths[] = { 300, 350, 400 };
     const QList<int> active[] = { { 11, 12, 13 }, { 12, 13 }, { 13 } };
     for (int job = 1; job <= 3; ++job) {
-        const IntakeResult result = runJob(10 + job, active[job - 1], pagesPs("part", job, widths[job - 1]));
+        const IntakeResult result = runJob(10 + job, active[job - 1], pagesPs(widths[job - 1], 400, job, "part"));
         if (job < 3) {
             EXPECT_TRUE(result.parked);
             EXPECT_TRUE(result.quit);
@@ -368,8 +358,8 @@ TEST_F(MultiJob, PdfJobsOfOnePrintAreJoinedWithTheirText)
 TEST_F(MultiJob, PdfImgJobsOfOnePrintAreJoinedAsPdf)
 {
     for (int job = 1; job <= 2; ++job) {
-        const IntakeResult result
-            = runJob(job, job == 1 ? QList<int> { 1, 2 } : QList<int> { 2 }, pagesPs("scan", job, 300), { "PDFIMG" });
+        const IntakeResult result = runJob(
+            job, job == 1 ? QList<int> { 1, 2 } : QList<int> { 2 }, pagesPs(300, 400, job, "scan"), { "PDFIMG" });
         EXPECT_EQ(result.parked, job == 1);
         EXPECT_EQ(QFile::exists(out(QStringLiteral("1.PDF"))), job == 1);
     }
@@ -433,8 +423,8 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
         int jobId;
         QByteArray ps;
     } cases[] = {
-        { "another job came", "R3817", 21, pagesPs("Next", 1, 300) },
-        { "another queue", "R3817-B", 20, pagesPs("Next", 1, 300) },
+        { "another job came", "R3817", 21, pagesPs(300, 400, 1, "Next") },
+        { "another queue", "R3817-B", 20, pagesPs(300, 400, 1, "Next") },
         { "the expected job failed", "R3817", 20, sampleBytes("broken.ps") },
     };
     for (const auto& c : cases) {
@@ -476,7 +466,7 @@ TEST_F(MultiJob, AFailedJoinKeepsEveryPart)
     writeFile(QStringLiteral("out/mp.cnt"), Cp932::encode(QStringLiteral("1\r\nR3817\r\n20\r\nPDF\r\n見積.PDF")));
     writeFile(QStringLiteral("out/1.PDF"), "%PDF-1.4\nnothing but damage\n");
 
-    const IntakeResult result = runJob(20, { 20 }, pagesPs("Next", 1, 300));
+    const IntakeResult result = runJob(20, { 20 }, pagesPs(300, 400, 1, "Next"));
 
     EXPECT_FALSE(result.parked);
     EXPECT_EQ(result.path, QString());

@@ -120,9 +120,7 @@ TEST_F(R3817Process, JobsConvertedAtTheSameTimeComeOutWhole)
     const QStringList titles = { "Job A", "Job B", "Job C", "Job D" };
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < titles.size(); ++i) {
-        QByteArray ps = "%!PS\n%%Title: (" + titles.at(i).toLatin1() + ")\n/Helvetica findfont 20 scalefont setfont\n";
-        for (int page = 0; page <= i; ++page)
-            ps += "72 700 moveto (" + titles.at(i).toLatin1() + " page) show showpage\n";
+        const QByteArray ps = pagesPs(595, 842, i + 1, titles.at(i).toLatin1());
         processes.push_back(launch({}, writeFile(QStringLiteral("job%1.ps").arg(i), ps)));
     }
     for (int i = 0; i < titles.size(); ++i) {
@@ -271,11 +269,7 @@ TEST_F(R3817Process, JobsWithOneTitleAtTheSameTimeAreAllKept)
     std::vector<std::unique_ptr<QProcess>> processes;
     QList<QByteArray> jobs;
     for (int i = 0; i < kJobs; ++i) {
-        const QByteArray width = QByteArray::number(200 + i);
-        QByteArray ps = "%!PS\n%%Title: (Same Title)\n<< /PageSize [" + width + " 400] >> setpagedevice\n";
-        ps += "/Helvetica findfont 20 scalefont setfont\n";
-        for (int page = 1; page <= 2; ++page)
-            ps += "20 200 moveto (Job " + width + " page " + QByteArray::number(page) + ") show showpage\n";
+        const QByteArray ps = pagesPs(200 + i, 400, 2, "Same Title", "Job " + QByteArray::number(200 + i) + " page");
         jobs << ps;
         processes.push_back(launch({}, writeFile(QStringLiteral("job%1.ps").arg(i), ps)));
     }

@@ -39,6 +39,23 @@ inline const QByteArray kTwoPagePs = "%!PS\n"
                                      "/Helvetica findfont 24 scalefont setfont\n"
                                      "72 200 moveto (Page two) show showpage\n";
 
+// A PostScript job as an application prints it: `pages` pages of `width` x
+// `height` points, page n showing "<label> <n>" (so that the pages of two
+// jobs tell apart by their size and text), and `title` as its %%Title:
+// comment, none when it is empty.
+inline QByteArray pagesPs(
+    int width, int height, int pages, const QByteArray& title = {}, const QByteArray& label = "Page")
+{
+    QByteArray ps = "%!PS\n";
+    if (!title.isEmpty())
+        ps += "%%Title: (" + title + ")\n";
+    ps += "<< /PageSize [" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "] >> setpagedevice\n";
+    for (int page = 1; page <= pages; ++page)
+        ps += "/Helvetica findfont 20 scalefont setfont 36 36 moveto (" + label + ' ' + QByteArray::number(page)
+            + ") show showpage\n";
+    return ps;
+}
+
 // The widths of a PDF's pages in points, rounded, in page order.
 inline QList<int> pdfPageWidths(const QString& path)
 {

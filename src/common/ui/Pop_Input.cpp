@@ -3,7 +3,6 @@
 #include "common/ClipText.h"
 #include "common/DateText.h"
 #include "common/MsgBox.h"
-#include "common/Wait.h"
 #include "common/ui/Ime.h"
 #include "common/ui/Placement.h"
 #include "common/ui/TextBox.h"
@@ -30,11 +29,6 @@ constexpr int kButtonWidth = 56;
 constexpr int kButtonHeight = 26;
 constexpr int kRowHeight = 24;
 
-bool isEnter(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 bool isPlainEscape(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Escape
@@ -51,7 +45,7 @@ Pop_Input& Pop_Input::instance()
 }
 
 Pop_Input::Pop_Input()
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : PopWindow(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , menu(new QMenuBar(this))
     , Picture2(new QWidget(this))
     , Label_IME(new QLabel(this))
@@ -81,7 +75,7 @@ Pop_Input::Pop_Input()
     connect(Command5, &QPushButton::clicked, this, &Pop_Input::Command5_Click);
     connect(m_Date, &QAction::triggered, this, &Pop_Input::m_Date_Click);
     Label_IME->installEventFilter(this);
-    Text1->installEventFilter(this);
+    previewKeysOf(Text1);
 
     // Timer1 does nothing itself: while it runs, the prompt is open.
     Timer1.setInterval(100);
@@ -136,12 +130,7 @@ QString Pop_Input::ask(
         Set_Topmost(this, Front_View != 0);
 
     Timer1.start();
-    if (Modal == 1)
-        exec();
-    else
-        show();
-    while (Timer1.isActive())
-        Wait_Ms(100);
+    showAndWait(Modal == 1);
 
     TXT = Text1->text();
     if (Modal != 1)
@@ -243,32 +232,25 @@ bool Pop_Input::eventFilter(QObject* watched, QEvent* event)
         Label_IME->setText(Ime_Switch(this, -1));
         return true;
     }
-    if (watched == Text1) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::InputMethod:
-            Timer2.start();
-            break;
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (isEnter(key)) {
-                Command1_Click();
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                if (isPlainEscape(key))
-                    Command4_Click();
-                else
-                    end(QStringLiteral("NG"));
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
+    if (watched == Text1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::InputMethod))
+        Timer2.start();
+    return PopWindow::eventFilter(watched, event);
+}
+
+bool Pop_Input::previewKey(QKeyEvent* key)
+{
+    if (isEnter(key)) {
+        Command1_Click();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Escape) {
+        if (isPlainEscape(key))
+            Command4_Click();
+        else
+            end(QStringLiteral("NG"));
+        return true;
+    }
+    return false;
 }
 
 void Pop_Input::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/ui/PopWindow.h"
+
 #include <QTimer>
 
 class QLabel;
@@ -11,7 +12,7 @@ class QPushButton;
 // The one-line prompt, with clipboard, clear, paste and date commands and the
 // input method's state. One window serves the whole program; it is hidden,
 // never closed, when a prompt ends.
-class Pop_Input : public QDialog {
+class Pop_Input : public PopWindow {
     Q_OBJECT
 
 public:
@@ -29,6 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QKeyEvent* key) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,7 +65,6 @@ private:
     QPushButton* Command2;
     QPushButton* Command1;
     QPushButton* Command4;
-    QTimer Timer1;
     QTimer Timer2;
 
     QString ORG_TXT;

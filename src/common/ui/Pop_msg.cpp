@@ -1,6 +1,5 @@
 #include "common/ui/Pop_msg.h"
 
-#include "common/Wait.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
 
@@ -27,11 +26,6 @@ constexpr int kTextMargin = 2000; // beside the text once the window is loaded
 constexpr int kHeightMargin = 500; // below and above the text
 constexpr int kScreenMargin = 600; // left free beside the widest window
 
-bool isEnter(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 QString longestLine(const QStringList& lines)
 {
     QString longest;
@@ -52,9 +46,8 @@ Pop_msg& Pop_msg::instance()
 }
 
 Pop_msg::Pop_msg()
-    : QDialog(nullptr,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-            | Qt::WindowStaysOnTopHint)
+    : PopWindow(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::WindowStaysOnTopHint)
     , Text1(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("pop_msg"));
@@ -69,7 +62,7 @@ Pop_msg::Pop_msg()
     Text1->document()->setDocumentMargin(0);
     Text1->setBackgroundRole(QPalette::Button);
     Text1->viewport()->setBackgroundRole(QPalette::Button);
-    Text1->installEventFilter(this);
+    previewKeysOf(Text1);
 
     Timer1.setInterval(1000);
     Timer2.setInterval(10);
@@ -123,18 +116,10 @@ void Pop_msg::present(const QString& Msg, int WaitDelay, int Mdl, const QString&
     }
 
     Timer3.start();
-    if (Mdl == 1) {
-        exec();
-        return;
-    }
-    QDialog::show();
-    Set_Topmost(this, true);
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (!Timer1.isActive())
-            break;
-        Wait_Ms(500);
-    }
+    if (Mdl == 1)
+        showAndWait(true);
+    else
+        showAndWait(false, [this] { Set_Topmost(this, true); });
 }
 
 void Pop_msg::design()
@@ -235,13 +220,12 @@ void Pop_msg::Timer3_Timer()
     Set_Topmost(this, true);
 }
 
-bool Pop_msg::eventFilter(QObject* watched, QEvent* event)
+bool Pop_msg::previewKey(QKeyEvent* key)
 {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        unload();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    if (!isEnter(key))
+        return false;
+    unload();
+    return true;
 }
 
 void Pop_msg::keyPressEvent(QKeyEvent* event)

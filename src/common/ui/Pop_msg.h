@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/ui/PopWindow.h"
+
 #include <QTimer>
 
 class QTextEdit;
@@ -10,7 +11,7 @@ class QTextEdit;
 // One window serves the whole program; Enter and the end of the countdown
 // unload it (it is emptied and takes its design caption and size again), a
 // click on it only hides it.
-class Pop_msg : public QDialog {
+class Pop_msg : public PopWindow {
     Q_OBJECT
 
 public:
@@ -26,7 +27,7 @@ public:
     void setTick(int ms) { Timer1.setInterval(ms); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QKeyEvent* key) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -55,7 +56,6 @@ private:
     void Timer3_Timer();
 
     QTextEdit* Text1;
-    QTimer Timer1;
     QTimer Timer2;
     QTimer Timer3;
     qint16 Dly = 0;

@@ -5,6 +5,7 @@
 #include "common/ui/Pickers.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 #include "convert/setup/GsInstall.h"
 #include "convert/setup/GsSetup.h"
 
@@ -83,7 +84,7 @@ void Pop_GS::Main()
     Text1->setText(Gs_Exe_Path);
     Command4->setEnabled(found);
     Center_On_Screen(this);
-    exec();
+    showAndWait(*this, true);
 }
 
 void Pop_GS::Command1_Click()

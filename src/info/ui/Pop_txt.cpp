@@ -3,10 +3,10 @@
 #include "common/Pickers.h"
 #include "common/Runtime.h"
 #include "common/SpecialFolder.h"
-#include "common/Wait.h"
 #include "common/ui/Ime.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 #include "info/EditorFile.h"
 #include "platform/Desktop.h"
 
@@ -127,13 +127,13 @@ bool Pop_txt::Main(QString& TXT, const QString& file, const QString& cap, int Mo
 
     setWindowTitle(cap);
     Label1->clear();
-    setWindowModality(Modal == 1 ? Qt::ApplicationModal : Qt::NonModal);
     open_ = true;
-    show();
-    raise();
-    activateWindow();
-    while (open_)
-        Wait_Ms(100);
+    showAndWait(
+        *this, Modal == 1, [this] { return open_; },
+        [this] {
+            raise();
+            activateWindow();
+        });
     TXT = Text1->toPlainText();
     return true;
 }

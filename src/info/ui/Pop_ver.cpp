@@ -1,8 +1,8 @@
 #include "info/ui/Pop_ver.h"
 
-#include "common/Wait.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 #include "info/InfoText.h"
 #include "info/ProgramUpdate.h"
 #include "info/ui/Pop_txt.h"
@@ -149,12 +149,14 @@ void Pop_ver::Main(const QString& SUBJECT, QWidget* Frm, int DeskTop, int startu
     else
         Center_Over(this, Frm);
 
+    // Esc only hides the window; the wait goes on until 戻る.
     waiting_ = true;
-    show();
-    raise();
-    activateWindow();
-    while (waiting_)
-        Wait_Ms(100);
+    showAndWait(
+        *this, false, [this] { return waiting_; },
+        [this] {
+            raise();
+            activateWindow();
+        });
     hide();
 }
 

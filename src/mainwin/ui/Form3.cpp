@@ -3,6 +3,7 @@
 #include "common/ui/ElidedLabel.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 #include "mainwin/ui/PathField.h"
 
 #include <QComboBox>
@@ -99,7 +100,7 @@ void Form3::Main()
 {
     showState();
     Center_On_Screen(this);
-    exec();
+    showAndWait(*this, true);
 }
 
 void Form3::reject()

@@ -3,10 +3,10 @@
 #include "common/ui/Placement.h"
 #include "common/ui/TextBox.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,13 +118,10 @@ bool Pop_PWD_PDF::Main(PdfSecurityEdit& values)
     setWindowTitle(values.title);
     showFields();
     Center_On_Screen(this);
-    setWindowModality(values.modal ? Qt::ApplicationModal : Qt::NonModal);
-    QEventLoop waiting;
-    connect(this, &QDialog::finished, &waiting, &QEventLoop::quit);
-    show();
-    if (!values.modal)
-        PDF_USER_PASSWD_->setFocus();
-    waiting.exec();
+    showAndWait(*this, values.modal, {}, [this, &values] {
+        if (!values.modal)
+            PDF_USER_PASSWD_->setFocus();
+    });
     form_.confirmedInto(values);
     return form_.answer() == PdfSecurityForm::Answer::Accepted;
 }

@@ -2,6 +2,7 @@
 
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,5 +67,5 @@ Pop_Pdf_concat::Pop_Pdf_concat(const Context& context, QWidget* parent)
 void Pop_Pdf_concat::Main()
 {
     Center_On_Screen(this);
-    exec();
+    showAndWait(*this, true);
 }

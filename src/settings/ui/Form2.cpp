@@ -3,6 +3,7 @@
 #include "common/ui/Placement.h"
 #include "common/ui/TextBox.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,7 +126,7 @@ void Form2::Main()
     form_.Main();
     showFields();
     centre();
-    exec();
+    showAndWait(*this, true);
 }
 
 void Form2::centre()

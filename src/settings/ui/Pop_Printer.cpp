@@ -3,6 +3,7 @@
 #include "common/Shell.h"
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 #include "settings/PrinterChoice.h"
 
 #include <QCloseEvent>
@@ -75,7 +76,7 @@ QString Pop_Printer::Main(const QString& printer)
     if (choice->selectedRow < 0)
         List1->clearSelection();
     Center_On_Screen(this);
-    exec();
+    showAndWait(*this, true);
     return Msg;
 }
 

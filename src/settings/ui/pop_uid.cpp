@@ -5,6 +5,7 @@
 #include "common/ui/Placement.h"
 #include "common/ui/TabOrder.h"
 #include "common/ui/WindowMetrics.h"
+#include "common/ui/WindowWait.h"
 #include "settings/Identity.h"
 
 #include <QLabel>
@@ -122,7 +123,7 @@ void pop_uid::Main(const QString& text)
     for (std::size_t i = 0; i < kBoxes.size(); ++i)
         Text1.at(i)->setText(identity_.*kBoxes.at(i).field);
     Center_On_Screen(this);
-    exec();
+    showAndWait(*this, true);
 }
 
 void pop_uid::Load_ini()
