@@ -1,6 +1,6 @@
 // Joins the numbered partial results named on the command line into the
-// target, in order, as the last job of a print does, and prints the seconds
-// the join took; the process's own start is not part of a join.
+// target, in order, as the last job of a print does: bench/run.py times the
+// whole process against the bare tools.
 //   r3817-join-parts TARGET PART...   (PDF or TIFF by the target's extension)
 
 #include "common/Paths.h"
@@ -9,7 +9,6 @@
 #include "startup/PartialResults.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <cstdio>
@@ -28,9 +27,5 @@ int main(int argc, char** argv)
     ScopedRuntime installed(rt);
     const QString target = arguments.first();
     const bool pdf = Path_Ext(target, 1) == QStringLiteral("PDF");
-    QElapsedTimer clock;
-    clock.start();
-    const int answer = Join_Parts(arguments.mid(1), target, pdf);
-    std::printf("%.6f\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    return answer == 0 ? 0 : 1;
+    return Join_Parts(arguments.mid(1), target, pdf) == 0 ? 0 : 1;
 }

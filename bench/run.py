@@ -7,13 +7,16 @@ ratio of times measured side by side in one run.
   `gs` command line on the same PostScript: PDF, TIFF G4 and PNG, 1, 50 and
   400 pages (the long job weighs the following of Ghostscript's page
   messages, which the bare command line does without).
-- Storing a print job of 1 GiB streamed through a pipe into `R3817` against
-  `cat` writing a file followed by `sync` of that file: the ratio of their
-  speeds (the job counts as stored once its file has its name, which it gets
-  only once it is on disk) and R3817's peak resident memory.
+- A print job of 1 GiB streamed through a pipe into `R3817`, asking for a
+  PostScript result, against `cat` writing a file followed by `sync` of that
+  file: the ratio of their speeds, each timed until its process has ended
+  (R3817's result then is on the disk), and R3817's peak resident memory.
 - Joining 20 and 100 one-page parts, PDF and TIFF, as the last job of a print
-  does (`r3817-join-parts`, timing the join inside the running program),
-  against the whole run of `qpdf --empty --pages` and `tiffcp`.
+  does: `r3817-join-parts`, a whole process that joins with R3817's own code
+  and commits a checked result on the disk, against the whole run of
+  `qpdf --empty --pages` for PDF followed by an fsync of its output. For TIFF the row
+  compares with `tiffcp`, which decodes and encodes every strip again where
+  R3817 copies them as stored: not the same work, shown for scale only.
 - Only when run as root with a CUPS scheduler running: the print road from
   `lp` to the result file, through R3817's output printer and through a
   cups-pdf printer, the same job (1 and 50 pages of text, as PostScript and
@@ -21,14 +24,19 @@ ratio of times measured side by side in one run.
   created when missing and kept, as the print road tests keep it), and
   whether each result's text can still be read (pdftotext). Both queues, and every file the run made, go at the end.
   cups-pdf comes with the Debian package printer-driver-cups-pdf
-  (`apt-get install printer-driver-cups-pdf`).
+  (`apt-get install printer-driver-cups-pdf`, or `--install-cups-pdf`, which
+  installs it and removes the queue its installation adds).
 
-Each ratio is the median of the ratios of the repeats, R3817 over the other
-tool for times, the other tool over R3817 for the capture speed.
+Every comparison runs both sides as whole processes, doing the same work to
+the complete result, one after the other in each repeat. Each row gives the
+minimum, median and maximum of the paired ratios of the repeats (R3817 over
+the other tool for times, the other tool over R3817 for the capture speed);
+targets apply to the median.
 
 Run from the repository after a build (targets R3817, r3817-join-parts, and
 for the print road r3817-backend and r3817-agent):
     bench/run.py [--repeat N] [--big-mb MB] [--capture-repeat N] [--quick] [--only PART] [--program PATH]
+                 [--install-cups-pdf]
 --quick measures only 1-page jobs and leaves out the joins; --only runs one
 part: roads, capture, join or cups-pdf.
 """
@@ -46,8 +54,6 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R3817 = os.path.join(ROOT, "build", "bin", "R3817")
-# How often the capture is watched for the stored job's file.
-WATCH_SECONDS = 0.002
 # How often the print road asks the scheduler whether its job is done.
 POLL_SECONDS = 0.02
 PRINT_TIMEOUT_SECONDS = 300
@@ -59,6 +65,9 @@ CASES = {
     "PNG": (("PNG", "G3"), ["-sDEVICE=pngmono", "-r200"]),
 }
 
+# The print road against cups-pdf, by the kind of job: a PostScript job is
+# rendered by both; a PDF job is its own result for R3817 alone.
+PRINT_ROAD_BOUNDS = {"PS": 1.00, "PDF": 0.35}
 # The local account that prints, the same the print road tests use.
 PRINTING_USER = "r3817test"
 CUPS_PDF_BACKEND = "/usr/lib/cups/backend/cups-pdf"
@@ -141,11 +150,17 @@ def environment(root):
     return env
 
 
-def timed(command, stdin_path=os.devnull, env=None, cwd=None):
+def timed(command, stdin_path=os.devnull, env=None, cwd=None, synced=None):
+    """Seconds the command took; with `synced`, until that file it wrote is
+    also on the disk (the bare tool's side of work R3817 does with its fsync)."""
     with open(stdin_path, "rb") as job:
         start = time.perf_counter()
         done = subprocess.run(command, stdin=job, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE)
+        if synced is not None and done.returncode == 0:
+            descriptor = os.open(synced, os.O_RDONLY)
+            os.fsync(descriptor)
+            os.close(descriptor)
         elapsed = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit(f"failed: {' '.join(command)}\n{done.stderr.decode(errors='replace')}")
@@ -154,14 +169,14 @@ def timed(command, stdin_path=os.devnull, env=None, cwd=None):
 
 def side_by_side(repeat, run_other, run_ours, after=lambda: None):
     """Runs the two, one after the other, `repeat` times; answers the median
-    seconds of each and the median of the ratios ours / other."""
+    seconds of each and the paired ratios ours / other."""
     others, ours, ratios = [], [], []
     for _ in range(repeat):
         others.append(run_other())
         ours.append(run_ours())
         ratios.append(ours[-1] / others[-1])
         after()
-    return statistics.median(others), statistics.median(ours), statistics.median(ratios)
+    return statistics.median(others), statistics.median(ours), ratios
 
 
 def verdict(value, bound, at_least=False):
@@ -172,12 +187,15 @@ def verdict(value, bound, at_least=False):
 
 def heading(title, other, unit, kind="format"):
     print(f"\n{title}")
-    print(f"{unit:>9} {kind:>6} {other + ' s':>10} {'R3817 s':>8} {'ratio':>6}  target")
+    print(f"{unit:>9} {kind:>6} {other + ' s':>10} {'R3817 s':>8} {'min':>6} {'median':>6} {'max':>6}  target")
 
 
-def row(count, name, other, ours, ratio, bound=None):
-    target = verdict(ratio, bound) if bound is not None else ""
-    print(f"{count:>9} {name:>6} {other:10.3f} {ours:8.3f} {ratio:6.2f}  {target}")
+def row(count, name, other, ours, ratios, bound=None, note=""):
+    """One comparison: the median seconds of each side and the minimum,
+    median and maximum of the paired ratios; the target is the median's."""
+    median = statistics.median(ratios)
+    target = verdict(median, bound) if bound is not None else note
+    print(f"{count:>9} {name:>6} {other:10.3f} {ours:8.3f} {min(ratios):6.2f} {median:6.2f} {max(ratios):6.2f}  {target}")
 
 
 def against_gs(args, work, road, bounds):
@@ -210,7 +228,7 @@ def against_gs(args, work, road, bounds):
 
 def file_road(args, work):
     heading("file road: R3817 job.ps TARGET BAT against bare gs", "gs", "job")
-    against_gs(args, work, lambda job, target: ([args.program, job, target, "BAT"], os.devnull), {1: 1.20, 50: 1.05, 400: 1.05})
+    against_gs(args, work, lambda job, target: ([args.program, job, target, "BAT"], os.devnull), {1: 1.10, 50: 1.05, 400: 1.05})
 
 
 def print_job_road(args, work):
@@ -237,20 +255,19 @@ def visible_files(folder, ignored=("PRINT.WTR",)):
 
 
 def capture_ours(args, env, work, out):
-    """Seconds until the stored job has its name, the stored size, the peak memory in MiB."""
+    """Seconds until R3817 has ended (its result, the job's copy, then on the
+    disk), the size of the smallest file it wrote, the peak memory in MiB."""
     process = subprocess.Popen([args.program], stdin=subprocess.PIPE, env=env, cwd=work,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     start = time.perf_counter()
     stream_job(process, args)
-    # The job is stored under a hidden temporary name, renamed once on disk.
-    while not (stored := visible_files(out)) and process.poll() is None:
-        time.sleep(WATCH_SECONDS)
-    elapsed = time.perf_counter() - start
     _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0 or not stored:
+    elapsed = time.perf_counter() - start
+    written = visible_files(out)
+    if os.waitstatus_to_exitcode(status) != 0 or not written:
         sys.exit(f"the capture failed: exit {os.waitstatus_to_exitcode(status)}")
-    size = os.path.getsize(os.path.join(out, stored[0]))
-    return elapsed, size, usage.ru_maxrss / 1024
+    # The stored job and its copy, the result: the smaller tells.
+    return elapsed, min(os.path.getsize(os.path.join(out, name)) for name in written), usage.ru_maxrss / 1024
 
 
 def capture_cat(args, work):
@@ -281,13 +298,14 @@ def capture(args, work):
         cat_seconds = capture_cat(args, work)
         our_seconds, stored, peak = capture_ours(args, env, work, out)
         if stored != len(BIG_HEADER) + args.big_mb * len(BIG_FILLER) + len(BIG_END):
-            sys.exit(f"stored job has {stored} bytes")
+            sys.exit(f"the result has {stored} bytes")
         ratios.append(cat_seconds / our_seconds)
         peaks.append(peak)
         print(f"{args.big_mb:>5} MiB {cat_seconds:10.3f} {our_seconds:8.3f} {ratios[-1]:11.2f} {peak:8.1f}")
     shutil.rmtree(out, ignore_errors=True)
     speed, peak = statistics.median(ratios), max(peaks)
-    print(f"capture speed against cat+sync (median): {speed:.2f}x, target {verdict(speed, 0.90, at_least=True)}")
+    print(f"capture speed against cat+sync: min {min(ratios):.2f}x, median {speed:.2f}x, max {max(ratios):.2f}x, "
+          f"target {verdict(speed, 0.90, at_least=True)}")
     print(f"peak resident memory of R3817: {peak:.1f} MiB, target < 64 MiB {'met' if peak < 64 else 'MISSED'}")
 
 
@@ -304,15 +322,6 @@ def beside(program, name):
     return os.path.join(os.path.dirname(program), name)
 
 
-def joined_in(args, target, parts, work):
-    """The seconds R3817's join took, as the driver measured them."""
-    driver = beside(args.program, "r3817-join-parts")
-    done = subprocess.run([driver, target, *parts], cwd=work, capture_output=True)
-    if done.returncode != 0:
-        sys.exit(f"failed: {driver} {target}\n{done.stderr.decode(errors='replace')}")
-    return float(done.stdout)
-
-
 def join(args, work):
     kinds = {
         # name: (a one-page part, the bare command for parts and output)
@@ -320,7 +329,9 @@ def join(args, work):
                 lambda parts, out: ["qpdf", "--empty", "--pages", *parts, "--", out]),
         "TIF G4": (one_page_part(work, "tiffg4", "part.tif"), lambda parts, out: ["tiffcp", *parts, out]),
     }
-    heading("joins: r3817-join-parts against qpdf --empty --pages and tiffcp", "tool", "parts")
+    heading("joins, whole processes: r3817-join-parts against qpdf --empty --pages (PDF), tiffcp (TIFF)",
+            "tool", "parts")
+    driver = beside(args.program, "r3817-join-parts")
     for count in (20, 100):
         for name, (part, bare) in kinds.items():
             extension = os.path.splitext(part)[1]
@@ -339,8 +350,9 @@ def join(args, work):
 
             # Joining 20 PDF parts has to keep up with the qpdf command line.
             bound = 1.0 if (count, name) == (20, "PDF") else None
-            row(count, name, *side_by_side(args.repeat, lambda: timed(bare(parts, bare_out), cwd=work),
-                                           lambda: joined_in(args, our_out, parts, work), clean), bound)
+            note = "not like for like: tiffcp re-encodes" if name != "PDF" else ""
+            row(count, name, *side_by_side(args.repeat, lambda: timed(bare(parts, bare_out), cwd=work, synced=bare_out),
+                                           lambda: timed([driver, our_out, *parts], cwd=work), clean), bound, note)
 
 
 def run_quietly(*command, user=None):
@@ -502,7 +514,18 @@ def cups_pdf_queue(account, leftovers):
     return queue, out
 
 
+def install_cups_pdf():
+    """Installs cups-pdf; the queue its installation adds, not there before, goes."""
+    queues = subprocess.run(["lpstat", "-e"], capture_output=True, text=True).stdout.split()
+    if not run_quietly("apt-get", "install", "-y", "--no-install-recommends", "printer-driver-cups-pdf"):
+        sys.exit("could not install printer-driver-cups-pdf")
+    for added in set(subprocess.run(["lpstat", "-e"], capture_output=True, text=True).stdout.split()) - set(queues):
+        subprocess.run(["lpadmin", "-x", added], capture_output=True)
+
+
 def print_road(args, work):
+    if args.install_cups_pdf and os.geteuid() == 0 and not os.access(CUPS_PDF_BACKEND, os.F_OK):
+        install_cups_pdf()
     if (reason := print_road_unavailable(args.program)) is not None:
         print(f"\nprint road against cups-pdf: skipped, {reason}")
         return
@@ -523,7 +546,7 @@ def print_road(args, work):
                 ours_read = texts.setdefault(f"R3817 {kind}", [])
                 row(f"{pages} pg", kind, *side_by_side(
                     args.repeat, lambda: printed_in(theirs, job, account, their_out, leftovers, theirs_read),
-                    lambda: printed_in(ours, job, account, our_out, leftovers, ours_read)), 1.0)
+                    lambda: printed_in(ours, job, account, our_out, leftovers, ours_read)), PRINT_ROAD_BOUNDS[kind])
         print("results whose text pdftotext reads: "
               + ", ".join(f"{name} {sum(read)} of {len(read)}" for name, read in texts.items()))
     finally:
@@ -551,6 +574,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="only 1-page jobs, no joins")
     parser.add_argument("--only", choices=list(PARTS), help="run only this part")
     parser.add_argument("--program", default=R3817, help="the R3817 to measure, its tools beside it")
+    parser.add_argument("--install-cups-pdf", action="store_true",
+                        help="install printer-driver-cups-pdf for the print road when it is missing")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     for program in (args.program, beside(args.program, "r3817-join-parts")):

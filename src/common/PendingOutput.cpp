@@ -128,13 +128,8 @@ Steps::Failure PendingOutput::commit()
     // A tool that made the temporary anew made it as its umask said.
     if ((written.st_mode & 077) != 0 && (secret_ || Owner_Only_Place(target_)))
         ::chmod(encoded(path_).constData(), written.st_mode & 0700);
-    const int fd = ::open(encoded(path_).constData(), O_RDONLY | O_CLOEXEC);
-    const bool onDisk = fd >= 0 && ::fsync(fd) == 0;
-    const int syncError = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!onDisk)
-        return systemFailure(syncError, target_);
+    if (waitForDisk_ && !Sync_To_Disk(path_))
+        return systemFailure(errno, target_);
     return mode_ == Commit::Replace ? moveOver() : moveAsNew();
 }
 
@@ -166,6 +161,17 @@ Steps::Failure PendingOutput::moveAsNew()
     if (committed_.isEmpty())
         return systemFailure(errno, target_);
     return {};
+}
+
+bool Sync_To_Disk(const QString& path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool onDisk = fd >= 0 && ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    errno = syncError;
+    return onDisk;
 }
 
 QString Move_As_New(const QString& source, const QString& target, const QString& avoid)

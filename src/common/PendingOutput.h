@@ -29,6 +29,10 @@ public:
     // The temporary is created readable by its owner only wherever it lies
     // (an output that holds secrets); call before reserve().
     void holdSecrets() { secret_ = true; }
+    // The commit leaves the written bytes to the system's write-back instead
+    // of waiting until they are on the disk: for an output whose loss in a
+    // crash costs nothing that is not kept elsewhere (call before commit()).
+    void leaveToWriteBack() { waitForDisk_ = false; }
     // Sweeps the target's folder (Sweep_Pending_Outputs) and creates the
     // temporary, once; later calls answer the first success again.
     Steps::Failure reserve();
@@ -56,9 +60,14 @@ private:
     Commit mode_;
     QString avoid_;
     bool secret_ = false;
+    bool waitForDisk_ = true;
     QString path_;
     QString committed_;
 };
+
+// Waits until the file's bytes are on the disk (fsync); false, errno telling
+// why, when they could not be written.
+bool Sync_To_Disk(const QString& path);
 
 // Moves the file `source` to `target`, or, while that is taken, to
 // "base (2).ext", "base (3).ext" …, never replacing a file (atomic against

@@ -181,6 +181,13 @@ int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QStr
         nameAfterWriting(stored.path(), path, target);
         stored.retarget(path, target);
     }
+    // One job, one wait for the disk: the result's. The stored job is not
+    // waited for. Until the job has ended, a crash loses nothing: the print
+    // queue (or whoever piped the job in) still holds it and sends it again.
+    // A crash just after a good job may leave the stored job cut, but the
+    // result is whole on the disk; a stored job kept for another try is
+    // waited for then (Stored_Job_Failed).
+    stored.leaveToWriteBack();
     if (failure.number == 0)
         failure = stored.commit();
     if (failure.number == 0) {
@@ -357,10 +364,13 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end)
     end.failure = failure;
     if (!Job_Can_Pass(failure))
         return;
-    if (Print_Job_Queued())
+    if (Print_Job_Queued()) {
         File_Kill(storedJob);
-    else
+    } else {
         end.kept = storedJob;
+        // Now the only copy of the job: it was stored without waiting for the disk.
+        Sync_To_Disk(storedJob);
+    }
 }
 
 QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,

@@ -76,7 +76,7 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
 // Writes `firstBlock` and then the rest of `input` into `path`, in large
 // direct reads and writes through one block of memory whatever the job's
 // size. A read error ends the job where it stopped. The file reaches the disk
-// when its output is committed (PendingOutput). After a failed write,
+// as its output's commit says (PendingOutput). After a failed write,
 // `unwritten` receives the bytes read that did not reach the file.
 Steps::Failure Ps_Job_Write(
     QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten = nullptr);

@@ -1,22 +1,16 @@
 #include "convert/ResultCheck.h"
 
 #include "common/ErrorNumbers.h"
+#include "convert/FormatModules.h"
+#include "convert/formats/PdfWork.h"
+#include "convert/formats/TiffWork.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
-#include <tiffio.h>
-
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -313,74 +307,30 @@ QString pdfDefect(const QString& path)
     const qint64 tail = std::min<qint64>(bytes.size(), kPdfTail);
     if (!bytes.readable() || !bytes.text(bytes.size() - tail, tail).contains("%%EOF"))
         return kCut;
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processFile(QFile::encodeName(path).constData());
-        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pages.empty())
-            return QStringLiteral("ページがありません");
-        for (QPDFPageObjectHelper page : pages) {
-            if (!page.getObjectHandle().isDictionary())
-                return QStringLiteral("ページが壊れています");
-        }
-        if (pdf.anyWarnings())
-            return QString::fromStdString(pdf.getWarnings().front().what());
-    } catch (const std::exception& failure) {
-        return QString::fromLocal8Bit(failure.what());
-    }
-    return {};
+    // Without its module a PDF cannot be checked, and an unchecked result
+    // never passes.
+    QString missing;
+    PdfWork* pdf = Pdf_Work(missing);
+    return pdf ? pdf->defect(path) : missing;
 }
 
-// libtiff's complaints about the file being checked, the first one kept.
-int keepTiffError(TIFF*, void* user, const char* module, const char* format, va_list args)
-{
-    auto* first = static_cast<QString*>(user);
-    if (first->isEmpty()) {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, args);
-        *first = QString::fromLocal8Bit(module ? module : "") + QStringLiteral(": ") + QString::fromLocal8Bit(text);
-    }
-    return 1;
-}
-
-// Every directory, and every strip or tile of each, read as stored.
 QString tiffDefect(const QString& path)
 {
-    QString error;
-    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
-        TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
-    // Ghostscript's pages carry nothing libtiff warns about: a warning (a
-    // tag whose value lies past the end) tells of a cut file too.
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepTiffError, &error);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), keepTiffError, &error);
-    std::unique_ptr<TIFF, decltype(&TIFFClose)> tiff(
-        TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()), &TIFFClose);
-    if (!tiff)
-        return error.isEmpty() ? QStringLiteral("TIFF ファイルではありません") : error;
-    std::vector<char> buffer;
-    do {
-        const bool tiled = TIFFIsTiled(tiff.get());
-        const uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff.get()) : TIFFNumberOfStrips(tiff.get());
-        uint64_t* byteCounts = nullptr;
-        if (pieces == 0
-            || !TIFFGetField(tiff.get(), tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &byteCounts))
-            return QStringLiteral("TIFF に画像データがありません");
-        for (uint32_t piece = 0; piece < pieces && error.isEmpty(); ++piece) {
-            const auto size = static_cast<tmsize_t>(byteCounts[piece]);
-            if (size <= 0)
-                return QStringLiteral("TIFF の画像データが壊れています");
-            buffer.resize(size_t(size));
-            const tmsize_t read = tiled ? TIFFReadRawTile(tiff.get(), piece, buffer.data(), size)
-                                        : TIFFReadRawStrip(tiff.get(), piece, buffer.data(), size);
-            if (read != size)
-                return error.isEmpty() ? kCut : error;
-        }
-        if (!error.isEmpty())
-            return error;
-    } while (TIFFReadDirectory(tiff.get()));
-    return error;
+    QString missing;
+    TiffWork* tiff = Tiff_Work(missing);
+    return tiff ? tiff->defect(path) : missing;
+}
+
+// Why the module that checks a kind of file cannot be had; "" when it can,
+// or the kind needs none.
+QString checkerMissing(ResultKind kind)
+{
+    QString missing;
+    if (kind == ResultKind::Pdf)
+        Pdf_Work(missing);
+    else if (kind == ResultKind::Tiff)
+        Tiff_Work(missing);
+    return missing;
 }
 
 bool diskFull(const QString& path)
@@ -466,6 +416,9 @@ ToolOutcome Result_Check(const QString& path, ResultKind kind)
     if (QFileInfo(path).size() == 0)
         return diskFull(path) ? Write_Failure(path, QStringLiteral("出力ファイルが作成されませんでした"))
                               : ToolOutcome {};
+    // The file may be whole: it cannot be told, and it is not committed.
+    if (const QString missing = checkerMissing(kind); !missing.isEmpty())
+        return Tool_Failure(missing + QStringLiteral(" : ") + path);
     const QString defect = Result_Defect(path, kind);
     if (defect.isEmpty())
         return {};

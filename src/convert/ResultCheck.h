@@ -22,7 +22,8 @@ std::optional<ResultKind> Result_Kind_Of_Device(const QString& device);
 // What keeps the file from being a whole file of its kind, "" when nothing
 // does. A PDF opens with qpdf without repair, ends with "%%EOF" and has its
 // page tree; a TIFF reads through every directory and all their image data
-// with libtiff; a JPEG, PNG, BMP, GIF or PCX has a whole header and the
+// with libtiff (each through its module: without it, the defect is that the
+// module cannot be loaded); a JPEG, PNG, BMP, GIF or PCX has a whole header and the
 // image data its header promises, up to its end marker where the format has
 // one (Ghostscript writes one image after the other into the file: each is
 // checked so).
@@ -42,7 +43,8 @@ ToolOutcome Write_Failure(const QString& path, const QString& words);
 // Write_Failure numbers it, any other as a failed tool (88).
 ToolOutcome Writer_Failure(const QString& path, const QString& words);
 
-// A written result as the check finds it: a defect (Result_Defect) is a
+// A written result as the check finds it: a result whose checking module
+// cannot be loaded is a failed tool (88) saying so; a defect (Result_Defect) is a
 // failure, described with the defect and numbered as Write_Failure does
 // when the disk is full, else as a failed tool (88). An empty file passes
 // unless the disk is full: the commit refuses it (PendingOutput).

@@ -5,20 +5,13 @@
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Process.h"
+#include "convert/FormatModules.h"
 #include "convert/ResultCheck.h"
 #include "convert/ToolFailure.h"
+#include "convert/formats/PdfWork.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <memory>
-#include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -33,70 +26,15 @@ bool printsError(const QByteArray& standardError)
     return false;
 }
 
-// A qpdf pipeline that ends in a file.
-class Pl_File : public Pipeline {
-public:
-    explicit Pl_File(QFile& file)
-        : Pipeline("file", nullptr)
-        , file_(file)
-    {
-    }
-
-    void write(unsigned char const* data, size_t length) override
-    {
-        const auto size = static_cast<qint64>(length);
-        if (file_.write(reinterpret_cast<const char*>(data), size) != size)
-            throw std::runtime_error(file_.errorString().toStdString());
-    }
-    void finish() override { }
-
-private:
-    QFile& file_;
-};
-
-void openPdf(QPDF& pdf, const QString& path)
-{
-    pdf.setSuppressWarnings(true);
-    pdf.processFile(QFile::encodeName(path).constData());
-}
-
-// Writes the pages of the parts, in order, into `joinedPath`: the first
-// part's document receives the pages of the others.
-void writeJoined(const QStringList& parts, const QString& joinedPath)
-{
-    // Every part stays open until the joined file is written: its pages are
-    // copied from it then.
-    std::vector<std::unique_ptr<QPDF>> documents;
-    for (const QString& part : parts) {
-        documents.push_back(std::make_unique<QPDF>());
-        openPdf(*documents.back(), part);
-    }
-    QPDFPageDocumentHelper pages(*documents.front());
-    for (size_t k = 1; k < documents.size(); ++k) {
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents[k]).getAllPages())
-            pages.addPage(page, false);
-    }
-
-    QFile file(joinedPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    Pl_File sink(file);
-    QPDFWriter writer(*documents.front());
-    writer.setOutputPipeline(&sink);
-    writer.write();
-    if (!file.flush())
-        throw std::runtime_error(file.errorString().toStdString());
-}
-
 ToolOutcome joinInto(const QStringList& parts, PendingOutput& output)
 {
     return output.produce([&](const QString& path) {
-        try {
-            writeJoined(parts, path);
-        } catch (const std::exception& failure) {
-            return Writer_Failure(path, QString::fromLocal8Bit(failure.what()));
-        }
-        return Result_Check(path, ResultKind::Pdf);
+        QString missing;
+        PdfWork* pdf = Pdf_Work(missing);
+        if (!pdf)
+            return Tool_Failure(missing);
+        const QString failure = pdf->join(parts, path);
+        return failure.isEmpty() ? Result_Check(path, ResultKind::Pdf) : Writer_Failure(path, failure);
     });
 }
 

@@ -32,6 +32,10 @@ void stopChildrenAndEnd(int signalNumber)
 
 void Tie_To_Program(QProcess& process, bool ownGroup)
 {
+    // QProcess starts a child as vfork does (clone with CLONE_VM and
+    // CLONE_VFORK): the program's pages are shared, not copied, until the
+    // child runs its program. The modifier runs in that child before exec,
+    // on the program's memory: it only makes system calls.
     const pid_t program = getpid();
     process.setChildProcessModifier([program, ownGroup] {
         if (ownGroup)

@@ -1,7 +1,6 @@
 #include "startup/PartialResults.h"
 
 #include "common/ErrorReport.h"
-#include "common/FaxPages.h"
 #include "common/FileCopy.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
@@ -9,6 +8,7 @@
 #include "common/PendingOutput.h"
 #include "common/Steps.h"
 #include "common/WholeFile.h"
+#include "convert/FaxPages.h"
 #include "convert/ResultCheck.h"
 #include "convert/TiffPdf.h"
 

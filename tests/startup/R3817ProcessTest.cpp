@@ -96,6 +96,36 @@ TEST_F(R3817Process, BrokenJobFailsAndIsLogged)
         << log.toStdString();
 }
 
+// A program outside the build tree takes the installed modules. Where none
+// is installed, a job whose result is checked through the PDF or the TIFF
+// module fails, says so in Japanese, and commits nothing unchecked.
+TEST_F(R3817Process, AResultIsNeverCommittedWithoutTheModuleThatChecksIt)
+{
+    if (QFileInfo::exists(QStringLiteral(R3817_INSTALLED_MODULES)))
+        GTEST_SKIP() << "modules are installed in " R3817_INSTALLED_MODULES;
+    const QString copy = root.filePath(QStringLiteral("bin/R3817"));
+    const QString runCopy
+        = QStringLiteral("mkdir -p '%1' && cp \"$0\" '%2' && exec '%2' \"$@\"").arg(QFileInfo(copy).path(), copy);
+    const struct {
+        const char* format;
+        const char* module;
+    } cases[] = { { "PDF", "PDF" }, { "TIF", "TIFF" } };
+    for (const auto& kind : cases) {
+        ConversionSettings settings;
+        Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        settings.Format = QString::fromLatin1(kind.format);
+        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+
+        const Ended end = run({}, samplePath(QStringLiteral("report.ps")), runCopy);
+        EXPECT_EQ(end.exitCode, ExitCode::NoResult) << kind.format << end.standardError.toStdString();
+        EXPECT_FALSE(QFile::exists(outputFolder + QStringLiteral("Quarterly_Report.") + settings.Format));
+        EXPECT_EQ(pendingOutputs(outputFolder), QStringList()) << kind.format;
+        const QString log = errorLog(outputFolder);
+        EXPECT_TRUE(log.contains(QString::fromLatin1(kind.module) + QStringLiteral("を扱うモジュールを読み込めません")))
+            << log.toStdString();
+    }
+}
+
 TEST_F(R3817Process, ExecutableIsRefused)
 {
     const QString program = writeFile(QStringLiteral("setup.exe"), "MZ");

@@ -2,6 +2,7 @@
 
 #include "common/ExitCodes.h"
 #include "common/PendingOutput.h"
+#include "convert/formats/PdfPages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -219,16 +221,16 @@ PdfToolOutcome Join_Pdfs(const JoinRequest& request)
 {
     return performed([&] {
         checkOutputPlace(request.output);
-        QPDF first;
-        QPDF second;
-        openInput(first, request.first);
-        openInput(second, request.second);
-        const int pages = pageCount(first) + pageCount(second);
-        QPDFPageDocumentHelper joined(first);
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(second).getAllPages())
-            joined.addPage(page, false);
+        int pages = 0;
+        const std::vector<std::unique_ptr<QPDF>> documents
+            = Pdf_Joined({ request.first, request.second }, [&](QPDF& pdf, const QString& path) {
+                  openInput(pdf, path);
+                  pages += pageCount(pdf);
+              });
+        QPDF& first = *documents.front();
         writeOutput(first, request.output, [](QPDFWriter&) {},
-            { { &first, request.first }, { &second, request.second } }, { {}, pages, first.isEncrypted() });
+            { { &first, request.first }, { documents.back().get(), request.second } },
+            { {}, pages, first.isEncrypted() });
     });
 }
 

@@ -1,20 +1,19 @@
-#include "common/FaxPages.h"
+// The TIFF module: R3817's work on page images with libtiff.
 
-#include "common/ErrorNumbers.h"
-#include "common/NewFiles.h"
+#include "convert/formats/TiffWork.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <tiffio.h>
 
-#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
+
+const QString kCut = QStringLiteral("ファイルが途中で切れています");
 
 struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -24,12 +23,6 @@ using Tiff = std::unique_ptr<TIFF, TiffCloser>;
 Tiff openTiff(const QString& path, const char* mode)
 {
     return Tiff(TIFFOpen(QFile::encodeName(path).constData(), mode));
-}
-
-int fileError(int fallback)
-{
-    const int number = Err_FromErrno(errno);
-    return number ? number : fallback;
 }
 
 // Copies one tag when the page has it; T is the type libtiff hands out.
@@ -160,79 +153,85 @@ bool appendPages(TIFF* in, TIFF* out)
     return TIFFFlush(out) != 0;
 }
 
-Steps::Failure failureWith(int number, const QString& path)
+// libtiff's complaints about the file being checked, the first one kept.
+int keepTiffError(TIFF*, void* user, const char* module, const char* format, va_list args)
 {
-    return { number, Err_Description(number) + QStringLiteral(" : ") + path };
+    auto* first = static_cast<QString*>(user);
+    if (first->isEmpty()) {
+        char text[256];
+        std::vsnprintf(text, sizeof text, format, args);
+        *first = QString::fromLocal8Bit(module ? module : "") + QStringLiteral(": ") + QString::fromLocal8Bit(text);
+    }
+    return 1;
 }
 
-bool copyFile(const QString& from, QFile& to)
+// Every directory, and every strip or tile of each, read as stored.
+QString tiffDefect(const QString& path)
 {
-    QFile file(from);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(1 << 20);
-        if (block.isEmpty() || to.write(block) != block.size())
-            return false;
-    }
-    return to.flush();
+    QString error;
+    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
+        TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
+    // Ghostscript's pages carry nothing libtiff warns about: a warning (a
+    // tag whose value lies past the end) tells of a cut file too.
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepTiffError, &error);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), keepTiffError, &error);
+    std::unique_ptr<TIFF, decltype(&TIFFClose)> tiff(
+        TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()), &TIFFClose);
+    if (!tiff)
+        return error.isEmpty() ? QStringLiteral("TIFF ファイルではありません") : error;
+    std::vector<char> buffer;
+    do {
+        const bool tiled = TIFFIsTiled(tiff.get());
+        const uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff.get()) : TIFFNumberOfStrips(tiff.get());
+        uint64_t* byteCounts = nullptr;
+        if (pieces == 0
+            || !TIFFGetField(tiff.get(), tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &byteCounts))
+            return QStringLiteral("TIFF に画像データがありません");
+        for (uint32_t piece = 0; piece < pieces && error.isEmpty(); ++piece) {
+            const auto size = static_cast<tmsize_t>(byteCounts[piece]);
+            if (size <= 0)
+                return QStringLiteral("TIFF の画像データが壊れています");
+            buffer.resize(size_t(size));
+            const tmsize_t read = tiled ? TIFFReadRawTile(tiff.get(), piece, buffer.data(), size)
+                                        : TIFFReadRawStrip(tiff.get(), piece, buffer.data(), size);
+            if (read != size)
+                return error.isEmpty() ? kCut : error;
+        }
+        if (!error.isEmpty())
+            return error;
+    } while (TIFFReadDirectory(tiff.get()));
+    return error;
 }
+
+class LibtiffWork : public TiffWork {
+public:
+    QString defect(const QString& path) override { return tiffDefect(path); }
+
+    qsizetype copyPages(const QStringList& sources, const QString& output, bool append) override
+    {
+        std::vector<Tiff> inputs;
+        bool big = false;
+        for (qsizetype k = 0; k < sources.size(); ++k) {
+            inputs.push_back(openTiff(sources[k], "r"));
+            if (!inputs.back())
+                return k;
+            big = big || TIFFIsBigTIFF(inputs.back().get());
+        }
+        const Tiff out = openTiff(output, append ? "a" : (big ? "w8" : "w"));
+        if (!out)
+            return sources.size();
+        for (qsizetype k = 0; k < sources.size(); ++k) {
+            if (!appendPages(inputs[size_t(k)].get(), out.get()))
+                return k;
+        }
+        return -1;
+    }
+};
 
 } // namespace
 
-Steps::Failure Fax_Join(const QStringList& sources, const QString& output)
+extern "C" TiffWork* r3817_tiff_work()
 {
-    std::vector<Tiff> inputs;
-    bool big = false;
-    for (const QString& source : sources) {
-        if (!QFileInfo(source).isFile())
-            return failureWith(Err::FileNotFound, source);
-        inputs.push_back(openTiff(source, "r"));
-        if (!inputs.back())
-            return failureWith(Err::DeviceIo, source);
-        big = big || TIFFIsBigTIFF(inputs.back().get());
-    }
-    const Tiff out = openTiff(output, big ? "w8" : "w");
-    if (!out)
-        return failureWith(Err::DeviceIo, output);
-    for (qsizetype k = 0; k < sources.size(); ++k) {
-        if (!appendPages(inputs[static_cast<size_t>(k)].get(), out.get()))
-            return failureWith(Err::DeviceIo, sources[k]);
-    }
-    return {};
-}
-
-int Fax_Add(const QString& target, const QString& source)
-{
-    if (!QFileInfo(source).isFile())
-        return Err::FileNotFound;
-    const Tiff in = openTiff(source, "r");
-    if (!in)
-        return Err::DeviceIo;
-
-    const QFileInfo targetInfo(target);
-    const bool appending = targetInfo.exists();
-    QTemporaryFile work(targetInfo.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    errno = 0;
-    if (!work.open())
-        return fileError(Err::PathNotFound);
-    // The old pages are kept byte for byte; the new ones are appended to a copy.
-    if (appending && !copyFile(target, work))
-        return fileError(Err::DeviceIo);
-    work.close();
-    {
-        const char* mode = appending ? "a" : (TIFFIsBigTIFF(in.get()) ? "w8" : "w");
-        const Tiff out = openTiff(work.fileName(), mode);
-        if (!out || !appendPages(in.get(), out.get()))
-            return Err::DeviceIo;
-    }
-    const QFile::Permissions permissions = appending
-        ? targetInfo.permissions()
-        : Place_Permissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(work.fileName(), permissions);
-    errno = 0;
-    if (std::rename(QFile::encodeName(work.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return fileError(Err::DeviceIo);
-    work.setAutoRemove(false);
-    return 0;
+    static LibtiffWork work;
+    return &work;
 }

@@ -1,4 +1,4 @@
-#include "common/FaxPages.h"
+#include "convert/FaxPages.h"
 
 #include "support/TestRuntime.h"
 

@@ -1,0 +1,36 @@
+#include "convert/FormatModules.h"
+
+#include "convert/formats/PdfWork.h"
+#include "convert/formats/TiffWork.h"
+#include "platform/Modules.h"
+
+namespace {
+
+template <typename Work> struct Loaded {
+    Work* work = nullptr;
+    QString failure;
+};
+
+template <typename Work> Loaded<Work> load(const char* module, const char* entry, const QString& kind)
+{
+    const ModuleEntry found = Module_Entry(QString::fromLatin1(module), entry);
+    if (!found.function)
+        return { nullptr, kind + QStringLiteral("を扱うモジュールを読み込めません : ") + found.failure };
+    return { reinterpret_cast<Work* (*)()>(found.function)(), {} };
+}
+
+} // namespace
+
+PdfWork* Pdf_Work(QString& failure)
+{
+    static const Loaded<PdfWork> loaded = load<PdfWork>(kPdfModule, kPdfEntry, QStringLiteral("PDF"));
+    failure = loaded.failure;
+    return loaded.work;
+}
+
+TiffWork* Tiff_Work(QString& failure)
+{
+    static const Loaded<TiffWork> loaded = load<TiffWork>(kTiffModule, kTiffEntry, QStringLiteral("TIFF"));
+    failure = loaded.failure;
+    return loaded.work;
+}
