@@ -26,6 +26,9 @@ ratio of times measured side by side in one run.
   cups-pdf comes with the Debian package printer-driver-cups-pdf
   (`apt-get install printer-driver-cups-pdf`, or `--install-cups-pdf`, which
   installs it and removes the queue its installation adds).
+- Text recognition (the word OCR) of a PDF of page pictures on the
+  print-job road: seconds per page at 200 and 300 dpi over the same job
+  without it, and the peak resident memory of a 50-page job.
 
 Every comparison runs both sides as whole processes, doing the same work to
 the complete result, one after the other in each repeat. Each row gives the
@@ -37,8 +40,8 @@ Run from the repository after a build (targets R3817, r3817-join-parts, and
 for the print road r3817-backend and r3817-agent):
     bench/run.py [--repeat N] [--big-mb MB] [--capture-repeat N] [--quick] [--only PART] [--program PATH]
                  [--install-cups-pdf]
---quick measures only 1-page jobs and leaves out the joins; --only runs one
-part: roads, capture, join or cups-pdf.
+--quick measures only 1-page jobs and leaves out the joins and the 50-page
+text recognition; --only runs one part: roads, capture, join, cups-pdf or ocr.
 """
 
 import argparse
@@ -553,6 +556,66 @@ def print_road(args, work):
         leftovers.remove()
 
 
+def write_scanned_job(work, pages):
+    """The PostScript job as a fax of page pictures in a PDF, without text."""
+    tiff = os.path.join(work, f"scan{pages}.tif")
+    job = os.path.join(work, f"scan{pages}.pdf")
+    timed(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffg4", "-r200", "-sPAPERSIZE=a4",
+           f"-sOutputFile={tiff}", write_job(work, pages)])
+    timed(["tiff2pdf", "-o", job, tiff])
+    os.remove(tiff)
+    return job
+
+
+def ocr_run(args, env, work, out, job, words):
+    """Seconds and peak resident MiB of one print job through R3817, and
+    whether its result reads as text."""
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    with open(job, "rb") as stdin:
+        start = time.perf_counter()
+        process = subprocess.Popen([args.program, *words], stdin=stdin, env=env, cwd=work,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+    errors = process.stderr.read().decode(errors="replace")
+    results = [n for n in visible_files(out) if n.endswith(".PDF")]
+    if os.waitstatus_to_exitcode(status) != 0 or not results:
+        sys.exit(f"R3817 {' '.join(words)} failed:\n{errors}")
+    return elapsed, usage.ru_maxrss / 1024, has_text(os.path.join(out, results[0]))
+
+
+def ocr(args, work):
+    """Text recognition of page pictures: seconds per page over the same job
+    without it, at 200 and 300 dpi, and the peak memory of a 50-page job."""
+    root = os.path.join(work, "ocr")
+    user = prepare_root(root)
+    env = environment(root)
+    out = os.path.join(user, "VedIdozad")
+    write_file(os.path.join(user, "R3817.ini"), settings("PDF", "G3"))
+    pages = 3
+    job = write_scanned_job(work, pages)
+    print(f"\ntext recognition (OCR) of a {pages}-page fax in a PDF, print-job road")
+    print(f"{'dpi':>9} {'plain s':>10} {'OCR s':>8} {'s/page':>7} {'text':>5}")
+    for dpi in (200, 300):
+        env["KRV_OCR_RESOLUTION"] = str(dpi)
+        plain, ours, read = [], [], False
+        for _ in range(args.repeat):
+            plain.append(ocr_run(args, env, work, out, job, [])[0])
+            seconds, _, read = ocr_run(args, env, work, out, job, ["OCR"])
+            ours.append(seconds)
+        per_page = (statistics.median(ours) - statistics.median(plain)) / pages
+        print(f"{dpi:>9} {statistics.median(plain):10.3f} {statistics.median(ours):8.3f} {per_page:7.2f} "
+              f"{'yes' if read else 'NO':>5}")
+    if args.quick:
+        return
+    env["KRV_OCR_RESOLUTION"] = "300"
+    seconds, peak, read = ocr_run(args, env, work, out, write_scanned_job(work, 50), ["OCR"])
+    print(f"50 pages at 300 dpi: {seconds:.1f} s, peak resident memory of R3817 {peak:.1f} MiB, "
+          f"text {'yes' if read else 'NO'}")
+    shutil.rmtree(out, ignore_errors=True)
+
+
 def roads(args, work):
     file_road(args, work)
     print_job_road(args, work)
@@ -563,6 +626,7 @@ PARTS = {
     "capture": capture,
     "join": join,
     "cups-pdf": print_road,
+    "ocr": ocr,
 }
 
 

@@ -5,6 +5,7 @@
 #include "common/KrvRoot.h"
 #include "common/ProgramHelp.h"
 #include "common/Runtime.h"
+#include "pdfsec/PdfASecurity.h"
 #include "platform/ChildProcesses.h"
 #include "platform/CupsPrinters.h"
 #include "platform/Display.h"
@@ -31,7 +32,7 @@ namespace {
 const ProgramHelp kHelp {
     "R3817",
     "usage: R3817 DOCUMENT [TARGET [BAT|END]...]\n"
-    "       R3817 [PDF|PDFIMG|TIF|FAX|JPG|PNG|BMP|COLOR|MONO|DPI]... < JOB\n",
+    "       R3817 [PDF|PDFA|PDFIMG|TIF|FAX|JPG|PNG|BMP|COLOR|MONO|OCR|DPI]... < JOB\n",
     "Converts DOCUMENT into TARGET, whose extension sets the format (PostScript\n"
     "directly, other documents printed to the output printer), or the print job\n"
     "(PostScript or PDF) on standard input into the output folder, as PDF or\n"
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
         context.Open_Settings = [&windows, &context] { windows->showSettings(context); };
     }
     const StartupResult result = Main(context, arguments, *input);
+    Pdf_A_Security_Notice(context, result.path);
     // The job's result is complete: through the session agent the print job
     // ends now, and the window below is the user's, apart from the queue.
     statusChannel.report(result.exitStatus);

@@ -6,6 +6,7 @@
 #include "common/Runtime.h"
 #include "convert/PsJob.h"
 #include "convert/Refusal.h"
+#include "convert/TextLayer.h"
 #include "settings/OutputPrinter.h"
 
 #include <QFileInfo>
@@ -52,8 +53,10 @@ int Document_Convert(const QString& document, QString& target, PendingOutput::Co
         Dir_Make(QFileInfo(target).absolutePath());
         PendingOutput output(target, mode, document);
         const int answer = Ps_File_Convert(document, output, settings);
-        if (answer == 0)
+        if (answer == 0) {
             target = output.committedPath();
+            Text_Layer_Result(target, settings);
+        }
         return answer;
     }
     if (kind == InputKind::Executable) {

@@ -168,7 +168,8 @@ const QString kPageHook = QStringLiteral(
     "(Page ) print globaldict /r3817page get =only (\\n) print flush } if } >> setpagedevice");
 
 // Absolute paths keep a name starting with "-" from being read as a switch.
-QStringList gsArguments(const QString& input, const QString& output, const QString& paper, const DeviceParts& device)
+QStringList gsArguments(const QString& input, const QString& output, const QString& paper, const DeviceParts& device,
+    const GsExtras& extras = {})
 {
     QStringList arguments = { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
         QStringLiteral("-sDEVICE=") + device.name };
@@ -176,9 +177,14 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
         arguments << QStringLiteral("-r") + device.resolution;
     if (!device.jpegQuality.isEmpty())
         arguments << QStringLiteral("-dJPEGQ=") + device.jpegQuality;
-    return arguments
-        + QStringList { QStringLiteral("-dSAFER"), QStringLiteral("-sPAPERSIZE=") + paper, outputFileSwitch(output),
-              QStringLiteral("-c"), kPageHook, QStringLiteral("-f"), QFileInfo(input).absoluteFilePath() };
+    arguments += QStringList { QStringLiteral("-dSAFER"), QStringLiteral("-sPAPERSIZE=") + paper } + extras.switches;
+    arguments += QStringList { outputFileSwitch(output), QStringLiteral("-c"), kPageHook, QStringLiteral("-f") };
+    for (const QString& prologue : extras.prologues)
+        arguments << QFileInfo(prologue).absoluteFilePath();
+    arguments << QFileInfo(input).absoluteFilePath();
+    for (const QString& epilogue : extras.epilogues)
+        arguments << QFileInfo(epilogue).absoluteFilePath();
+    return arguments;
 }
 
 // A value that must not reach Ghostscript: shown, logged, and nothing runs.
@@ -305,6 +311,12 @@ int Gs_Run(const QString& input, const QString& output, const QString& paper, co
 
 int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device)
 {
+    return Gs_Run(input, output, paper, device, GsExtras {});
+}
+
+int Gs_Run(
+    const QString& input, PendingOutput& output, const QString& paper, const QString& device, const GsExtras& extras)
+{
     QString gsPath;
     if (!Gs_Find(gsPath))
         return withoutGhostscript(QStringLiteral("GSを設定してください"), QStringLiteral("Gs_Run : ") + input);
@@ -316,13 +328,13 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
         return refuse(QStringLiteral("Gs_Run"), QStringLiteral("用紙サイズの指定が正しくありません : ") + paper);
     const RunConditions conditions = gsConditions();
     // Messages and logs name the target; Ghostscript writes the temporary.
-    const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts));
+    const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts, extras));
     return Tool_Attempts(QStringLiteral("Gs_Run : ") + shown, [&] {
         return output.produce([&](const QString& path) {
             ConversionProgress progress(runtime().ui, runtime().title, runtime().pagesDone);
             RunConditions watched = conditions;
             watched.watcher = &progress;
-            ProgramRun run = Run_Program(gsPath, gsArguments(input, path, paper.toLower(), *parts), watched);
+            ProgramRun run = Run_Program(gsPath, gsArguments(input, path, paper.toLower(), *parts, extras), watched);
             run.standardOutput = progress.messages().otherOutput();
             if (run.stoppedOnRequest)
                 return ToolOutcome { Err::UserInterrupt,
@@ -333,7 +345,8 @@ int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, co
                     QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました。文書を確かめてください。")
                         .arg(conditions.timeLimitSeconds),
                     QStringLiteral("KRV_GS_TIME_LIMIT=%1").arg(conditions.timeLimitSeconds) };
-            return Checked_Outcome(run, path, *Result_Kind_Of_Device(parts->name));
+            const ToolOutcome checked = Checked_Outcome(run, path, *Result_Kind_Of_Device(parts->name));
+            return checked.number == 0 && extras.check ? extras.check(path) : checked;
         });
     });
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "common/SystemConfig.h"
+#include "convert/ToolFailure.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class PendingOutput;
 
@@ -46,6 +50,18 @@ int Gs_Convert(const QString& input, PendingOutput& output, const QString& forma
 // printed.
 int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device);
 int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device);
+
+// What a run may add to the device's: switches after the safe mode's,
+// PostScript files run before and after the input, and a check of the
+// written file after the check of its kind.
+struct GsExtras {
+    QStringList switches;
+    QStringList prologues;
+    QStringList epilogues;
+    std::function<ToolOutcome(const QString& written)> check;
+};
+int Gs_Run(
+    const QString& input, PendingOutput& output, const QString& paper, const QString& device, const GsExtras& extras);
 
 // Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT of the environment
 // when it is a positive whole number, else the installation's, else 600.

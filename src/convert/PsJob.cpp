@@ -16,12 +16,15 @@
 #include "convert/CaptureFile.h"
 #include "convert/DocumentRoad.h"
 #include "convert/Ghostscript.h"
+#include "convert/PdfA.h"
 #include "convert/PdfJob.h"
 #include "convert/PrintHandoff.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PsJobStart.h"
 #include "convert/Refusal.h"
+#include "convert/TextLayer.h"
 #include "platform/CodePage932.h"
+#include "platform/Session.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>
@@ -401,7 +404,7 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
     int answer = 0;
     if (settings.Format == QStringLiteral("PS"))
         answer = copyStoredJob(Job_Ps_Path, result);
-    else if (pdf && settings.Format == QStringLiteral("PDF"))
+    else if (pdf && settings.Format == QStringLiteral("PDF") && !Pdf_A_Chosen(settings))
         answer = Pdf_Job_Result(Job_Ps_Path, result, jobTitle);
     else
         answer = Ps_File_Convert(Job_Ps_Path, result, settings);
@@ -411,6 +414,7 @@ QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& J
         return {};
     }
     Job_Target = result.committedPath();
+    Text_Layer_Result(Job_Target, settings);
     if (manualUnasked)
         Msg_Notice(QStringLiteral("画面がないため保存先を選べません。自動の名前で保存しました : ") + Job_Target, 0);
     if (keepFlag == 1)
@@ -427,6 +431,10 @@ int Ps_File_Convert(const QString& psPath, const QString& target, const Conversi
 
 int Ps_File_Convert(const QString& psPath, PendingOutput& output, const ConversionSettings& settings)
 {
+    // A PDF job's own bytes cannot be taken to conform: it is written anew too.
+    if (Pdf_A_Chosen(settings))
+        return Pdf_A_Convert(psPath, output, QFileInfo(output.target()).completeBaseName(),
+            runtime().session ? runtime().session->loginName() : QString());
     if (settings.Format == QStringLiteral("PDF") && Is_Pdf_File(psPath))
         return Pdf_Job_Result(psPath, output, {});
     if (settings.Format == QStringLiteral("PDF"))

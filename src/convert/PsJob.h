@@ -49,7 +49,8 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end);
 // open a PDF is stored as name + ".job.pdf" (a Job_Ps_Path asked for takes
 // that ending instead of its own) and named after its document title, else
 // the title the output printer passed on (Print_Job_Title); with Format
-// "PDF" its result is the job itself (Pdf_Job_Result, given that title). With Name_Mode "手動" the
+// "PDF" its result is the job itself (Pdf_Job_Result, given that title)
+// unless archival PDF is chosen. With Name_Mode "手動" the
 // user then names the result in the file dialog, asked again until the name
 // is free or its file may be replaced; without a display the automatic name
 // stays and a notice says so. When `input` delivers
@@ -90,9 +91,10 @@ QString Keep_Print_Job(
     QIODevice& input, const QString& folder, const QString& begun = {}, const QByteArray& unwritten = {});
 
 // Converts a PostScript file (or a stored PDF job) into `target` (its folder
-// created when missing): Format "PDF" (exactly) through pdfwrite, a PDF job
-// then being its own result (Pdf_Job_Result), any other through the device
-// the settings' words choose. Answers 0 or the converter's error
+// created when missing): archival PDF when the settings choose it
+// (Pdf_A_Convert, titled after the target, by the session's user), Format
+// "PDF" (exactly) through pdfwrite, a PDF job then being its own result
+// (Pdf_Job_Result), any other through the device the settings' words choose. Answers 0 or the converter's error
 // number.
 int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings);
 // The same into a pending output, committed as it says.

@@ -15,11 +15,14 @@
 #include "common/Shell.h"
 #include "common/Strings.h"
 #include "convert/DocumentRoad.h"
+#include "convert/PdfA.h"
 #include "convert/PsJob.h"
+#include "convert/TextLayer.h"
 #include "convert/TiffPdf.h"
 #include "delivery/Delivery.h"
 #include "mainwin/FileNameChange.h"
 #include "mainwin/TrashFile.h"
+#include "pdfsec/PdfASecurity.h"
 #include "pdfsec/PdfSecFile.h"
 #include "pdfsec/PdfSecurityRuns.h"
 #include "platform/CommandWords.h"
@@ -58,7 +61,7 @@ bool askedYes(const QString& question)
 } // namespace
 
 const QStringList MainActions::kFormats = { kTif, kPdf, kPdfImg, QStringLiteral("BMP"), QStringLiteral("JPG"),
-    QStringLiteral("PNG"), QStringLiteral("GIF") };
+    QStringLiteral("PNG"), QStringLiteral("GIF"), kPdfAFormatWord };
 
 MainActions::MainActions(Context& context, QObject* parent)
     : QObject(parent)
@@ -74,7 +77,8 @@ void MainActions::Main(const QString& name)
     if (!name.isEmpty())
         ownFiles_ << currentPath();
     Pdf_Security_Load(context_);
-    selectFormat(context_.settings.Pdf_Img == 1 ? kPdfImg : context_.settings.Format);
+    const ConversionSettings& settings = context_.settings;
+    selectFormat(settings.Pdf_Img == 1 ? kPdfImg : Pdf_A_Chosen(settings) ? kPdfAFormatWord : settings.Format);
     showSize();
 }
 
@@ -195,7 +199,10 @@ void MainActions::convert()
     const auto sibling = [&](const QString& extension) { return folder + Fit_Name(baseName, u'.' + extension); };
     const QString formerTarget = job.Job_Target;
     const QString formerFormat = settings.Format;
-    settings.Format = format_ == kPdfImg ? kTif : format_;
+    const int formerPdfA = settings.Pdf_A;
+    const bool pdfA = format_ == kPdfAFormatWord;
+    settings.Format = format_ == kPdfImg ? kTif : pdfA ? kPdf : format_;
+    settings.Pdf_A = pdfA ? 1 : 0;
     job.Job_Target = sibling(format_ == kPdfImg ? kPdf : settings.Format);
     PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
     const int converted
@@ -205,12 +212,14 @@ void MainActions::convert()
     if (converted == Err::UserInterrupt) {
         job.Job_Target = formerTarget;
         settings.Format = formerFormat;
+        settings.Pdf_A = formerPdfA;
         setStatus(QStringLiteral("変換を取り消しました"));
         return;
     }
     if (converted == 0) {
         job.Job_Target = output.committedPath();
         ownFiles_ << job.Job_Target;
+        Text_Layer_Result(job.Job_Target, settings);
     }
 
     setFileName(Path_FileName(job.Job_Target));
@@ -264,6 +273,12 @@ void MainActions::pdfSecurity()
     const QString current = currentPath();
     if (!exists(current) || !current.endsWith(kPdf))
         return;
+    // An encrypted PDF/A would be neither: the file stays as it is.
+    if (Is_Pdf_A_File(current)) {
+        Msg_Box(Pdf_A_Unencrypted_Text(current), Ui::OkOnly, kConfirm);
+        setStatus(QStringLiteral("Security NG"));
+        return;
+    }
     setStatus(QStringLiteral("Security SET START"));
     QString message;
     int result = PDF2ANGO(context_, current, message, 1);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <variant>
 
 namespace {
@@ -17,8 +18,9 @@ using TextField = QString ConversionSettings::*;
 using NumberField = int ConversionSettings::*;
 using Field = std::variant<TextField, NumberField>;
 
-// The stored fields in file order, one a line.
-constexpr std::array<Field, 24> kLines = {
+// The stored fields in file order, one a line: the 24 every settings file
+// has, then the options that came later.
+constexpr std::array<Field, 27> kLines = {
     &ConversionSettings::Output_Folder,
     &ConversionSettings::Name_Mode,
     &ConversionSettings::Format,
@@ -43,7 +45,25 @@ constexpr std::array<Field, 24> kLines = {
     &ConversionSettings::Bbs_Spare,
     &ConversionSettings::Bq_Main,
     &ConversionSettings::Bbs_Name,
+    &ConversionSettings::Pdf_A,
+    &ConversionSettings::Ocr,
+    &ConversionSettings::Ocr_Languages,
 };
+constexpr qsizetype kFirstLines = 24;
+
+// The later options are written only while one of them is not at its
+// default: a file of settings that never used them keeps its 24 lines byte
+// for byte, and older programs, which read 24 lines, read the same 24.
+bool laterOptionsUsed(const ConversionSettings& settings)
+{
+    const ConversionSettings defaults;
+    for (qsizetype i = kFirstLines; i < qsizetype(kLines.size()); ++i) {
+        const bool differs = std::visit([&](auto field) { return settings.*field != defaults.*field; }, kLines[i]);
+        if (differs)
+            return true;
+    }
+    return false;
+}
 
 constexpr TextField kScrambledField = &ConversionSettings::Bq_Pwd;
 
@@ -81,7 +101,8 @@ int Save_Settings(const ConversionSettings& settings, const QString& path)
 {
     const QString key = Ango_SettingsKey();
     QStringList lines;
-    for (const Field& field : kLines) {
+    const size_t count = laterOptionsUsed(settings) ? kLines.size() : size_t(kFirstLines);
+    for (const Field& field : std::span(kLines).first(count)) {
         if (const TextField* text = std::get_if<TextField>(&field))
             lines += *text == kScrambledField ? Str_Ango(settings.*(*text), key) : settings.*(*text);
         else

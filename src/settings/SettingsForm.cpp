@@ -60,7 +60,7 @@ void tellUnsaved(const QStringList& unsaved)
 
 const QStringList SettingsForm::kNameModes = { QStringLiteral("自動"), QStringLiteral("手動") };
 const QStringList SettingsForm::kFormats = { QStringLiteral("TIF"), QStringLiteral("PDF"), QStringLiteral("PDFimg"),
-    QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("GIF") };
+    QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("GIF"), kPdfAFormatWord };
 const QStringList SettingsForm::kCompressions = { QStringLiteral("G4"), QStringLiteral("G3"), QStringLiteral("PB") };
 const QStringList SettingsForm::kResolutions = { QStringLiteral("72"), QStringLiteral("90"), QStringLiteral("100"),
     QStringLiteral("180"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("360"), QStringLiteral("400"),
@@ -109,7 +109,7 @@ void SettingsForm::Main()
     Load_Settings(stored_, context_.Settings_Path);
     settings.Output_Folder = stored_.Output_Folder;
     fields_.nameMode = stored_.Name_Mode;
-    fields_.format = stored_.Format;
+    fields_.format = Pdf_A_Chosen(stored_) ? kPdfAFormatWord : stored_.Format;
     fields_.compression = stored_.Compression;
     fields_.resolution = stored_.Resolution;
     fields_.color = stored_.Color;
@@ -123,6 +123,8 @@ void SettingsForm::Main()
     fields_.nameFep = stored_.Name_Fep;
     fields_.mailTo = stored_.Mail_To;
     fields_.mailToCheck = isOne(stored_.Mail_To_Check);
+    fields_.ocr = isOne(stored_.Ocr);
+    fields_.ocrLanguages = stored_.Ocr_Languages;
 
     // Opened before the main window, the process may not have read the PDF
     // security data yet, which "保存" writes back.
@@ -158,7 +160,11 @@ bool SettingsForm::save()
     settings.Output_Folder = fields_.outputFolder;
     settings.Printer = fields_.printer;
     settings.Name_Mode = fields_.nameMode;
-    settings.Format = fields_.format;
+    // Archival PDF is stored as "PDF" and its own line: older programs read
+    // the settings as PDF.
+    const bool pdfA = fields_.format == kPdfAFormatWord;
+    settings.Format = pdfA ? QStringLiteral("PDF") : fields_.format;
+    settings.Pdf_A = pdfA ? 1 : 0;
     settings.Compression = fields_.compression;
     settings.Resolution = fields_.resolution;
     settings.Color = fields_.color;
@@ -168,6 +174,10 @@ bool SettingsForm::save()
     settings.File_Date = checkedNumber(fields_.fileDate, stored_.File_Date, isAboveZero);
     settings.Pdf_Ango_Soft = fields_.pdfAngoSoft;
     settings.Img_View = checkedNumber(fields_.imgView, stored_.Img_View, isOne);
+    settings.Ocr = checkedNumber(fields_.ocr, stored_.Ocr, isOne);
+    // No languages at all would read nothing: an empty box stands for the default.
+    const QString languages = fields_.ocrLanguages.trimmed();
+    settings.Ocr_Languages = languages.isEmpty() ? ConversionSettings().Ocr_Languages : languages;
     settings.Bq_Url = fields_.bqUrl;
     settings.Bq_Id = fields_.bqId;
     settings.Bq_Pwd = fields_.bqPwd;
@@ -281,7 +291,7 @@ void SettingsForm::formatChosen(const QString& word)
     fields_.format = word;
     fields_.viewer = View_Soft_Get(word);
     if (fields_.viewer.isEmpty())
-        fields_.viewer = Assoc_Command(u'.' + word);
+        fields_.viewer = Assoc_Command(u'.' + (word == kPdfAFormatWord ? QStringLiteral("PDF") : word));
 }
 
 void SettingsForm::mailProgram()

@@ -21,6 +21,8 @@ struct SettingsFormFields {
     QString nameFep;
     bool autoConv = false; // shown only, never taken back
     bool fileDate = false;
+    bool ocr = false; // text recognition for pages that are only pictures
+    QString ocrLanguages;
     QString pdfAngoSoft;
     bool imgView = false;
     QString viewer; // the viewer command of `format`

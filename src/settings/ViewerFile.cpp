@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "common/WholeFile.h"
+#include "settings/ConversionSettings.h"
 
 QString View_Soft_Get(const QString& formatWord)
 {
@@ -14,5 +15,7 @@ QString View_Soft_Get(const QString& formatWord)
 QString View_Soft_Path(const QString& formatWord)
 {
     const Runtime& rt = runtime();
-    return Path_AddSep(rt.programFolder) + rt.exeBaseName + u'_' + formatWord + QStringLiteral(".VEW");
+    // Archival PDF is a PDF to its viewer (and "/" cannot stand in a name).
+    const QString word = formatWord == kPdfAFormatWord ? QStringLiteral("PDF") : formatWord;
+    return Path_AddSep(rt.programFolder) + rt.exeBaseName + u'_' + word + QStringLiteral(".VEW");
 }

@@ -24,8 +24,13 @@ public:
         , counter_(Path_AddSep(settings.Output_Folder) + QStringLiteral("MULTI.CNT"))
     {
         job.Capture_File_Path = capture_;
-        Capture_File_Write(capture_, job.Job_Target,
-            { QStringLiteral("BAT"), settings.Format, settings.Compression, settings.Resolution, settings.Color });
+        QStringList words
+            = { QStringLiteral("BAT"), settings.Format, settings.Compression, settings.Resolution, settings.Color };
+        if (Pdf_A_Chosen(settings))
+            words << QStringLiteral("PDFA");
+        if (settings.Ocr == 1)
+            words << QStringLiteral("OCR");
+        Capture_File_Write(capture_, job.Job_Target, words);
         FileSave_BUF(QStringLiteral("0"), counter_);
     }
     ~DispatchJobFiles()

@@ -9,6 +9,7 @@
 #include "convert/CaptureFile.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PsJob.h"
+#include "convert/TextLayer.h"
 #include "convert/TiffPdf.h"
 #include "startup/InputDispatch.h"
 #include "startup/PartialResults.h"
@@ -35,6 +36,11 @@ void applySharedWord(ConversionSettings& settings, const QString& key, const QSt
     if (key == QStringLiteral("PDFIMG")) {
         settings.Format = QStringLiteral("TIF");
         settings.Pdf_Img = 1;
+    } else if (key == QStringLiteral("PDFA")) {
+        settings.Format = QStringLiteral("PDF");
+        settings.Pdf_A = 1;
+    } else if (key == QStringLiteral("OCR")) {
+        settings.Ocr = 1;
     } else if (key == QStringLiteral("FAX")) {
         settings.Format = QStringLiteral("TIF");
         settings.Compression = QStringLiteral("G3");
@@ -170,6 +176,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
         result.fileName = Path_FileName(result.path);
         if (failure != 0)
             Stored_Job_Failed(failure, job.Job_Ps_Path, end);
+        Text_Layer_Result(result.path, settings);
     }
     result.tryAgain = Job_Can_Pass(end.failure);
     result.failure = end.failure;

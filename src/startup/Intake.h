@@ -33,7 +33,8 @@ IntakeResult Job_Intake(Context& context, const QStringList& arguments, QIODevic
 bool Names_Document(const QStringList& arguments);
 
 // One option word of the command line (trimmed, any letter case): PDF, TIF,
-// JPG, PNG, BMP set the Format; PDFIMG the Format "TIF" and Pdf_Img; FAX the
+// JPG, PNG, BMP set the Format; PDFIMG the Format "TIF" and Pdf_Img; PDFA the
+// Format "PDF" and Pdf_A; OCR sets Ocr; FAX the
 // Format "TIF" and Compression "G3"; COLOR and MONO the Color, and the
 // resolutions the Resolution, both as written but trimmed. Other words are
 // ignored.

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/Strings.h"
+#include "convert/PdfA.h"
 #include "support/Samples.h"
 
 #include "platform/Ui.h"
@@ -72,6 +73,24 @@ TEST_F(ConvertAgainTest, PdfImgLeavesNoTiffAndKeepsTheSetting)
     EXPECT_TRUE(outputFiles().filter(QStringLiteral(".TIF")).isEmpty()) << outputFiles().join(u' ').toStdString();
     EXPECT_EQ(context.settings.Format, QStringLiteral("TIF"));
     EXPECT_EQ(context.settings.Pdf_Img, 0);
+}
+
+TEST_F(ConvertAgainTest, PdfAMakesAnArchivalPdfAndPdfAPlainOneAgain)
+{
+    ASSERT_TRUE(MainActions::kFormats.contains(QStringLiteral("PDF/A")));
+    actions.selectFormat(QStringLiteral("PDF/A"));
+    actions.convert();
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter (2).PDF"));
+    EXPECT_TRUE(Is_Pdf_A_File(output(QStringLiteral("letter (2).PDF"))));
+    EXPECT_EQ(context.settings.Format, QStringLiteral("PDF"));
+    EXPECT_TRUE(Pdf_A_Chosen(context.settings));
+
+    actions.selectFormat(QStringLiteral("PDF"));
+    actions.convert();
+    // Named after the PDF/A shown, the plain PDF takes the next free name.
+    EXPECT_EQ(actions.fileName(), QStringLiteral("letter (2) (2).PDF"));
+    EXPECT_FALSE(Is_Pdf_A_File(output(QStringLiteral("letter (2) (2).PDF"))));
+    EXPECT_FALSE(Pdf_A_Chosen(context.settings));
 }
 
 TEST_F(ConvertAgainTest, EarlierResultStaysAndTheRenamedNameIsNotUsed)

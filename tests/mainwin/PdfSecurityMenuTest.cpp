@@ -74,4 +74,21 @@ TEST_F(PdfSecurityMenuTest, AFailureSaysNgAndKeepsTheFile)
     EXPECT_EQ(readFile(actions.currentPath()), "%PDF-1.4 plain");
 }
 
+TEST_F(PdfSecurityMenuTest, AnArchivalPdfIsNeverEncryptedAndTheUserIsTold)
+{
+    standInConcat(kWritesPdf);
+    const QByteArray archival = "%PDF-1.7\n<x:xmpmeta><rdf:Description pdfaid:part=\"2\" pdfaid:conformance=\"B\"/>";
+    result(QStringLiteral("report.PDF"), archival);
+    actions.Main(QStringLiteral("report.PDF"));
+    ui.shown.clear();
+
+    actions.pdfSecurity();
+
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(actions.status(), QStringLiteral("Security NG"));
+    EXPECT_EQ(readFile(actions.currentPath()), archival);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown.at(0).text.contains(QStringLiteral("PDF/A"))) << ui.shown.at(0).text.toStdString();
+}
+
 } // namespace

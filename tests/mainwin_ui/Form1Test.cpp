@@ -61,7 +61,7 @@ TEST_F(Form1Test, CaptionControlsAndTheirOrder)
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
-    EXPECT_EQ(items, (QStringList { "TIF", "PDF", "PDFimg", "BMP", "JPG", "PNG", "GIF" }));
+    EXPECT_EQ(items, (QStringList { "TIF", "PDF", "PDFimg", "BMP", "JPG", "PNG", "GIF", "PDF/A" }));
     EXPECT_FALSE(combo->isEditable());
 
     const struct {

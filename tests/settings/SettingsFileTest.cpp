@@ -121,6 +121,43 @@ TEST_F(SettingsFileTest, OlderShorterFileKeepsTheLaterFields)
     EXPECT_EQ(settings, expected);
 }
 
+TEST_F(SettingsFileTest, LaterOptionsFollowThe24LinesOnlyWhileUsed)
+{
+    ConversionSettings saved = everyFieldSet();
+    Save_Settings(saved, settingsPath);
+    const QByteArray without = readFile(settingsPath);
+
+    saved.Format = QStringLiteral("PDF");
+    saved.Pdf_A = 1;
+    Save_Settings(saved, settingsPath);
+    const QStringList lines = fileLines(readFile(settingsPath));
+    ASSERT_EQ(lines.size(), 27);
+    EXPECT_EQ(lines.mid(24), (QStringList { QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("jpn+eng") }));
+
+    saved.Ocr = 1;
+    saved.Ocr_Languages = QStringLiteral("eng");
+    Save_Settings(saved, settingsPath);
+    ConversionSettings loaded;
+    Load_Settings(loaded, settingsPath);
+    EXPECT_EQ(loaded, saved);
+
+    // What an older program reads of it, and writes back, is its 24 lines.
+    writeLines(fileLines(readFile(settingsPath)).mid(0, 24));
+    ConversionSettings older;
+    Load_Settings(older, settingsPath);
+    EXPECT_EQ(older.Format, QStringLiteral("PDF"));
+    EXPECT_EQ(older.Pdf_A, 0);
+    EXPECT_EQ(older.Ocr, 0);
+
+    // Switched off again, the file is what it was before the option.
+    saved.Format = QStringLiteral("TIF");
+    saved.Pdf_A = 0;
+    saved.Ocr = 0;
+    saved.Ocr_Languages = ConversionSettings().Ocr_Languages;
+    Save_Settings(saved, settingsPath);
+    EXPECT_EQ(readFile(settingsPath), without);
+}
+
 TEST_F(SettingsFileTest, MissingFileChangesNothing)
 {
     ConversionSettings settings;

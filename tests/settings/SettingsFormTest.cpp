@@ -259,6 +259,34 @@ TEST_F(SettingsFormTest, TheViewerTextIsWrittenForTheChosenFormatAndClearingItDe
     EXPECT_FALSE(QFile::exists(viewerFile));
 }
 
+TEST_F(SettingsFormTest, PdfAIsStoredAsPdfWithItsOwnLineAndShownAgain)
+{
+    writeSettings(lines12With(3, QStringLiteral("TIF")));
+    SettingsForm form(context, windows);
+    form.Main();
+    ASSERT_TRUE(SettingsForm::kFormats.contains(QStringLiteral("PDF/A")));
+    form.formatChosen(QStringLiteral("PDF/A"));
+    form.fields().viewer = QStringLiteral("/usr/bin/evince");
+    EXPECT_TRUE(form.save());
+
+    // Older programs read the 24 lines: a PDF.
+    const QStringList lines = settingsLines();
+    ASSERT_EQ(lines.size(), 27);
+    EXPECT_EQ(lines.at(2), QStringLiteral("PDF"));
+    EXPECT_EQ(lines.at(24), QStringLiteral("1"));
+    EXPECT_EQ(readFile(path(QStringLiteral("R3817_PDF.VEW"))), QByteArray("/usr/bin/evince"));
+    EXPECT_TRUE(Pdf_A_Chosen(context.settings));
+
+    form.Main();
+    EXPECT_EQ(form.fields().format, QStringLiteral("PDF/A"));
+    EXPECT_EQ(form.fields().viewer, QStringLiteral("/usr/bin/evince"));
+    // Back to PDF: the file has its 24 lines again.
+    form.formatChosen(QStringLiteral("PDF"));
+    EXPECT_TRUE(form.save());
+    EXPECT_EQ(settingsLines().size(), 24);
+    EXPECT_FALSE(Pdf_A_Chosen(context.settings));
+}
+
 TEST_F(SettingsFormTest, AFailedWriteIsNamedAndSaveAnswersFalse)
 {
     writeFile(QStringLiteral("blocked"), "a file where a folder should be");

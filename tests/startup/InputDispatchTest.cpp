@@ -113,6 +113,23 @@ TEST_F(InputDispatch, PrintedDocumentIsWrittenByTheJobsProcess)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+// The job's own process learns the options from the capture file.
+TEST_F(InputDispatch, TheCaptureFileCarriesPdfAAndOcrWhenChosen)
+{
+    const QString document = writeFile(QStringLiteral("docs/a.doc"), "x");
+    context.settings.Pdf_A = 1;
+    context.settings.Ocr = 1;
+    QStringList linesWhilePrinting;
+    printers.whilePrinting = [&](const QString&, const QString&) {
+        linesWhilePrinting = captureLines();
+        writeFile(QStringLiteral("out/a.PDF"), "%PDF-1.4 the job's result");
+    };
+
+    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(linesWhilePrinting,
+        QStringList({ out(QStringLiteral("a.PDF")), "BAT", "PDF", "G3", "200", "mono", "PDFA", "OCR" }));
+}
+
 // A new user has no output printer set: the document goes to the output
 // printer the installation added, for this run only.
 TEST_F(InputDispatch, WithoutAPrinterSetTheInstalledOutputPrinterPrintsTheDocument)

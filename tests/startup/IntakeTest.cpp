@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <tiffio.h>
 
@@ -89,6 +90,34 @@ TEST(CaptureWords, SetTheJobsOptionsAndBatchInAnyCase)
             Apply_Capture_Word(settings, batch, word);
         expectSettings(settings, c);
         EXPECT_EQ(batch, c.batch) << c.words.join(u'/').toStdString();
+    }
+}
+
+TEST(OptionWords, PdfAChoosesArchivalPdfOnBothRoads)
+{
+    struct Case {
+        QStringList words;
+        bool pdfA;
+    };
+    const Case cases[] = {
+        { { "PDFA" }, true },
+        { { " pdfa " }, true },
+        { { "TIF", "PDFA" }, true },
+        { { "PDFA", "PDF" }, true }, // PDF keeps the kind of PDF chosen
+        { { "PDFA", "TIF" }, false },
+        { { "PDFA", "PDFIMG" }, false },
+        { { "PDF" }, false },
+    };
+    for (const Case& c : cases) {
+        ConversionSettings byCommand = startingSettings();
+        ConversionSettings byCapture = startingSettings();
+        bool batch = false;
+        for (const QString& word : c.words) {
+            Apply_Command_Word(byCommand, word);
+            Apply_Capture_Word(byCapture, batch, word);
+        }
+        EXPECT_EQ(Pdf_A_Chosen(byCommand), c.pdfA) << c.words.join(u'/').toStdString();
+        EXPECT_EQ(Pdf_A_Chosen(byCapture), c.pdfA) << c.words.join(u'/').toStdString();
     }
 }
 
@@ -258,6 +287,62 @@ TEST_F(Intake, PdfImgTurnsTheTiffIntoAPdf)
     EXPECT_EQ(again.path, out(QStringLiteral("Quarterly_Report (2).PDF")));
     EXPECT_EQ(pdfPageWidths(again.path).size(), 3);
     EXPECT_EQ(pdfPageWidths(result.path).size(), 3);
+}
+
+// A job of two pages of known lines, Japanese and English, large enough to
+// be read from a fax image. Answers the words to look for.
+QByteArray wordsPs(QStringList& words)
+{
+    const QList<QStringList> pages
+        = { { QStringLiteral("東京で会議の請求書を送ります"), QStringLiteral("Invoice for the Tokyo meeting") },
+              { QStringLiteral("日本語の文書を保存します"), QStringLiteral("Archive of the documents") } };
+    words = QStringList { QStringLiteral("東京"), QStringLiteral("会議"), QStringLiteral("請求書"),
+        QStringLiteral("Invoice"), QStringLiteral("Tokyo"), QStringLiteral("meeting"), QStringLiteral("日本語"),
+        QStringLiteral("文書"), QStringLiteral("保存"), QStringLiteral("Archive"), QStringLiteral("documents") };
+    QByteArray ps = "%!PS\n%%Title: (scan)\n";
+    for (const QStringList& page : pages) {
+        int y = 700;
+        for (const QString& line : page) {
+            const QByteArray at = "72 " + QByteArray::number(y) + " moveto ";
+            if (line.at(0).unicode() < 0x80) {
+                ps += "/Helvetica findfont 28 scalefont setfont " + at + '(' + line.toLatin1() + ") show\n";
+            } else {
+                QByteArray utf16;
+                for (const QChar c : line)
+                    utf16 += QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+                ps += "/GothicBBB-Medium-UniJIS-UTF16-H findfont 28 scalefont setfont " + at + '<' + utf16 + "> show\n";
+            }
+            y -= 120;
+        }
+        ps += "showpage\n";
+    }
+    return ps;
+}
+
+TEST_F(Intake, PdfImgWithOcrFindsTheWordsOfThePageImages)
+{
+    QStringList words;
+    const QByteArray job = wordsPs(words);
+    // Without it, the result is pictures only.
+    const IntakeResult plain = run({ "PDFIMG" }, job);
+    ASSERT_EQ(pdfPageWidths(plain.path).size(), 2);
+    EXPECT_EQ(pdfText(plain.path).trimmed(), QString());
+
+    const IntakeResult read = run({ "PDFIMG", "OCR" }, job);
+    EXPECT_EQ(pdfPageWidths(read.path).size(), 2);
+    QString text = pdfText(read.path);
+    // Tesseract may set blanks between Japanese characters.
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    QStringList missing;
+    for (const QString& word : words) {
+        if (!text.contains(word))
+            missing << word;
+    }
+    // A sensible share, not every character: three words in four.
+    EXPECT_LE(missing.size() * 4, words.size()) << missing.join(u' ').toStdString() << " not in " << text.toStdString();
+    EXPECT_TRUE(ui.progressTexts.contains(QStringLiteral("文字認識中… 2 / 2 ページ")))
+        << ui.progressTexts.join(u'|').toStdString();
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(Intake, PdfImgLeavesAResultOfAnotherFormatAlone)

@@ -4,6 +4,7 @@
 #include "R3817Program.h"
 
 #include "common/ExitCodes.h"
+#include "convert/PdfA.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "support/RegisteredUser.h"
@@ -81,6 +82,17 @@ TEST_F(R3817Process, PrintJobOnStandardInput)
     EXPECT_EQ(pdfPageWidths(result).size(), 3);
     EXPECT_EQ(readAll(outputFolder + QStringLiteral("Quarterly_Report.PS")),
         readAll(samplePath(QStringLiteral("report.ps"))));
+}
+
+TEST_F(R3817Process, ThePdfaWordMakesAnArchivalPdfOfAPdfJob)
+{
+    writeFile(QStringLiteral("job.pdf"), textPdf({ "Archived" }, QByteArray("Ledger")));
+    const Ended end = run({ QStringLiteral("PDFA") }, root.filePath(QStringLiteral("job.pdf")));
+    const QString result = outputFolder + QStringLiteral("Ledger.PDF");
+    EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
+    EXPECT_EQ(end.standardOutput, result + u'\n');
+    EXPECT_TRUE(Is_Pdf_A_File(result));
+    EXPECT_TRUE(pdfText(result).contains(QStringLiteral("Archived")));
 }
 
 TEST_F(R3817Process, BrokenJobFailsAndIsLogged)

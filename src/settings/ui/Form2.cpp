@@ -181,6 +181,9 @@ void Form2::buildControls()
         left += kColumnWidth;
     }
     checkFileDate_ = checkBox("Check_File_Date", QStringLiteral("日付付きファイル名"), frame1, kMargin, 66);
+    checkOcr_ = checkBox("Check_Ocr", QStringLiteral("文字認識(OCR)"), frame1, 2 * kColumnWidth + kMargin, 66);
+    label(QStringLiteral("言語"), frame1, 4 * kColumnWidth + kMargin, 66, 36);
+    ocrLanguages_ = textBox("Text_Ocr_Languages", frame1, 4 * kColumnWidth + kMargin + 36, 66, 2 * kColumnWidth - 44);
 
     auto* label6 = clickableLabel("Label6", QStringLiteral(" PDF Security*"), client, kMargin, 198);
     pdfAngoSoft_ = textBox("PDF_ANGO_SOFT_", client, kFieldLeft, 198, kFieldRight - kFieldLeft - kButtonWidth - 6);
@@ -272,12 +275,12 @@ void Form2::bindFields()
     using F = SettingsFormFields;
     textBoxes_ = { { &F::outputFolder, text1_0_ }, { &F::printer, text2_ }, { &F::pdfAngoSoft, pdfAngoSoft_ },
         { &F::viewer, imgViewSoft_ }, { &F::mailTo, text3_ }, { &F::bqUrl, bqUrl_ }, { &F::bqId, bqId_ },
-        { &F::bqPwd, bqPwd_ }, { &F::bbsName, bbsName_ } };
+        { &F::bqPwd, bqPwd_ }, { &F::bbsName, bbsName_ }, { &F::ocrLanguages, ocrLanguages_ } };
     lists_ = { { &F::nameMode, combo1_ }, { &F::format, combo2_ }, { &F::compression, combo3_ },
         { &F::resolution, combo4_ }, { &F::color, combo5_ }, { &F::nameFep, combo6_ }, { &F::bbsType, bbsType_ },
         { &F::bbsPosition, bbsPosition_ }, { &F::bbsId, bbsId_ } };
     checkBoxes_ = { { &F::autoConv, autoConvCheck_ }, { &F::fileDate, checkFileDate_ }, { &F::imgView, imgViewCheck_ },
-        { &F::mailToCheck, checkMailTo_ }, { &F::bqMain, checkBqMain_ } };
+        { &F::mailToCheck, checkMailTo_ }, { &F::bqMain, checkBqMain_ }, { &F::ocr, checkOcr_ } };
 }
 
 void Form2::act(const std::function<void()>& action)

@@ -64,6 +64,8 @@ private:
     QComboBox* combo5_ = nullptr;
     QComboBox* combo6_ = nullptr;
     QCheckBox* checkFileDate_ = nullptr;
+    QCheckBox* checkOcr_ = nullptr;
+    QLineEdit* ocrLanguages_ = nullptr;
     QLineEdit* pdfAngoSoft_ = nullptr;
     QCheckBox* imgViewCheck_ = nullptr;
     QLineEdit* imgViewSoft_ = nullptr;

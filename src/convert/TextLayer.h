@@ -1,0 +1,28 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+
+#include <QString>
+
+// Searchable text for pages that are only pictures (a fax, a scan): each
+// page of a PDF result that shows no text of its own is rendered by
+// Ghostscript, read by Tesseract (a module loaded only for this), and gets
+// the words found as invisible text under its image, where the image shows
+// them. Pages that show text stay as they are.
+
+// The resolution pages are read at: KRV_OCR_RESOLUTION of the environment
+// when it is a whole number from 100 to 600, else 300.
+int Text_Layer_Resolution();
+
+// The languages to read, as the settings give them ("jpn+eng" when empty).
+QString Text_Layer_Languages(const ConversionSettings& settings);
+
+// Gives the result at `pdf` its text layer when the settings ask for text
+// recognition (Ocr 1) and the result is a PDF (by its extension). Pages are
+// done one at a time, so that memory stays flat whatever their number; the
+// progress window counts them, and キャンセル stops the run. The file is
+// replaced only by a complete, checked PDF with as many pages. Answers 0
+// (also when nothing was asked or every page shows text), else the number
+// of the failure after reporting it (53: the module or the languages are
+// not installed; 18: stopped by the user); the result then stays as it was.
+int Text_Layer_Result(const QString& pdf, const ConversionSettings& settings);
