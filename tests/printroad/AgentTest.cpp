@@ -96,8 +96,19 @@ protected:
         return environment;
     }
 
-    // The programs (R3817 or its stand-in) running for the account.
-    QList<pid_t> windowsOpen() const { return processesOf(account.uid, { QStringLiteral("R3817") }); }
+    // The programs (R3817 or its stand-in) running for the account. A
+    // stand-in's own forks (a command substitution, its sleep before the
+    // exec) bear its name for a moment; only the programs themselves count.
+    QList<pid_t> windowsOpen() const
+    {
+        const QList<pid_t> named = processesOf(account.uid, { QStringLiteral("R3817") });
+        QList<pid_t> programs;
+        for (const pid_t pid : named) {
+            if (!named.contains(parentOf(pid)))
+                programs << pid;
+        }
+        return programs;
+    }
 
     // Sends a request to the agent as the account itself (an older backend,
     // or a stray program of the user's) and answers the agent's reply; ""

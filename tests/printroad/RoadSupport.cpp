@@ -89,3 +89,12 @@ QList<pid_t> processesOf(uid_t uid, const QStringList& names)
     }
     return found;
 }
+
+pid_t parentOf(pid_t pid)
+{
+    const QByteArray status = readBytes(QStringLiteral("/proc/%1/status").arg(pid));
+    const QRegularExpressionMatch parent
+        = QRegularExpression(QStringLiteral("^PPid:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+              .match(QString::fromUtf8(status));
+    return parent.hasMatch() ? parent.captured(1).toInt() : 0;
+}

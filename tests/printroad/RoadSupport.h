@@ -37,3 +37,5 @@ QByteArray readBytes(const QString& path);
 // The running processes (not ended ones left to be reaped) of the user
 // whose program name (as /proc shows it) is one of `names`.
 QList<pid_t> processesOf(uid_t uid, const QStringList& names);
+// The parent of a running process, 0 when it has ended.
+pid_t parentOf(pid_t pid);
