@@ -4,7 +4,7 @@
 //   r3817-join-parts TARGET PART...   (PDF or TIFF by the target's extension)
 
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "platform/HeadlessUi.h"
 #include "startup/PartialResults.h"
 
@@ -22,10 +22,9 @@ int main(int argc, char** argv)
         return 2;
     }
     HeadlessUi ui;
-    Runtime rt;
-    rt.ui = &ui;
-    ScopedRuntime installed(rt);
+    Services services;
+    services.ui = &ui;
     const QString target = arguments.first();
     const bool pdf = Path_Ext(target, 1) == QStringLiteral("PDF");
-    return Join_Parts(arguments.mid(1), target, pdf) == 0 ? 0 : 1;
+    return Join_Parts(services, arguments.mid(1), target, pdf) == 0 ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+struct Context;
 class Desktop;
 class Processes;
 class QString;
+struct Services;
 class Ui;
-struct Context;
 
 // The program's side in a session with a display, kept in the windows module
 // so that a job without one loads no window library: the application with its
@@ -15,6 +16,8 @@ public:
 
     virtual Ui& ui() = 0;
     virtual Desktop& desktop() = 0;
+    // Hands the windows the services built on ui() and desktop().
+    virtual void attach(const Services& services) = 0;
     // The window that records the user ID; returns once it is closed.
     virtual void registerUser(Context& context) = 0;
     // The settings window; returns once it is closed.

@@ -24,20 +24,25 @@
 
 namespace {
 
+// The text start-up gives the registration window; any text that is not
+// empty opens it.
+const QString kRegistrationOpen = QStringLiteral("aaa");
+
 // What the settings window leads to outside its own subsystem.
 SettingsWindows settingsWindows(Context& context)
 {
     SettingsWindows windows;
-    windows.ghostscriptFound = [] {
+    const Services& services = context.services;
+    windows.ghostscriptFound = [&services] {
         QString found;
-        return Gs_Find(found) == 1;
+        return Gs_Find(services, found) == 1;
     };
-    windows.ghostscriptSetup = [] {
-        Pop_GS window;
+    windows.ghostscriptSetup = [&services] {
+        Pop_GS window(services);
         window.Main();
     };
-    windows.choosePrinter = [](const QString& current) {
-        Pop_Printer window;
+    windows.choosePrinter = [&services](const QString& current) {
+        Pop_Printer window(services);
         return window.Main(current);
     };
     windows.pdfSecuritySettings = [&context] { return Pdf_Security_Ask(context, true); };
@@ -65,11 +70,12 @@ public:
 
     Ui& ui() override { return ui_; }
     Desktop& desktop() override { return desktop_; }
+    void attach(const Services& services) override { ui_.attach(services); }
 
     void registerUser(Context& context) override
     {
-        pop_uid window(context.identity, context.User_Folder);
-        window.Main(QStringLiteral("aaa"));
+        pop_uid window(context.services, context.identity, context.User_Folder);
+        window.Main(kRegistrationOpen);
     }
 
     void showSettings(Context& context) override

@@ -4,7 +4,7 @@
 #include "WindowSide.h"
 #include "common/KrvRoot.h"
 #include "common/ProgramHelp.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "pdfsec/PdfASecurity.h"
 #include "platform/ChildProcesses.h"
 #include "platform/CupsPrinters.h"
@@ -83,17 +83,18 @@ int main(int argc, char** argv)
     UnixSession session;
     XdgDesktop desktop(processes);
     CupsPrinters printers(processes);
-    Runtime rt;
-    rt.ui = windows ? &windows->ui() : &textUi;
-    rt.desktop = windows ? &windows->desktop() : &desktop;
-    rt.printers = &printers;
-    rt.processes = &processes;
-    rt.session = &session;
-    rt.pagesDone = [&statusChannel](int pages) { statusChannel.pagesDone(pages); };
-    rt.identifyFromExecutable(Krv_Root());
-    Context context;
-    rt.folders = &context;
-    ScopedRuntime installed(rt);
+    Services services;
+    services.ui = windows ? &windows->ui() : &textUi;
+    services.desktop = windows ? &windows->desktop() : &desktop;
+    services.printers = &printers;
+    services.processes = &processes;
+    services.session = &session;
+    services.pagesDone = [&statusChannel](int pages) { statusChannel.pagesDone(pages); };
+    services.identifyFromExecutable(Krv_Root());
+    Context context(services);
+    services.folders = &context;
+    if (windows)
+        windows->attach(services);
 
     // A terminal is no print job: started from a shell, the program does not
     // wait for typed input. The job is read straight from the descriptor, in

@@ -5,7 +5,7 @@
 
 #include "common/ExitCodes.h"
 #include "common/ProgramHelp.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "delivery/MailCompose.h"
 #include "platform/QtProcesses.h"
 
@@ -37,10 +37,10 @@ int main(int argc, char** argv)
         return MailExitCode::BadArgument;
     }
     QtProcesses processes;
-    Runtime rt;
-    rt.processes = &processes;
-    ScopedRuntime installed(rt);
-    const MailComposeOutcome outcome = arguments.isEmpty() ? Mail_Compose_Empty() : Mail_Compose(arguments.first());
+    Services services;
+    services.processes = &processes;
+    const MailComposeOutcome outcome
+        = arguments.isEmpty() ? Mail_Compose_Empty(services) : Mail_Compose(services, arguments.first());
     if (outcome.status != MailExitCode::Composed)
         std::fprintf(stderr, "M5090: %s\n", outcome.failure.toLocal8Bit().constData());
     if (outcome.status == MailExitCode::BadArgument)

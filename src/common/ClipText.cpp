@@ -1,12 +1,12 @@
 #include "common/ClipText.h"
 
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "platform/Desktop.h"
 #include "platform/Ui.h"
 
-void Clip_Text(const QString& text, int waitDelay)
+void Clip_Text(const Services& services, const QString& text, int waitDelay)
 {
-    Runtime& rt = runtime();
+    const Services& rt = services;
     if (rt.desktop)
         rt.desktop->setClipboardText(text);
     if (waitDelay > 0 && rt.ui)

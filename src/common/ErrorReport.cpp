@@ -5,7 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/NewFiles.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Wait.h"
 #include "common/WholeFile.h"
 #include "platform/CodePage932.h"
@@ -35,7 +35,8 @@ QString noteFor(int number)
 
 enum class Sink { ErrorLog, LastLog };
 
-int report(int number, const QString& description, const QString& given, bool ask, Sink sink, const QString& details)
+int report(const Services& services, int number, const QString& description, const QString& given, bool ask, Sink sink,
+    const QString& details)
 {
     if (number == 0)
         return 0;
@@ -43,11 +44,10 @@ int report(int number, const QString& description, const QString& given, bool as
     QString procedure = given;
     procedure.remove(QChar(u'\0'));
 
-    Runtime& rt = runtime();
+    const Services& rt = services;
     QString box = rt.title + QStringLiteral(" / ") + rt.exeBaseName + QStringLiteral(" / ERR_No = ")
         + QString::number(number) + QStringLiteral(" / ") + description + QStringLiteral("\r\n") + procedure
         + noteFor(number);
-    rt.lastError = { number, description, procedure };
     if (rt.ui)
         rt.ui->beep();
 
@@ -61,31 +61,32 @@ int report(int number, const QString& description, const QString& given, bool as
         else if (rt.ui)
             rt.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
     }
-    const QString message = Err_Message_Details(number, description, procedure, details);
+    const QString message = Err_Message_Details(services, number, description, procedure, details);
     if (sink == Sink::ErrorLog)
-        Err_Log(message);
+        Err_Log(services, message);
     else
-        Err_LastLog(message);
+        Err_LastLog(services, message);
     return answer;
 }
 
 } // namespace
 
-int ErrorReport(int number, const QString& description, const QString& procedure, bool ask, const QString& details)
+int ErrorReport(const Services& services, int number, const QString& description, const QString& procedure, bool ask,
+    const QString& details)
 {
-    return report(number, description, procedure, ask, Sink::ErrorLog, details);
+    return report(services, number, description, procedure, ask, Sink::ErrorLog, details);
 }
 
-int ErrorReport2(int number, const QString& description, const QString& procedure, bool ask)
+int ErrorReport2(const Services& services, int number, const QString& description, const QString& procedure, bool ask)
 {
-    return report(number, description, procedure, ask, Sink::LastLog, {});
+    return report(services, number, description, procedure, ask, Sink::LastLog, {});
 }
 
-void Report_Failure(const Failure& failure, const QString& procedure)
+void Report_Failure(const Services& services, const Failure& failure, const QString& procedure)
 {
-    Err_Log(Err_Message_Details(failure.number, failure.sentence, procedure, failure.details));
+    Err_Log(services, Err_Message_Details(services, failure.number, failure.sentence, procedure, failure.details));
     const QString title = QStringLiteral("確認");
-    if (Ui* ui = runtime().ui) {
+    if (Ui* ui = services.ui) {
         ui->failureBox(failure.sentence, failure.details, title);
         return;
     }
@@ -93,15 +94,16 @@ void Report_Failure(const Failure& failure, const QString& procedure)
     headless.failureBox(failure.sentence, failure.details, title);
 }
 
-void Report_Failure(int number, const QString& text, const QString& procedure)
+void Report_Failure(const Services& services, int number, const QString& text, const QString& procedure)
 {
-    Report_Failure(Failure { number, text, {} }, procedure);
+    Report_Failure(services, Failure { number, text, {} }, procedure);
 }
 
-QString Err_Message_Details(int number, const QString& description, const QString& procedure, const QString& details)
+QString Err_Message_Details(
+    const Services& services, int number, const QString& description, const QString& procedure, const QString& details)
 {
     // One line in the log, whatever lines the box shows.
-    QString message = Err_Message(number, QString(description).replace(u'\n', u' '), procedure);
+    QString message = Err_Message(services, number, QString(description).replace(u'\n', u' '), procedure);
     QStringList lines;
     for (const QString& line : details.split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.trimmed().isEmpty())
@@ -112,9 +114,9 @@ QString Err_Message_Details(int number, const QString& description, const QStrin
     return message;
 }
 
-QString Err_Message(int number, const QString& description, const QString& procedure)
+QString Err_Message(const Services& services, int number, const QString& description, const QString& procedure)
 {
-    QString message = runtime().exeBaseName.toUpper() + QStringLiteral(".EXE , ") + procedure
+    QString message = services.exeBaseName.toUpper() + QStringLiteral(".EXE , ") + procedure
         + QStringLiteral(" , ERR_No = ") + QString::number(number) + QStringLiteral(" , ") + description;
     const QString note = noteFor(number);
     if (!note.isEmpty())
@@ -122,14 +124,14 @@ QString Err_Message(int number, const QString& description, const QString& proce
     return message;
 }
 
-QString Err_LogPath()
+QString Err_LogPath(const Services& services)
 {
-    return Err_LogPaths().constFirst();
+    return Err_LogPaths(services).constFirst();
 }
 
-QStringList Err_LogPaths()
+QStringList Err_LogPaths(const Services& services)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     QStringList paths;
     for (const QString& folder : { rt.outputFolder(), rt.userFolder(), rt.programFolder }) {
         const QString path = Path_AddSep(folder) + rt.exeBaseName + QStringLiteral(".ERR");
@@ -141,13 +143,13 @@ QStringList Err_LogPaths()
     return paths;
 }
 
-QString Err_LastLogPath()
+QString Err_LastLogPath(const Services& services)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral(".LOG");
 }
 
-QString Err_Log(const QString& message, const QString& logPath)
+QString Err_Log(const Services& services, const QString& message, const QString& logPath)
 {
     const QString line = Date_Text(QStringLiteral("yyyy/mm/dd")) + u'-' + Time_Text(QStringLiteral("HH:MM:SS"))
         + QStringLiteral(" - ") + message;
@@ -155,7 +157,7 @@ QString Err_Log(const QString& message, const QString& logPath)
         Log_Line_Add(logPath, line);
         return logPath;
     }
-    const QStringList paths = Err_LogPaths();
+    const QStringList paths = Err_LogPaths(services);
     for (const QString& path : paths) {
         if (Log_Line_Add(path, line))
             return path;
@@ -163,9 +165,9 @@ QString Err_Log(const QString& message, const QString& logPath)
     return paths.constFirst();
 }
 
-void Err_LastLog(const QString& message, const QString& filePath)
+void Err_LastLog(const Services& services, const QString& message, const QString& filePath)
 {
-    FileSave_BUF(message, filePath.isEmpty() ? Err_LastLogPath() : filePath);
+    FileSave_BUF(services, message, filePath.isEmpty() ? Err_LastLogPath(services) : filePath);
 }
 
 bool Log_Line_Add(const QString& path, const QString& line)

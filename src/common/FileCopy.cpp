@@ -5,7 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/NewFiles.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Steps.h"
 #include "common/Wait.h"
 #include "platform/Ui.h"
@@ -98,16 +98,17 @@ bool treatedByCopy2(int number)
         || number == Err::PathNotFound;
 }
 
-QString copy2Message(const QString& firstLine, const QString& destination)
+QString copy2Message(const Services& services, const QString& firstLine, const QString& destination)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     return QStringLiteral("Err_no:") + firstLine + QStringLiteral("\r\n") + rt.exeBaseName + QStringLiteral(" /")
         + rt.title + QStringLiteral(" /") + kCopy2 + QStringLiteral("\r\n") + destination;
 }
 
 // File_cpy2. After a locked destination, the failure of the last, untrapped
 // attempt is handed back in `untrapped` (0 when none) for File_cpy to deal with.
-int copyOne(const QString& source, const QString& destination, const ProgressLog& log, int& untrapped)
+int copyOne(
+    const Services& services, const QString& source, const QString& destination, const ProgressLog& log, int& untrapped)
 {
     untrapped = 0;
     // Deleting the destination first would delete the only copy.
@@ -115,11 +116,8 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
         appendLog(log, source, destination);
         return 0;
     }
-    Steps steps(kCopy2 + QStringLiteral(" : ") + source + QStringLiteral(" -> ") + destination);
-    steps.handleItself([](int number) {
-        runtime().lastError = { number, Err_Description(number), kCopy2 };
-        return treatedByCopy2(number);
-    });
+    Steps steps(services, kCopy2 + QStringLiteral(" : ") + source + QStringLiteral(" -> ") + destination);
+    steps.handleItself(treatedByCopy2);
     QString reason = kCannotDelete;
     bool goOn = steps.run([&] { return removeExisting(destination); });
     if (goOn) {
@@ -136,11 +134,12 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
         return number;
     switch (number) {
     case Err::DiskFull:
-        Msg_Notice(
-            copy2Message(QString::number(number) + QStringLiteral("ディスクの空きがありません"), destination), 5, true);
+        Msg_Notice(services,
+            copy2Message(services, QString::number(number) + QStringLiteral("ディスクの空きがありません"), destination),
+            5, true);
         break;
     case Err::PermissionDenied:
-        Msg_Notice(copy2Message(QString::number(number) + reason, destination), 5, true);
+        Msg_Notice(services, copy2Message(services, QString::number(number) + reason, destination), 5, true);
         untrapped = removeExisting(destination);
         if (!untrapped)
             untrapped = copyExisting(source, destination);
@@ -148,7 +147,8 @@ int copyOne(const QString& source, const QString& destination, const ProgressLog
             appendLog(log, source, destination);
         break;
     default:
-        Msg_Notice(copy2Message(QString::number(number) + u' ' + Err_Description(number), destination), 5, true);
+        Msg_Notice(services,
+            copy2Message(services, QString::number(number) + u' ' + Err_Description(number), destination), 5, true);
         break;
     }
     return number;
@@ -207,20 +207,22 @@ bool isNewer(const QString& source, const QString& destination)
 }
 
 // File_cpy's own messages; a beep for every failure.
-bool treatedByFileCpy(int number, const QString& target)
+bool treatedByFileCpy(const Services& services, int number, const QString& target)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     if (rt.ui)
         rt.ui->beep();
     if (number == Err::PermissionDenied || number == Err::PathFileAccess) {
-        Msg_Notice(rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
+        Msg_Notice(services,
+            rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
                 + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target,
             5, true);
         return true;
     }
     if (number == Err::DiskFull) {
-        Msg_Notice(QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ")
-                + rt.exeBaseName + QStringLiteral("-File_cpy//") + target,
+        Msg_Notice(services,
+            QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ") + rt.exeBaseName
+                + QStringLiteral("-File_cpy//") + target,
             5, true);
         return true;
     }
@@ -229,10 +231,11 @@ bool treatedByFileCpy(int number, const QString& target)
 
 } // namespace
 
-int File_cpy(const QString& sourcePattern, const QString& destination, const QString& mode, const ProgressLog& log)
+int File_cpy(const Services& services, const QString& sourcePattern, const QString& destination, const QString& mode,
+    const ProgressLog& log)
 {
     QStringList names;
-    if (File_List(names, sourcePattern) == 0)
+    if (File_List(services, names, sourcePattern) == 0)
         return 0;
     const TargetNames targets(sourcePattern, destination);
     const bool newerOnly = mode.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
@@ -245,12 +248,12 @@ int File_cpy(const QString& sourcePattern, const QString& destination, const QSt
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
 
-        Steps steps(QStringLiteral("File_cpy") + mode + QStringLiteral(" : ") + target);
-        steps.handleItself([&](int number) { return treatedByFileCpy(number, target); });
+        Steps steps(services, QStringLiteral("File_cpy") + mode + QStringLiteral(" : ") + target);
+        steps.handleItself([&](int number) { return treatedByFileCpy(services, number, target); });
         int result = 0;
         int untrapped = 0;
         const bool goOn = steps.run([&] {
-            result = copyOne(source, target, log, untrapped);
+            result = copyOne(services, source, target, log, untrapped);
             return untrapped;
         });
         if (!goOn)
@@ -262,29 +265,31 @@ int File_cpy(const QString& sourcePattern, const QString& destination, const QSt
     return 0;
 }
 
-int File_cpy_Always(const QString& sourcePattern, const QString& destination, const ProgressLog& log)
+int File_cpy_Always(
+    const Services& services, const QString& sourcePattern, const QString& destination, const ProgressLog& log)
 {
-    return File_cpy(sourcePattern, destination, QString(), log);
+    return File_cpy(services, sourcePattern, destination, QString(), log);
 }
 
-int File_cpy_Newer(const QString& sourcePattern, const QString& destination, const ProgressLog& log)
+int File_cpy_Newer(
+    const Services& services, const QString& sourcePattern, const QString& destination, const ProgressLog& log)
 {
-    return File_cpy(sourcePattern, destination, QStringLiteral("D"), log);
+    return File_cpy(services, sourcePattern, destination, QStringLiteral("D"), log);
 }
 
-int File_cpy2(const QString& source, const QString& destination, const ProgressLog& log)
+int File_cpy2(const Services& services, const QString& source, const QString& destination, const ProgressLog& log)
 {
     int untrapped = 0;
-    return copyOne(source, destination, log, untrapped);
+    return copyOne(services, source, destination, log, untrapped);
 }
 
-int File_Move_Retry(const QString& source, const QString& destination)
+int File_Move_Retry(const Services& services, const QString& source, const QString& destination)
 {
     constexpr int attempts = 6;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        File_cpy_Always(source, destination);
+        File_cpy_Always(services, source, destination);
         if (Existfile(destination) == 1) {
-            File_del(source);
+            File_del(services, source);
             return 1;
         }
         if (attempt < attempts)

@@ -126,7 +126,7 @@ void File_Kill(const QString& path)
         QFile::remove(path);
 }
 
-void File_del(const QString& pathOrPattern)
+void File_del(const Services& services, const QString& pathOrPattern)
 {
     if (pathOrPattern.isEmpty() || pathOrPattern.endsWith(kPathSep))
         return;
@@ -137,7 +137,7 @@ void File_del(const QString& pathOrPattern)
         return;
     }
     QStringList names;
-    File_List(names, pathOrPattern);
+    File_List(services, names, pathOrPattern);
     for (const QString& name : std::as_const(names)) {
         const QString full = Path_Join(parts.drive, parts.folder, name);
         if (Existfile(full) == 1)
@@ -145,12 +145,12 @@ void File_del(const QString& pathOrPattern)
     }
 }
 
-int File_max(const QString& pattern)
+int File_max(const Services& services, const QString& pattern)
 {
     QString cleaned = pattern;
     cleaned.remove(QChar(u'\0'));
     int count = 0;
-    Steps steps(QStringLiteral("File_max : ") + cleaned);
+    Steps steps(services, QStringLiteral("File_max : ") + cleaned);
     const bool counted = steps.run([&] {
         const Matches matches = matchingFiles(cleaned);
         // Nothing matches in a folder that is not there.
@@ -162,11 +162,11 @@ int File_max(const QString& pattern)
     return counted ? count : -1;
 }
 
-int File_List(QStringList& list, const QString& pattern)
+int File_List(const Services& services, QStringList& list, const QString& pattern)
 {
     QString cleaned = pattern;
     cleaned.remove(QChar(u'\0'));
-    const int count = File_max(cleaned);
+    const int count = File_max(services, cleaned);
     if (count <= 0)
         return 0;
     const Matches matches = matchingFiles(cleaned);

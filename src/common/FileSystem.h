@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+struct Services;
+
 // Existence tests and small file operations. Patterns may hold "*" and "?" in
 // their last component (any other character stands for itself, and "*.*"
 // matches every file); names are compared as the file system does
@@ -25,14 +27,14 @@ void File_Kill(const QString& path);
 // Deletes one file or every file matching a pattern, write-protected ones
 // included; never a folder; nothing for a path ending with the separator;
 // failures are ignored.
-void File_del(const QString& pathOrPattern);
+void File_del(const Services& services, const QString& pathOrPattern);
 // Fills `list` with the names (without folder) of the files matching the
 // pattern, in name order; answers their number, 0 when none or on failure
 // (the list is then untouched).
-int File_List(QStringList& list, const QString& pattern);
+int File_List(const Services& services, QStringList& list, const QString& pattern);
 // Number of files matching the pattern (0 in a missing folder); a folder that
 // cannot be read is reported ("File_max : " + pattern), -1 when abandoned.
-int File_max(const QString& pattern);
+int File_max(const Services& services, const QString& pattern);
 // Moves one file, replacing the destination, also between file systems:
 // -1 same name, 0 no source, else Existfile of the destination.
 int File_Rename(const QString& source, const QString& destination);

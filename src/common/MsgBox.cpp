@@ -1,21 +1,21 @@
 #include "common/MsgBox.h"
 
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessUi.h"
 
-int Msg_Box(const QString& message, int buttons, const QString& title)
+int Msg_Box(const Services& services, const QString& message, int buttons, const QString& title)
 {
-    if (Ui* ui = runtime().ui)
+    if (Ui* ui = services.ui)
         return ui->messageBox(message, buttons, title);
     static HeadlessUi headless;
     return headless.messageBox(message, buttons, title);
 }
 
-void Msg_Notice(const QString& message, int seconds, bool topmost)
+void Msg_Notice(const Services& services, const QString& message, int seconds, bool topmost)
 {
     const QString title = QStringLiteral("確認");
-    if (Ui* ui = runtime().ui) {
+    if (Ui* ui = services.ui) {
         ui->notice(message, title, seconds, topmost);
         return;
     }
@@ -23,8 +23,8 @@ void Msg_Notice(const QString& message, int seconds, bool topmost)
     headless.notice(message, title, seconds, topmost);
 }
 
-QString Clip_Get()
+QString Clip_Get(const Services& services)
 {
-    Desktop* desktop = runtime().desktop;
+    Desktop* desktop = services.desktop;
     return desktop ? desktop->clipboardText() : QString();
 }

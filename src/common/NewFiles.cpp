@@ -1,8 +1,6 @@
 #include "common/NewFiles.h"
 
 #include "common/KrvRoot.h"
-#include "common/Runtime.h"
-#include "platform/Session.h"
 #include "platform/UnixSession.h"
 
 #include <QDir>
@@ -64,19 +62,11 @@ bool inside(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-QString loginName()
-{
-    if (Session* session = runtime().session)
-        return session->loginName();
-    UnixSession own;
-    return own.loginName();
-}
-
 } // namespace
 
 bool Owner_Only_Place(const QString& path)
 {
-    const QString part = cleanAbsolute(Krv_User_Folder(loginName()));
+    const QString part = cleanAbsolute(Krv_User_Folder(UnixSession().loginName()));
     const QString clean = cleanAbsolute(path);
     return inside(clean, part) || inside(resolved(clean), resolved(part));
 }

@@ -13,7 +13,7 @@
 // folders that exist keep their mode. Nothing is created in a folder reached
 // through a symbolic link that belongs to another user (neither this
 // process's user nor root), and no file is opened through a final symbolic
-// link. The login name is the installed session's, else the process's own.
+// link. The login name is the process's own.
 
 // True when the path (resolved as far as it exists) lies in the user's part.
 bool Owner_Only_Place(const QString& path);

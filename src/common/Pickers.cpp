@@ -1,24 +1,25 @@
 #include "common/Pickers.h"
 
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/SpecialFolder.h"
 #include "platform/Ui.h"
 
-QString Browse_Folder(QString& startFolder)
+QString Browse_Folder(const Services& services, QString& startFolder)
 {
     if (startFolder.isEmpty())
         startFolder = Special_Folder_Path(Csidl_Desktop);
-    Ui* ui = runtime().ui;
+    Ui* ui = services.ui;
     return ui ? ui->browseFolder(startFolder) : QString();
 }
 
-QString Pick_File(QString& filter, QString& initialFolder, QString& fileName, int& errorNumber)
+QString Pick_File(
+    const Services& services, QString& filter, QString& initialFolder, QString& fileName, int& errorNumber)
 {
     filter = Pick_File_Filter(filter);
     if (initialFolder.isEmpty() && !fileName.isEmpty())
         initialFolder = Path_Folder(fileName);
-    Ui* ui = runtime().ui;
+    Ui* ui = services.ui;
     if (!ui)
         return {};
     const QString chosen = ui->pickFile(filter, initialFolder, fileName);

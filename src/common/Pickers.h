@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+struct Services;
+
 // The folder browser and the file-open dialog, shown through the installed
 // Ui (the windows' own forms are in common/ui/Pickers.h).
 
@@ -12,14 +14,15 @@ inline const QString kResultFileFilter
 // The folder browser, starting at `startFolder`; an empty start becomes the
 // desktop folder, in the caller's variable too. Answers the chosen folder,
 // "" when cancelled.
-QString Browse_Folder(QString& startFolder);
+QString Browse_Folder(const Services& services, QString& startFolder);
 
 // The file-open dialog. `filter` is brought into the description|pattern
 // form (Pick_File_Filter); an empty `initialFolder` becomes the folder of
 // `fileName`. Chosen: `errorNumber` becomes 0, `fileName` the chosen path
 // without double quotes, and the path is answered. Cancelled: "" and
 // `errorNumber` unchanged.
-QString Pick_File(QString& filter, QString& initialFolder, QString& fileName, int& errorNumber);
+QString Pick_File(
+    const Services& services, QString& filter, QString& initialFolder, QString& fileName, int& errorNumber);
 
 // The short filter notations in the description|pattern form: "" is
 // "*.*|*.*"; "a,b" is "a|a|b|b"; a single pattern is pattern|pattern; a

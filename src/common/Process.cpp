@@ -2,7 +2,7 @@
 
 #include "common/KrvRoot.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,17 +51,18 @@ ProgramRun withoutRunner()
 
 } // namespace
 
-ProgramRun Run_Program(const QString& program, const QStringList& arguments, bool wait)
+ProgramRun Run_Program(const Services& services, const QString& program, const QStringList& arguments, bool wait)
 {
     if (wait)
-        return Run_Program(program, arguments, RunConditions {});
-    Processes* processes = runtime().processes;
+        return Run_Program(services, program, arguments, RunConditions {});
+    Processes* processes = services.processes;
     return processes ? processes->startDetached(program, arguments) : withoutRunner();
 }
 
-ProgramRun Run_Program(const QString& program, const QStringList& arguments, const RunConditions& conditions)
+ProgramRun Run_Program(
+    const Services& services, const QString& program, const QStringList& arguments, const RunConditions& conditions)
 {
-    Processes* processes = runtime().processes;
+    Processes* processes = services.processes;
     return processes ? processes->run(program, arguments, conditions) : withoutRunner();
 }
 
@@ -99,7 +100,7 @@ QString Command_Text(const QString& program, const QStringList& arguments)
     return shown.join(u' ');
 }
 
-QString Search_path(const QString& name)
+QString Search_path(const Services& services, const QString& name)
 {
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
@@ -107,7 +108,7 @@ QString Search_path(const QString& name)
     if (wanted.contains(u'/'))
         return wanted;
     const QString root = Krv_Root();
-    QStringList folders = { QDir::currentPath(), runtime().programFolder, root + Path_BaseName(wanted),
+    QStringList folders = { QDir::currentPath(), services.programFolder, root + Path_BaseName(wanted),
         root + QStringLiteral("BIN"), QStringLiteral("/usr/local/bin") };
     // An empty PATH entry stands for the current folder.
     for (const QString& entry : qEnvironmentVariable("PATH").split(u':'))

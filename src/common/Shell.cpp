@@ -5,7 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/Paths.h"
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Steps.h"
 #include "platform/CommandWords.h"
 #include "platform/Desktop.h"
@@ -26,17 +26,17 @@ const QString kNoBrowser
 const QStringList kPackageTools
     = { QStringLiteral("gnome-software"), QStringLiteral("plasma-discover"), QStringLiteral("synaptic-pkexec") };
 
-void showBox(const QString& text)
+void showBox(const Services& services, const QString& text)
 {
-    if (Ui* ui = runtime().ui)
+    if (Ui* ui = services.ui)
         ui->messageBox(text, Ui::OkOnly, kConfirm);
 }
 
 // Opens on the desktop; `tell` is told of a failure, also of one that shows
 // only after the answer (the opener found no application after all).
-int openOnDesktop(const QString& target, const std::function<void(int result)>& tell)
+int openOnDesktop(const Services& services, const QString& target, const std::function<void(int result)>& tell)
 {
-    Desktop* desktop = runtime().desktop;
+    Desktop* desktop = services.desktop;
     const int result = desktop ? desktop->open(target, tell) : int(Desktop::NoAssociation);
     if (result != Desktop::Opened)
         tell(result);
@@ -45,32 +45,29 @@ int openOnDesktop(const QString& target, const std::function<void(int result)>& 
 
 // Opens the target; the user is told why it could not be opened: the target
 // followed by the shell's text.
-int openAndTell(const QString& target)
+int openAndTell(const Services& services, const QString& target)
 {
-    return openOnDesktop(target, [target](int result) {
+    return openOnDesktop(services, target, [&services, target](int result) {
         const QString text = Shell_Result_Text(result);
         if (!text.isEmpty())
-            showBox(target + text);
+            showBox(services, target + text);
     });
 }
 
 // Opens the address in the browser; when no browser opens it, the user is
 // told `sentence`, the address and the shell's text behind it.
-void openAddress(const QString& url, const QString& sentence)
+void openAddress(const Services& services, const QString& url, const QString& sentence)
 {
-    openOnDesktop(url, [url, sentence](int result) {
-        Report_Failure(
-            { Err::FileNotFound, sentence, url + Shell_Result_Text(result) }, QStringLiteral("Open_Browser : ") + url);
+    openOnDesktop(services, url, [&services, url, sentence](int result) {
+        Report_Failure(services, { Err::FileNotFound, sentence, url + Shell_Result_Text(result) },
+            QStringLiteral("Open_Browser : ") + url);
     });
 }
 
-const QStringList kQuietPrograms = { QStringLiteral("Q1840"), QStringLiteral("Q1851"), QStringLiteral("Q1872") };
-
-// These three programs show a start failure as a passing notice, not a report.
-bool noticeInstead(int number, const QString& command)
+bool noticeInstead(const Services& services, int number, const QString& command)
 {
-    const Runtime& rt = runtime();
-    if (!kQuietPrograms.contains(rt.exeBaseName.toUpper()))
+    const Services& rt = services;
+    if (!rt.startFailuresPass())
         return false;
     if (rt.ui)
         rt.ui->notice(rt.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
@@ -79,14 +76,15 @@ bool noticeInstead(int number, const QString& command)
     return true;
 }
 
-int start(const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
+int start(
+    const Services& services, const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
 {
     const QString command = Command_Text(program, arguments);
-    Steps steps(QStringLiteral("Shell_run : ") + command, report);
-    steps.handleItself([&command](int number) { return noticeInstead(number, command); });
+    Steps steps(services, QStringLiteral("Shell_run : ") + command, report);
+    steps.handleItself([&services, &command](int number) { return noticeInstead(services, number, command); });
     bool waited = false;
     steps.run([&] {
-        const ProgramRun run = Run_Program(program, arguments, waitFlag != 0);
+        const ProgramRun run = Run_Program(services, program, arguments, waitFlag != 0);
         if (!run.started)
             return Err::FileNotFound;
         waited = run.finished;
@@ -144,44 +142,44 @@ bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity)
     return false;
 }
 
-void Shell_file(const QString& document, int waitFlag, const QString& extension)
+void Shell_file(const Services& services, const QString& document, int waitFlag, const QString& extension)
 {
     if (document.isEmpty() || !QFileInfo(document).isFile())
         return;
     const QString ext = extension.isEmpty() ? Path_Ext(document) : extension;
-    const QString program = Assoc_Command(u'.' + ext);
+    const QString program = Assoc_Command(services, u'.' + ext);
     if (!program.isEmpty()) {
-        Shell_run_Argv(program, { document }, 1, waitFlag);
+        Shell_run_Argv(services, program, { document }, 1, waitFlag);
         return;
     }
-    openOnDesktop(document, [document](int result) {
+    openOnDesktop(services, document, [&services, document](int result) {
         if (result == Desktop::FileNotFound)
-            showBox(document + QStringLiteral(" :  2 App Pg がファイルが見つけられません"));
+            showBox(services, document + QStringLiteral(" :  2 App Pg がファイルが見つけられません"));
         else if (result == Desktop::PathNotFound)
-            showBox(document + QStringLiteral(" :  3 パスが見つかりません"));
+            showBox(services, document + QStringLiteral(" :  3 パスが見つかりません"));
         else
-            showBox(document + Shell_Result_Text(result));
+            showBox(services, document + Shell_Result_Text(result));
     });
 }
 
-int Open_Url(const QString& text)
+int Open_Url(const Services& services, const QString& text)
 {
     if (Has_Url_Scheme(text, Qt::CaseSensitive)) {
-        Open_Browser(text);
+        Open_Browser(services, text);
         return 0;
     }
     if (!QFileInfo(text).isFile())
         return 0;
-    const int result = openAndTell(text);
+    const int result = openAndTell(services, text);
     return result <= 32 ? result : 0;
 }
 
-void Open_Browser(const QString& url)
+void Open_Browser(const Services& services, const QString& url)
 {
-    openAddress(url, kNoBrowser);
+    openAddress(services, url, kNoBrowser);
 }
 
-QString Assoc_Command(const QString& text)
+QString Assoc_Command(const Services& services, const QString& text)
 {
     const QString ext = text.mid(text.lastIndexOf(u'.') + 1).trimmed();
     if (ext.isEmpty())
@@ -189,7 +187,7 @@ QString Assoc_Command(const QString& text)
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
         return {};
-    Desktop* desktop = runtime().desktop;
+    Desktop* desktop = services.desktop;
     const QString entryName = desktop ? desktop->defaultApplication(type.name()) : QString();
     if (entryName.isEmpty())
         return {};
@@ -199,65 +197,65 @@ QString Assoc_Command(const QString& text)
     const QStringList words = Desktop_Exec_Words(Desktop_Entry_Value(entry, QStringLiteral("Exec")));
     if (words.isEmpty())
         return {};
-    const QString program = Search_path(words.first());
+    const QString program = Search_path(services, words.first());
     return QFileInfo(program).isFile() ? program : QString();
 }
 
-void Explorer_Open(const QString& folder)
+void Explorer_Open(const Services& services, const QString& folder)
 {
-    openAndTell(folder);
+    openAndTell(services, folder);
 }
 
-void Printers_Folder_Open()
+void Printers_Folder_Open(const Services& services)
 {
-    const QString tool = Search_path(kPrinterSettingsTool);
+    const QString tool = Search_path(services, kPrinterSettingsTool);
     if (tool.isEmpty())
-        openAddress(kPrintersPage,
+        openAddress(services, kPrintersPage,
             QStringLiteral("プリンタの設定を開けません。プリンタの設定ツール (system-config-printer) "
                            "かブラウザをインストールしてください。"));
     else
-        Shell_run_Argv(tool, {}, 1, 0);
+        Shell_run_Argv(services, tool, {}, 1, 0);
 }
 
-bool Add_Remove_Programs(int endFlag)
+bool Add_Remove_Programs(const Services& services, int endFlag)
 {
-    Ui* ui = runtime().ui;
+    Ui* ui = services.ui;
     if (!ui || ui->messageBox(QStringLiteral("「プログラムの変更と削除」を開きます"), Ui::YesNo, kConfirm) != Ui::Yes)
         return false;
     QString tool;
     for (const QString& name : kPackageTools) {
-        tool = Search_path(name);
+        tool = Search_path(services, name);
         if (!tool.isEmpty())
             break;
     }
     if (tool.isEmpty())
         ui->notice(QStringLiteral("ソフトウェアの管理ツールが見つかりません"), kConfirm, 5, false);
     else
-        Shell_run_Argv(tool, {}, 1, 0);
+        Shell_run_Argv(services, tool, {}, 1, 0);
     return endFlag == 1;
 }
 
-int Shell_run(const QString& commandLine, int windowStyle, int waitFlag)
+int Shell_run(const Services& services, const QString& commandLine, int windowStyle, int waitFlag)
 {
     if (Has_Url_Scheme(commandLine, Qt::CaseInsensitive)) {
-        Open_Browser(commandLine);
+        Open_Browser(services, commandLine);
         return 0;
     }
     QStringList words = commandWords(commandLine);
     if (words.isEmpty())
         return 0;
     const QString program = words.takeFirst();
-    return Shell_run_Argv(program, words, windowStyle, waitFlag);
+    return Shell_run_Argv(services, program, words, windowStyle, waitFlag);
 }
 
-int Shell_run_Argv(const QString& program, const QStringList& arguments, int, int waitFlag)
+int Shell_run_Argv(const Services& services, const QString& program, const QStringList& arguments, int, int waitFlag)
 {
-    const QString found = Search_path(program);
-    return start(found.isEmpty() ? program : found, arguments, waitFlag, Steps::Report::LastLog);
+    const QString found = Search_path(services, program);
+    return start(services, found.isEmpty() ? program : found, arguments, waitFlag, Steps::Report::LastLog);
 }
 
-int Shell_run_Arg(const QString& program, const QString& argument, int, int waitFlag)
+int Shell_run_Arg(const Services& services, const QString& program, const QString& argument, int, int waitFlag)
 {
     const QStringList arguments = argument.isEmpty() ? QStringList() : QStringList { argument };
-    return start(program, arguments, waitFlag, Steps::Report::ErrorLog);
+    return start(services, program, arguments, waitFlag, Steps::Report::ErrorLog);
 }

@@ -2,8 +2,9 @@
 
 #include "platform/Ui.h"
 
-Steps::Steps(QString procedure, Report report)
-    : procedure_(std::move(procedure))
+Steps::Steps(const Services& services, QString procedure, Report report)
+    : services_(services)
+    , procedure_(std::move(procedure))
     , report_(report)
 {
 }
@@ -33,8 +34,8 @@ bool Steps::runDescribed(const std::function<Failure()>& step)
             return false;
         }
         answer_ = report_ == Report::ErrorLog
-            ? ErrorReport(failure.number, failure.description, procedure_, true, failure.details)
-            : ErrorReport2(failure.number, failure.description, procedure_);
+            ? ErrorReport(services_, failure.number, failure.description, procedure_, true, failure.details)
+            : ErrorReport2(services_, failure.number, failure.description, procedure_);
         if (answer_ == Ui::Retry)
             continue;
         error_ = failure.number;

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct Services;
+
 // The calling convention of every routine that reports its failures. A step
 // answers 0 or an error number; a failed step is reported (ErrorReport, or
 // ErrorReport2) and the answer decides: retry runs the step again, ignore
@@ -15,7 +17,7 @@ class Steps {
 public:
     enum class Report { ErrorLog, LastLog };
 
-    explicit Steps(QString procedure, Report report = Report::ErrorLog);
+    Steps(const Services& services, QString procedure, Report report = Report::ErrorLog);
 
     // Failures the routine deals with itself: when `handle` answers true for
     // a number, run() leaves without a report.
@@ -41,6 +43,7 @@ public:
     int answer() const { return answer_; }
 
 private:
+    const Services& services_;
     QString procedure_;
     Report report_;
     std::function<bool(int)> handle_;

@@ -28,12 +28,12 @@ struct LoadedBytes {
     QByteArray bytes; // empty for a missing or empty file
 };
 
-LoadedBytes loadBytes(const QString& path, const QString& tag)
+LoadedBytes loadBytes(const Services& services, const QString& path, const QString& tag)
 {
     LoadedBytes loaded;
     if (Existfile(path) != 1 || File_Len(path) <= 0)
         return loaded;
-    Steps steps(tag + path);
+    Steps steps(services, tag + path);
     steps.run([&] {
         QFile file(path);
         errno = 0;
@@ -70,13 +70,13 @@ struct SaveRules {
 
 // Writes the file whole, replacing the old one only once the new content is
 // completely written; an empty content removes the file.
-int saveBytes(const QByteArray& bytes, const QString& path, const SaveRules& rules)
+int saveBytes(const Services& services, const QByteArray& bytes, const QString& path, const SaveRules& rules)
 {
     const PathParts parts = Path_Split(path);
     if (!parts.folder.isEmpty())
         Dir_Make(parts.drive + parts.folder);
 
-    Steps steps(rules.tag + path);
+    Steps steps(services, rules.tag + path);
     if (rules.lockGivesUp) {
         steps.handleItself([](int number) {
             if (number != Err::PermissionDenied)
@@ -121,16 +121,16 @@ int saveBytes(const QByteArray& bytes, const QString& path, const SaveRules& rul
 
 } // namespace
 
-int FileLoad_Buf(const QString& path, QString& text)
+int FileLoad_Buf(const Services& services, const QString& path, QString& text)
 {
-    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Buf "));
+    const LoadedBytes loaded = loadBytes(services, path, QStringLiteral("FileLoad_Buf "));
     text = Cp932::decode(loaded.bytes);
     return loaded.error;
 }
 
-int FileLoad_Line(const QString& path, QStringList& lines, int& count)
+int FileLoad_Line(const Services& services, const QString& path, QStringList& lines, int& count)
 {
-    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Line "));
+    const LoadedBytes loaded = loadBytes(services, path, QStringLiteral("FileLoad_Line "));
     if (loaded.bytes.isEmpty())
         return loaded.error;
     const QString text = Cp932::decode(loaded.bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -143,48 +143,49 @@ int FileLoad_Line(const QString& path, QStringList& lines, int& count)
     return loaded.error;
 }
 
-int FileLoad_TBox(QString& controlText, const QString& path)
+int FileLoad_TBox(const Services& services, QString& controlText, const QString& path)
 {
     controlText.clear();
-    return FileLoad_Buf(path, controlText);
+    return FileLoad_Buf(services, path, controlText);
 }
 
-int FileLoad_Buf_Ango(const QString& path, QString& text, const QString& key)
+int FileLoad_Buf_Ango(const Services& services, const QString& path, QString& text, const QString& key)
 {
-    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Buf_Ango "));
+    const LoadedBytes loaded = loadBytes(services, path, QStringLiteral("FileLoad_Buf_Ango "));
     text = Str_UnAngo(Cp932::decode(loaded.bytes), key);
     return loaded.error;
 }
 
-int FileLoad_Text(const QString& path, QString& text)
+int FileLoad_Text(const Services& services, const QString& path, QString& text)
 {
-    const LoadedBytes loaded = loadBytes(path, QStringLiteral("FileLoad_Text "));
+    const LoadedBytes loaded = loadBytes(services, path, QStringLiteral("FileLoad_Text "));
     text = Cp932::decodeUnlessUtf8(loaded.bytes);
     return loaded.error;
 }
 
-int FileSave_Utf8(const QString& text, const QString& path)
+int FileSave_Utf8(const Services& services, const QString& text, const QString& path)
 {
-    return saveBytes(text.toUtf8(), path, { QStringLiteral("FileSave_Utf8:"), true, true, false });
+    return saveBytes(services, text.toUtf8(), path, { QStringLiteral("FileSave_Utf8:"), true, true, false });
 }
 
-int FileSave_BUF(const QString& text, const QString& path)
+int FileSave_BUF(const Services& services, const QString& text, const QString& path)
 {
-    return saveBytes(Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, false });
+    return saveBytes(services, Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, false });
 }
 
-int FileSave_BUF_OwnerOnly(const QString& text, const QString& path)
+int FileSave_BUF_OwnerOnly(const Services& services, const QString& text, const QString& path)
 {
-    return saveBytes(Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, true });
+    return saveBytes(services, Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, true });
 }
 
-int FileSave_TBox(const QString& controlText, const QString& path)
-{
-    return saveBytes(Cp932::encode(controlText), path, { QStringLiteral("FileSave_TBox:"), false, false, false });
-}
-
-int FileSave_Buf_Ango(const QString& text, const QString& path, const QString& key)
+int FileSave_TBox(const Services& services, const QString& controlText, const QString& path)
 {
     return saveBytes(
-        Cp932::encode(Str_Ango(text, key)), path, { QStringLiteral("FileSave_Buf_Ango : "), false, true, true });
+        services, Cp932::encode(controlText), path, { QStringLiteral("FileSave_TBox:"), false, false, false });
+}
+
+int FileSave_Buf_Ango(const Services& services, const QString& text, const QString& path, const QString& key)
+{
+    return saveBytes(services, Cp932::encode(Str_Ango(text, key)), path,
+        { QStringLiteral("FileSave_Buf_Ango : "), false, true, true });
 }

@@ -1,7 +1,7 @@
 #include "common/WindowPlacement.h"
 
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 
 #include <algorithm>
@@ -32,9 +32,9 @@ int lineNumber(const QStringList& lines, qsizetype index)
 
 } // namespace
 
-QString Window_Placement_Path(const QString& fileName)
+QString Window_Placement_Path(const Services& services, const QString& fileName)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     if (fileName.isEmpty())
         return Path_AddSep(rt.userFolder()) + rt.exeBaseName + QStringLiteral(".win");
     if (!fileName.contains(kPathSep))
@@ -42,12 +42,12 @@ QString Window_Placement_Path(const QString& fileName)
     return fileName;
 }
 
-int Window_Placement_Write(const QString& path, const TwipRect& place)
+int Window_Placement_Write(const Services& services, const QString& path, const TwipRect& place)
 {
     QString text;
     for (const int value : { place.top, place.left, place.height, place.width })
         text += QString::number(value) + QStringLiteral("\r\n");
-    return FileSave_BUF(text, path);
+    return FileSave_BUF(services, text, path);
 }
 
 TwipRect Window_Placement_Apply(

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QStringList>
 
+struct Services;
+
 // The WindowPlacementFile: a window's place and size between runs, four lines
 // in twips (top, left, height, width), each ended by CR LF. Windows measure
 // 15 twips to a logical pixel.
@@ -25,10 +27,10 @@ struct TwipRect {
 // The file a name stands for: "" is the User_Folder, the executable's base
 // name and ".win"; a name without "/" lies in the program's folder; any other
 // name is used as it is.
-QString Window_Placement_Path(const QString& fileName);
+QString Window_Placement_Path(const Services& services, const QString& fileName);
 
 // Writes the place (replacing an earlier file); answers 0 or an error number.
-int Window_Placement_Write(const QString& path, const TwipRect& place);
+int Window_Placement_Write(const Services& services, const QString& path, const TwipRect& place);
 
 // The place a window takes from the lines of its file: the top and left are
 // clamped to the screen against the window's current size; the height and

@@ -9,15 +9,15 @@ QString Capture_File_Path(const QString& outputFolder)
     return Path_AddSep(outputFolder) + QStringLiteral("PRINT.WTR");
 }
 
-int Capture_File_Write(const QString& path, const QString& target, const QStringList& words)
+int Capture_File_Write(const Services& services, const QString& path, const QString& target, const QStringList& words)
 {
-    return FileSave_BUF((QStringList { target } + words).join(QStringLiteral("\r\n")), path);
+    return FileSave_BUF(services, (QStringList { target } + words).join(QStringLiteral("\r\n")), path);
 }
 
-CaptureRequest Capture_File_Read(const QString& path)
+CaptureRequest Capture_File_Read(const Services& services, const QString& path)
 {
     QString text;
-    FileLoad_Buf(path, text);
+    FileLoad_Buf(services, path, text);
     QStringList fields = text.split(u'\n');
     for (QString& field : fields) {
         if (field.endsWith(u'\r'))
@@ -26,7 +26,7 @@ CaptureRequest Capture_File_Read(const QString& path)
     return { fields.takeFirst().trimmed(), fields };
 }
 
-void Capture_File_Remove(const QString& path)
+void Capture_File_Remove(const Services& services, const QString& path)
 {
-    File_del(path);
+    File_del(services, path);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct Services;
+
 // The print-capture file "PRINT.WTR" of the output folder. A process that
 // hands a document to the output printer writes it; the process the print
 // job comes back to reads it to learn what to write, and removes it once the
@@ -14,7 +16,8 @@ QString Capture_File_Path(const QString& outputFolder);
 
 // Writes the target and the option words, one a line (CR LF between them),
 // replacing an older file. Answers 0 or the write's error number.
-int Capture_File_Write(const QString& path, const QString& target, const QStringList& words = {});
+int Capture_File_Write(
+    const Services& services, const QString& path, const QString& target, const QStringList& words = {});
 
 // What the file asks for: the target, blanks around it removed, and the
 // option words as written; lines may end in CR LF or LF. A missing file, or
@@ -23,6 +26,6 @@ struct CaptureRequest {
     QString target;
     QStringList words;
 };
-CaptureRequest Capture_File_Read(const QString& path);
+CaptureRequest Capture_File_Read(const Services& services, const QString& path);
 
-void Capture_File_Remove(const QString& path);
+void Capture_File_Remove(const Services& services, const QString& path);

@@ -3,7 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "convert/PsJob.h"
 #include "convert/Refusal.h"
 #include "convert/TextLayer.h"
@@ -17,14 +17,15 @@ constexpr int kStandInNoticeSeconds = 3;
 
 // The settings' output printer; without one the installed output printer,
 // which the user is told of, as the settings window proposes it.
-QString outputPrinter(const ConversionSettings& settings)
+QString outputPrinter(const Services& services, const ConversionSettings& settings)
 {
     if (!settings.Printer.isEmpty())
         return settings.Printer;
-    const QString installed = runtime().printers ? Installed_Output_Printer(*runtime().printers) : QString();
+    const QString installed = services.printers ? Installed_Output_Printer(*services.printers) : QString();
     if (!installed.isEmpty())
-        Msg_Notice(QStringLiteral("出力プリンタが設定されていないため「%1」を使います（設定画面で変更できます）")
-                       .arg(installed),
+        Msg_Notice(services,
+            QStringLiteral("出力プリンタが設定されていないため「%1」を使います（設定画面で変更できます）")
+                .arg(installed),
             kStandInNoticeSeconds);
     return installed;
 }
@@ -43,29 +44,29 @@ InputKind Input_Kind(const QString& path)
     return InputKind::Document;
 }
 
-int Document_Convert(const QString& document, QString& target, PendingOutput::Commit mode,
+int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
     const ConversionSettings& settings, const std::function<int(InputKind kind, const QString& printer)>& print)
 {
     const InputKind kind = Input_Kind(document);
     if (kind == InputKind::PostScript) {
-        if (Refused_As_Own_Target(document, target))
+        if (Refused_As_Own_Target(services, document, target))
             return kNothingConverted;
         Dir_Make(QFileInfo(target).absolutePath());
         PendingOutput output(target, mode, document);
-        const int answer = Ps_File_Convert(document, output, settings);
+        const int answer = Ps_File_Convert(services, document, output, settings);
         if (answer == 0) {
             target = output.committedPath();
-            Text_Layer_Result(target, settings);
+            Text_Layer_Result(services, target, settings);
         }
         return answer;
     }
     if (kind == InputKind::Executable) {
-        Show_Refusal(Refusal_Exe());
+        Show_Refusal(services, Refusal_Exe());
         return kNothingConverted;
     }
-    const QString printer = outputPrinter(settings);
+    const QString printer = outputPrinter(services, settings);
     if (printer.isEmpty()) {
-        Show_Refusal(Refusal_NoPrinter());
+        Show_Refusal(services, Refusal_NoPrinter());
         return kNothingConverted;
     }
     return print(kind, printer);

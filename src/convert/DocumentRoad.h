@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct Services;
+
 // Documents named for conversion, as opposed to print jobs: what they are
 // and which road each kind takes.
 
@@ -32,5 +34,5 @@ inline constexpr int kNothingConverted = -1;
 // (Installed_Output_Printer, named to the user in a passing notice); with
 // neither it is refused. A refusal is shown (Show_Refusal) and answers
 // kNothingConverted; else the answer is the conversion's or `print`'s.
-int Document_Convert(const QString& document, QString& target, PendingOutput::Commit mode,
+int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
     const ConversionSettings& settings, const std::function<int(InputKind kind, const QString& printer)>& print);

@@ -5,7 +5,7 @@
 #include "common/KrvRoot.h"
 #include "common/MsgBox.h"
 #include "common/PendingOutput.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 #include "convert/ConversionProgress.h"
 #include "convert/GifImage.h"
@@ -188,18 +188,18 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
 }
 
 // A value that must not reach Ghostscript: shown, logged, and nothing runs.
-int refuse(const QString& procedure, const QString& text)
+int refuse(const Services& services, const QString& procedure, const QString& text)
 {
-    Report_Failure(Err::InvalidCall, text, procedure);
+    Report_Failure(services, Err::InvalidCall, text, procedure);
     return Err::InvalidCall;
 }
 
 // Nothing converts without Ghostscript: the user is asked to install it, and
 // the log keeps it like any failure.
-int withoutGhostscript(const QString& text, const QString& procedure)
+int withoutGhostscript(const Services& services, const QString& text, const QString& procedure)
 {
-    Err_Log(Err_Message(Err::FileNotFound, text, procedure));
-    Msg_Box(text, Ui::YesNo, kConfirm);
+    Err_Log(services, Err_Message(services, Err::FileNotFound, text, procedure));
+    Msg_Box(services, text, Ui::YesNo, kConfirm);
     return Err::FileNotFound;
 }
 
@@ -217,29 +217,32 @@ RunConditions gsConditions()
 
 // Ghostscript renders a BMP, which becomes the GIF. The BMP is a temporary
 // beside the output that is never committed, so it goes on every path.
-int gifThroughBmp(const QString& input, PendingOutput& gif, const QString& paper, const QString& bmpDevice)
+int gifThroughBmp(
+    const Services& services, const QString& input, PendingOutput& gif, const QString& paper, const QString& bmpDevice)
 {
     PendingOutput bmp(gif.target());
-    const int reserved = Tool_Attempts(QStringLiteral("Gs_Convert : ") + gif.target(), [&] { return bmp.reserve(); });
+    const int reserved
+        = Tool_Attempts(services, QStringLiteral("Gs_Convert : ") + gif.target(), [&] { return bmp.reserve(); });
     if (reserved != 0)
         return reserved;
-    const int rendered = Gs_Run(input, bmp.path(), paper, bmpDevice);
+    const int rendered = Gs_Run(services, input, bmp.path(), paper, bmpDevice);
     if (rendered != 0)
         return rendered;
-    return Tool_Attempts(QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
-        return gif.produce([&](const QString& path) {
-            const ToolOutcome written = Bmp_To_Gif(bmp.path(), path);
-            return written.number != 0 ? written : Result_Check(path, ResultKind::Gif);
+    return Tool_Attempts(
+        services, QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
+            return gif.produce([&](const QString& path) {
+                const ToolOutcome written = Bmp_To_Gif(bmp.path(), path);
+                return written.number != 0 ? written : Result_Check(path, ResultKind::Gif);
+            });
         });
-    });
 }
 
 } // namespace
 
-int Gs_Find(QString& Gs_Exe_Path)
+int Gs_Find(const Services& services, QString& Gs_Exe_Path)
 {
     QString remembered;
-    FileLoad_Buf(Krv_Root() + QStringLiteral("GS/GS.TXT"), remembered);
+    FileLoad_Buf(services, Krv_Root() + QStringLiteral("GS/GS.TXT"), remembered);
     const QStringList candidates = { remembered, QStringLiteral("/usr/bin/gs"), QStringLiteral("/usr/local/bin/gs"),
         QStandardPaths::findExecutable(QStringLiteral("gs")) };
     for (const QString& candidate : candidates) {
@@ -276,65 +279,71 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
     return {};
 }
 
-int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
-    const QString& resolution, const QString& color, const QString& paper)
+int Gs_Convert(const Services& services, const QString& input, const QString& output, const QString& format,
+    const QString& compression, const QString& resolution, const QString& color, const QString& paper)
 {
     PendingOutput pending(output);
-    return Gs_Convert(input, pending, format, compression, resolution, color, paper);
+    return Gs_Convert(services, input, pending, format, compression, resolution, color, paper);
 }
 
-int Gs_Convert(const QString& input, PendingOutput& output, const QString& format, const QString& compression,
-    const QString& resolution, const QString& color, const QString& paper)
+int Gs_Convert(const Services& services, const QString& input, PendingOutput& output, const QString& format,
+    const QString& compression, const QString& resolution, const QString& color, const QString& paper)
 {
     const QString device = Gs_Device(format, color, compression, resolution);
     // A damaged settings file may hold any word.
     if (device.isEmpty())
-        return refuse(QStringLiteral("Gs_Convert"), QStringLiteral("出力形式の設定が正しくありません : ") + format);
+        return refuse(
+            services, QStringLiteral("Gs_Convert"), QStringLiteral("出力形式の設定が正しくありません : ") + format);
     QString gsPath;
-    if (!Gs_Find(gsPath))
+    if (!Gs_Find(services, gsPath))
         return withoutGhostscript(
-            QStringLiteral("GS をインストールしてください"), QStringLiteral("Gs_Convert : ") + input);
+            services, QStringLiteral("GS をインストールしてください"), QStringLiteral("Gs_Convert : ") + input);
     // The table's own words always make a device; only the resolution can spoil it.
     if (!deviceParts(device))
-        return refuse(QStringLiteral("Gs_Convert"),
+        return refuse(services, QStringLiteral("Gs_Convert"),
             QStringLiteral("解像度の設定が正しくありません（1～%1 の整数） : ").arg(kMaxResolution) + resolution);
     if (format.toUpper() == QStringLiteral("GIF"))
-        return gifThroughBmp(input, output, paper, device);
-    return Gs_Run(input, output, paper, device);
-}
-
-int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device)
-{
-    PendingOutput pending(output);
-    return Gs_Run(input, pending, paper, device);
-}
-
-int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device)
-{
-    return Gs_Run(input, output, paper, device, GsExtras {});
+        return gifThroughBmp(services, input, output, paper, device);
+    return Gs_Run(services, input, output, paper, device);
 }
 
 int Gs_Run(
-    const QString& input, PendingOutput& output, const QString& paper, const QString& device, const GsExtras& extras)
+    const Services& services, const QString& input, const QString& output, const QString& paper, const QString& device)
+{
+    PendingOutput pending(output);
+    return Gs_Run(services, input, pending, paper, device);
+}
+
+int Gs_Run(
+    const Services& services, const QString& input, PendingOutput& output, const QString& paper, const QString& device)
+{
+    return Gs_Run(services, input, output, paper, device, GsExtras {});
+}
+
+int Gs_Run(const Services& services, const QString& input, PendingOutput& output, const QString& paper,
+    const QString& device, const GsExtras& extras)
 {
     QString gsPath;
-    if (!Gs_Find(gsPath))
-        return withoutGhostscript(QStringLiteral("GSを設定してください"), QStringLiteral("Gs_Run : ") + input);
+    if (!Gs_Find(services, gsPath))
+        return withoutGhostscript(
+            services, QStringLiteral("GSを設定してください"), QStringLiteral("Gs_Run : ") + input);
     const std::optional<DeviceParts> parts = deviceParts(device);
     if (!parts)
-        return refuse(
-            QStringLiteral("Gs_Run"), QStringLiteral("Ghostscript のデバイス指定が正しくありません : ") + device);
+        return refuse(services, QStringLiteral("Gs_Run"),
+            QStringLiteral("Ghostscript のデバイス指定が正しくありません : ") + device);
     if (!validPaper(paper.toLower()))
-        return refuse(QStringLiteral("Gs_Run"), QStringLiteral("用紙サイズの指定が正しくありません : ") + paper);
+        return refuse(
+            services, QStringLiteral("Gs_Run"), QStringLiteral("用紙サイズの指定が正しくありません : ") + paper);
     const RunConditions conditions = gsConditions();
     // Messages and logs name the target; Ghostscript writes the temporary.
     const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts, extras));
-    return Tool_Attempts(QStringLiteral("Gs_Run : ") + shown, [&] {
+    return Tool_Attempts(services, QStringLiteral("Gs_Run : ") + shown, [&] {
         return output.produce([&](const QString& path) {
-            ConversionProgress progress(runtime().ui, runtime().title, runtime().pagesDone);
+            ConversionProgress progress(services.ui, services.title, services.pagesDone);
             RunConditions watched = conditions;
             watched.watcher = &progress;
-            ProgramRun run = Run_Program(gsPath, gsArguments(input, path, paper.toLower(), *parts, extras), watched);
+            ProgramRun run
+                = Run_Program(services, gsPath, gsArguments(input, path, paper.toLower(), *parts, extras), watched);
             run.standardOutput = progress.messages().otherOutput();
             if (run.stoppedOnRequest)
                 return ToolOutcome { Err::UserInterrupt,

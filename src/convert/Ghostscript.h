@@ -9,6 +9,7 @@
 #include <functional>
 
 class PendingOutput;
+struct Services;
 
 // Ghostscript: finding the console program, choosing the device for the
 // settings' words, and running one conversion.
@@ -16,7 +17,7 @@ class PendingOutput;
 // Looks for Ghostscript: the path remembered in <root>/GS/GS.TXT (its whole
 // content), then /usr/bin/gs, /usr/local/bin/gs, then gs on PATH. Answers 1
 // and sets Gs_Exe_Path when found, else 0 and "". Writes nothing.
-int Gs_Find(QString& Gs_Exe_Path);
+int Gs_Find(const Services& services, QString& Gs_Exe_Path);
 
 // The device text for the format, colour, compression and resolution words:
 // "tiffg4 -r200", "jpeg -r200 -dJPEGQ=75", "pdfwrite", or "" for an
@@ -35,12 +36,14 @@ QString Gs_Device(const QString& format, const QString& color, const QString& co
 // know, and a resolution the device needs that is not a plain positive
 // number (up to 4800), are refused with a message naming the word and a log
 // line (5); Ghostscript does not run.
-int Gs_Convert(const QString& input, const QString& output, const QString& format, const QString& compression,
-    const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
+int Gs_Convert(const Services& services, const QString& input, const QString& output, const QString& format,
+    const QString& compression, const QString& resolution, const QString& color,
+    const QString& paper = QStringLiteral("a4"));
 // The same, committed as the pending output says (replacing its target or
 // under a free name).
-int Gs_Convert(const QString& input, PendingOutput& output, const QString& format, const QString& compression,
-    const QString& resolution, const QString& color, const QString& paper = QStringLiteral("a4"));
+int Gs_Convert(const Services& services, const QString& input, PendingOutput& output, const QString& format,
+    const QString& compression, const QString& resolution, const QString& color,
+    const QString& paper = QStringLiteral("a4"));
 // Runs Ghostscript once with a device text in the form Gs_Device writes; the
 // device, resolution and quality become one argument each. Any other device
 // text, and a paper size that is not a plain word, is refused as in
@@ -48,8 +51,10 @@ int Gs_Convert(const QString& input, PendingOutput& output, const QString& forma
 // folder, under the time limit. Same answers as Gs_Convert; a failure
 // (a run stopped for time included) is reported with what Ghostscript
 // printed.
-int Gs_Run(const QString& input, const QString& output, const QString& paper, const QString& device);
-int Gs_Run(const QString& input, PendingOutput& output, const QString& paper, const QString& device);
+int Gs_Run(
+    const Services& services, const QString& input, const QString& output, const QString& paper, const QString& device);
+int Gs_Run(
+    const Services& services, const QString& input, PendingOutput& output, const QString& paper, const QString& device);
 
 // What a run may add to the device's: switches after the safe mode's,
 // PostScript files run before and after the input, and a check of the
@@ -60,8 +65,8 @@ struct GsExtras {
     QStringList epilogues;
     std::function<ToolOutcome(const QString& written)> check;
 };
-int Gs_Run(
-    const QString& input, PendingOutput& output, const QString& paper, const QString& device, const GsExtras& extras);
+int Gs_Run(const Services& services, const QString& input, PendingOutput& output, const QString& paper,
+    const QString& device, const GsExtras& extras);
 
 // Seconds a Ghostscript run may take: KRV_GS_TIME_LIMIT of the environment
 // when it is a positive whole number, else the installation's, else 600.

@@ -98,12 +98,13 @@ QByteArray Pdf_A_Epilogue(const QString& title, const QString& author)
     return entries.isEmpty() ? QByteArray() : "[" + entries + " /DOCINFO pdfmark\n";
 }
 
-int Pdf_A_Convert(const QString& input, PendingOutput& output, const QString& title, const QString& author)
+int Pdf_A_Convert(
+    const Services& services, const QString& input, PendingOutput& output, const QString& title, const QString& author)
 {
     const QString procedure = QStringLiteral("Pdf_A_Convert : ") + output.target();
     const QString profile = Pdf_A_Profile();
     if (profile.isEmpty()) {
-        Report_Failure(Err::FileNotFound,
+        Report_Failure(services, Err::FileNotFound,
             QStringLiteral("PDF/A に必要な sRGB プロファイルがありません（ghostscript を入れ直してください） : ")
                 + Pdf_A_Profile_Candidates().join(QStringLiteral(" , ")),
             procedure);
@@ -114,7 +115,8 @@ int Pdf_A_Convert(const QString& input, PendingOutput& output, const QString& ti
     const QString epilogue = work.filePath(QStringLiteral("docinfo.ps"));
     if (!work.isValid() || !writeWhole(prologue, Pdf_A_Prologue(profile))
         || !writeWhole(epilogue, Pdf_A_Epilogue(title, author))) {
-        Report_Failure(Err::PathFileAccess, QStringLiteral("作業ファイルを作れません : ") + work.path(), procedure);
+        Report_Failure(
+            services, Err::PathFileAccess, QStringLiteral("作業ファイルを作れません : ") + work.path(), procedure);
         return Err::PathFileAccess;
     }
     // Policy 1: what PDF/A does not allow is left out, and the file stays PDF/A.
@@ -122,7 +124,7 @@ int Pdf_A_Convert(const QString& input, PendingOutput& output, const QString& ti
                                 QStringLiteral("-sColorConversionStrategy=RGB"),
                                 QStringLiteral("--permit-file-read=") + profile },
         { prologue }, { epilogue }, identifiedAsPdfA };
-    return Gs_Run(input, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"), extras);
+    return Gs_Run(services, input, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"), extras);
 }
 
 bool Is_Pdf_A_File(const QString& path)

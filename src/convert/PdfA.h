@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class PendingOutput;
+struct Services;
 
 // Archival PDF (PDF/A-2b), written by Ghostscript's PDF/A mode: colours in
 // sRGB with the distribution's sRGB profile as output intent, every font
@@ -30,7 +31,8 @@ QByteArray Pdf_A_Epilogue(const QString& title, const QString& author);
 // failure as Gs_Run does; a result that Ghostscript wrote without the PDF/A
 // identification is such a failure. Without an sRGB profile nothing runs: it
 // is reported, and the answer is 53.
-int Pdf_A_Convert(const QString& input, PendingOutput& output, const QString& title, const QString& author);
+int Pdf_A_Convert(
+    const Services& services, const QString& input, PendingOutput& output, const QString& title, const QString& author);
 
 // Whether the file's metadata identifies it as PDF/A ("pdfaid:part").
 bool Is_Pdf_A_File(const QString& path);

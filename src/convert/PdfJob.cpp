@@ -66,8 +66,8 @@ QString Pdf_Title(const QString& path)
     return factsOf(path).title;
 }
 
-int Pdf_Job_Result(const QString& job, PendingOutput& output, const QString& title)
+int Pdf_Job_Result(const Services& services, const QString& job, PendingOutput& output, const QString& title)
 {
-    return Tool_Attempts(QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(),
+    return Tool_Attempts(services, QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(),
         [&] { return output.produce([&](const QString& path) { return writeResult(job, path, title); }); });
 }

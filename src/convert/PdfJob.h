@@ -4,6 +4,7 @@
 #include <QString>
 
 class PendingOutput;
+struct Services;
 
 // Print jobs that arrive as PDF (the output printer takes PDF as it comes):
 // told from PostScript by their first bytes, named from their document
@@ -28,4 +29,4 @@ QString Pdf_Title(const QString& path);
 // and `title` is not empty, rewritten by qpdf with that title and nothing
 // else changed. Answers 0, or an error number after reporting (a file qpdf
 // cannot read is such a failure); the output is not committed then.
-int Pdf_Job_Result(const QString& job, PendingOutput& output, const QString& title);
+int Pdf_Job_Result(const Services& services, const QString& job, PendingOutput& output, const QString& title);

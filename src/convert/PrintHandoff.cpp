@@ -2,7 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/MsgBox.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shell.h"
 #include "common/Wait.h"
 #include "convert/PrinterQueue.h"
@@ -33,12 +33,13 @@ bool isQueue(Printers& printers, const QString& name)
 
 } // namespace
 
-int Set_Printer(const QString& name)
+int Set_Printer(const Services& services, const QString& name)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers || !isQueue(*printers, name)) {
-        Msg_Box(QStringLiteral("Set_Printer :") + name + QStringLiteral(" = PrinterName　が存在しません。Err !"),
-            Ui::YesNo, kConfirm);
+        Msg_Box(services,
+            QStringLiteral("Set_Printer :") + name + QStringLiteral(" = PrinterName　が存在しません。Err !"), Ui::YesNo,
+            kConfirm);
         return -1;
     }
     // A default that could not be written will not come; nothing to wait for.
@@ -49,22 +50,22 @@ int Set_Printer(const QString& name)
     return 0;
 }
 
-int Shell_Print_File(const QString& document, QString& printer, int waitFlag)
+int Shell_Print_File(const Services& services, const QString& document, QString& printer, int waitFlag)
 {
-    const DefaultPrinterSwitch onPrinter(printer);
+    const DefaultPrinterSwitch onPrinter(services, printer);
     if (waitFlag == 1)
-        Wait_Queue_Empty(printer);
-    const int result = Print_Document(document, printer);
+        Wait_Queue_Empty(services, printer);
+    const int result = Print_Document(services, document, printer);
     if (result == Printers::Printed)
-        Wait_Queue_Job(printer);
+        Wait_Queue_Job(services, printer);
     if (waitFlag != 0)
-        Wait_Queue_Empty(printer);
+        Wait_Queue_Empty(services, printer);
     return isReported(result) ? result : 0;
 }
 
-int Print_Document(const QString& document, const QString& printer)
+int Print_Document(const Services& services, const QString& document, const QString& printer)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers)
         return Printers::NoPrintCommand;
     // A printer that does not exist leaves the print to the default printer,
@@ -72,9 +73,9 @@ int Print_Document(const QString& document, const QString& printer)
     const int result = printers->printDocument(document, isQueue(*printers, printer) ? printer : QString());
     const QString text = Shell_Result_Text(result);
     if (!text.isEmpty()) {
-        Msg_Notice(document + text, kNoticeSeconds, true);
+        Msg_Notice(services, document + text, kNoticeSeconds, true);
         if (result == Printers::NoPrintCommand)
-            Err_Log(document + text);
+            Err_Log(services, document + text);
     }
     return result;
 }

@@ -2,13 +2,15 @@
 
 #include <QString>
 
+struct Services;
+
 // Converting a document by printing it to the output printer, whose port
 // hands the print job back to this program.
 
 // Makes the printer (its queue name, exactly) the user's default and waits,
 // up to 61 seconds, until the printing system reports it so. Answers 0; an
 // unknown name is told to the user and answers -1.
-int Set_Printer(const QString& name);
+int Set_Printer(const Services& services, const QString& name);
 
 // Prints the document on the printer as the desktop's print command would,
 // the printer made the default for the time of the print (DefaultPrinterSwitch).
@@ -17,10 +19,10 @@ int Set_Printer(const QString& name);
 // flag for the queue to drain again. Answers 0, or 2, 3 or 31 when there is
 // no such file, no such folder or no print command for the type (each told
 // in a notice; 31 also in the error log).
-int Shell_Print_File(const QString& document, QString& printer, int waitFlag);
+int Shell_Print_File(const Services& services, const QString& document, QString& printer, int waitFlag);
 
 // Submits the document to the printer (the default printer when there is no
 // queue of that name) and tells the user about a missing file or folder or
 // a type without a print command, as Shell_Print_File does. Answers the
 // printing system's result (Printers::PrintResult).
-int Print_Document(const QString& document, const QString& printer);
+int Print_Document(const Services& services, const QString& document, const QString& printer);

@@ -1,6 +1,6 @@
 #include "convert/PrinterQueue.h"
 
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Wait.h"
 #include "platform/PrintJobIdentity.h"
 #include "platform/Printers.h"
@@ -12,10 +12,10 @@ namespace {
 constexpr int kQueuePolls = 601;
 constexpr int kQueuePollMs = 100;
 
-void waitForCount(QString& printer, const std::function<bool(int count)>& done)
+void waitForCount(const Services& services, QString& printer, const std::function<bool(int count)>& done)
 {
     for (int poll = 0; poll < kQueuePolls; ++poll) {
-        if (done(Printer_Job_Count(printer)))
+        if (done(Printer_Job_Count(services, printer)))
             return;
         Wait_Ms(kQueuePollMs);
     }
@@ -23,9 +23,9 @@ void waitForCount(QString& printer, const std::function<bool(int count)>& done)
 
 } // namespace
 
-int Printer_Job_Count(QString& name)
+int Printer_Job_Count(const Services& services, QString& name)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers)
         return 0;
     if (name.isEmpty())
@@ -33,14 +33,14 @@ int Printer_Job_Count(QString& name)
     return printers->activeJobs(name);
 }
 
-void Wait_Queue_Empty(QString& printer)
+void Wait_Queue_Empty(const Services& services, QString& printer)
 {
-    waitForCount(printer, [](int count) { return count == 0; });
+    waitForCount(services, printer, [](int count) { return count == 0; });
 }
 
-void Wait_Queue_Job(QString& printer)
+void Wait_Queue_Job(const Services& services, QString& printer)
 {
-    waitForCount(printer, [](int count) { return count > 0; });
+    waitForCount(services, printer, [](int count) { return count > 0; });
 }
 
 PrintJobOrigin Print_Job_Origin()
@@ -62,9 +62,9 @@ QByteArray Print_Job_Title()
     return QByteArray::fromStdString(Clean_Job_Title(qgetenv(kJobTitleVariable).toStdString()));
 }
 
-QList<int> Jobs_To_Come(const PrintJobOrigin& origin)
+QList<int> Jobs_To_Come(const Services& services, const PrintJobOrigin& origin)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers || origin.queue.isEmpty())
         return {};
     QList<int> ids = printers->ownActiveJobs(origin.queue);

@@ -4,19 +4,21 @@
 #include <QList>
 #include <QString>
 
+struct Services;
+
 // Jobs in the printer's queue not yet finished, the current one included;
 // 0 when the queue cannot be read. An empty name becomes (for the caller
 // too) the user's default printer.
-int Printer_Job_Count(QString& name);
+int Printer_Job_Count(const Services& services, QString& name);
 
 // The waits around a print. Each polls the queue count up to 601 times with
 // Wait_Ms(100) between the polls (a little over a minute) and then lets the
 // caller go on as if the wait had ended.
 
 // Until the printer's queue is empty.
-void Wait_Queue_Empty(QString& printer);
+void Wait_Queue_Empty(const Services& services, QString& printer);
 // Until the printer's queue holds a job.
-void Wait_Queue_Job(QString& printer);
+void Wait_Queue_Job(const Services& services, QString& printer);
 
 // The job of the output printer this process converts, as its backend names
 // it (queue and job id); no queue when the job did not come through it.
@@ -34,4 +36,4 @@ QByteArray Print_Job_Title();
 
 // Ids of this user's jobs in the origin's queue not yet finished, the
 // origin's own job left out, lowest first; none without a queue.
-QList<int> Jobs_To_Come(const PrintJobOrigin& origin);
+QList<int> Jobs_To_Come(const Services& services, const PrintJobOrigin& origin);

@@ -1,12 +1,13 @@
 #include "convert/PrinterSwitch.h"
 
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "convert/PrintHandoff.h"
 #include "platform/Printers.h"
 
-DefaultPrinterSwitch::DefaultPrinterSwitch(QString& printer)
+DefaultPrinterSwitch::DefaultPrinterSwitch(const Services& services, QString& printer)
+    : services_(services)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers)
         return;
     const QString current = printers->defaultPrinter();
@@ -16,7 +17,7 @@ DefaultPrinterSwitch::DefaultPrinterSwitch(QString& printer)
         return;
     previous_ = current;
     switched_ = true;
-    Set_Printer(printer);
+    Set_Printer(services, printer);
 }
 
 DefaultPrinterSwitch::~DefaultPrinterSwitch()
@@ -25,7 +26,7 @@ DefaultPrinterSwitch::~DefaultPrinterSwitch()
         return;
     // Without a default before, the user's choice is withdrawn again.
     if (previous_.isEmpty())
-        runtime().printers->setDefaultPrinter(previous_);
+        services_.printers->setDefaultPrinter(previous_);
     else
-        Set_Printer(previous_);
+        Set_Printer(services_, previous_);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct Services;
+
 // The printer as the user's default for the time of one print. An empty
 // printer name becomes (for the caller too) the default printer's name. A
 // printer other than the default is made the default (Set_Printer), and the
@@ -9,12 +11,13 @@
 // the print, failures included.
 class DefaultPrinterSwitch {
 public:
-    explicit DefaultPrinterSwitch(QString& printer);
+    DefaultPrinterSwitch(const Services& services, QString& printer);
     ~DefaultPrinterSwitch();
     DefaultPrinterSwitch(const DefaultPrinterSwitch&) = delete;
     DefaultPrinterSwitch& operator=(const DefaultPrinterSwitch&) = delete;
 
 private:
+    const Services& services_;
     bool switched_ = false;
     QString previous_; // the default before the switch, "" when there was none
 };

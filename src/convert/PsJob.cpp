@@ -10,7 +10,7 @@
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Pickers.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
 #include "convert/CaptureFile.h"
@@ -116,13 +116,14 @@ QString fullWidthForms(const QString& text)
 // file system with the widest ending it may be given (the stored job's, the
 // format, the three letters of a re-conversion), so that the stored job, the
 // result and its re-converted siblings share one base name.
-QString jobName(const QString& titleName, int fileDate, const QString& format, const QString& storedEnding)
+QString jobName(const Services& services, const QString& titleName, int fileDate, const QString& format,
+    const QString& storedEnding)
 {
     QString name = titleName;
     if (fileDate > 0)
         name = Date_Text(QStringLiteral("yyyy_mm_dd")) + u'-' + name;
     if (name.isEmpty())
-        name = runtime().exeBaseName;
+        name = services.exeBaseName;
     const qsizetype extensionBytes
         = std::max({ kReconvertExtensionBytes, format.toUtf8().size(), storedEnding.toUtf8().size() - 1 });
     const QString room(1 + extensionBytes, u'.');
@@ -170,8 +171,8 @@ using NameAfterWriting = std::function<void(const QString& written, QString& pat
 // `path` to the name used, or the number of a write failure after reporting
 // it; a job that could not be stored for a cause that can pass is then kept
 // as Ps_Job_Convert says, `kept` naming where.
-int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QString& target, QString& kept,
-    const NameAfterWriting& nameAfterWriting = {})
+int storeJob(const Services& services, QIODevice& input, const QByteArray& firstBlock, QString& path, QString& target,
+    QString& kept, const NameAfterWriting& nameAfterWriting = {})
 {
     const QString folder = QFileInfo(path).absolutePath();
     Dir_Make(folder);
@@ -198,33 +199,33 @@ int storeJob(QIODevice& input, const QByteArray& firstBlock, QString& path, QStr
         return 0;
     }
     // The job never took its name: the report names the folder.
-    ErrorReport(failure.number, Err_Description(failure.number) + QStringLiteral(" : ") + folder,
+    ErrorReport(services, failure.number, Err_Description(failure.number) + QStringLiteral(" : ") + folder,
         QStringLiteral("Ps_Job_Convert : ") + folder, false);
     if (Job_Can_Pass(failure.number) && !Print_Job_Queued())
-        kept = Keep_Print_Job(input, runtime().userFolder(), stored.path(), unwritten);
+        kept = Keep_Print_Job(services, input, services.userFolder(), stored.path(), unwritten);
     return failure.number;
 }
 
 // Stores a PostScript job; an empty path or target is named from its
 // "%%Title:" comment. Answers as storeJob.
-int storePsJob(QIODevice& input, const PsJobStart& start, const ConversionSettings& settings, QString& path,
-    QString& target, QString& kept)
+int storePsJob(const Services& services, QIODevice& input, const PsJobStart& start, const ConversionSettings& settings,
+    QString& path, QString& target, QString& kept)
 {
     const QString folder = Path_AddSep(settings.Output_Folder);
-    const QString name
-        = jobName(Title_To_Name(Ps_Title_Bytes(start.header())), settings.File_Date, settings.Format, kPsJobExtension);
+    const QString name = jobName(services, Title_To_Name(services, Ps_Title_Bytes(start.header())), settings.File_Date,
+        settings.Format, kPsJobExtension);
     if (path.isEmpty())
         path = folder + name + kPsJobExtension;
     if (target.isEmpty())
         target = folder + name + u'.' + settings.Format;
-    return storeJob(input, start.bytes, path, target, kept);
+    return storeJob(services, input, start.bytes, path, target, kept);
 }
 
 // Stores a PDF job under its own ending. A PDF holds its title in its
 // document information, at its end: it is named once stored, from that
 // title, else from `jobTitle`. Answers as storeJob.
-int storePdfJob(QIODevice& input, const QByteArray& firstBlock, const ConversionSettings& settings,
-    const QString& jobTitle, QString& path, QString& target, QString& kept)
+int storePdfJob(const Services& services, QIODevice& input, const QByteArray& firstBlock,
+    const ConversionSettings& settings, const QString& jobTitle, QString& path, QString& target, QString& kept)
 {
     const QString folder = Path_AddSep(settings.Output_Folder);
     const QString ending = QString::fromLatin1(kPdfJobSuffix);
@@ -232,20 +233,20 @@ int storePdfJob(QIODevice& input, const QByteArray& firstBlock, const Conversion
     path = pathAskedFor ? pdfJobPath(path) : folder + ending;
     const auto nameAfterWriting = [&](const QString& written, QString& named, QString& result) {
         const QString ownTitle = Pdf_Title(written);
-        const QString name = jobName(
-            Title_File_Name(ownTitle.isEmpty() ? jobTitle : ownTitle, -1), settings.File_Date, settings.Format, ending);
+        const QString name = jobName(services, Title_File_Name(ownTitle.isEmpty() ? jobTitle : ownTitle, -1),
+            settings.File_Date, settings.Format, ending);
         if (!pathAskedFor)
             named = folder + name + ending;
         if (result.isEmpty())
             result = folder + name + u'.' + settings.Format;
     };
-    return storeJob(input, firstBlock, path, target, kept, nameAfterWriting);
+    return storeJob(services, input, firstBlock, path, target, kept, nameAfterWriting);
 }
 
 // A PostScript result is a whole copy of the stored job.
-int copyStoredJob(const QString& psPath, PendingOutput& result)
+int copyStoredJob(const Services& services, const QString& psPath, PendingOutput& result)
 {
-    Steps steps(QStringLiteral("Ps_Job_Convert : ") + psPath + QStringLiteral(" -> ") + result.target());
+    Steps steps(services, QStringLiteral("Ps_Job_Convert : ") + psPath + QStringLiteral(" -> ") + result.target());
     steps.runDescribed([&] {
         return result.produce([&](const QString& path) {
             QFile stored(psPath);
@@ -266,7 +267,7 @@ int copyStoredJob(const QString& psPath, PendingOutput& result)
 // stored job is never the target. A name chosen without an extension gets
 // the proposed one; the format stays the settings' whatever the extension.
 // Answers whether the file of the target may be replaced.
-bool askTargetName(QString& target, const QString& storedJob)
+bool askTargetName(const Services& services, QString& target, const QString& storedJob)
 {
     for (;;) {
         const PathParts proposed = Path_Split(target);
@@ -274,14 +275,14 @@ bool askTargetName(QString& target, const QString& storedJob)
         QString folder = proposed.drive + proposed.folder;
         QString fileName = proposed.baseName + u'.' + proposed.ext;
         int errorNumber = 0;
-        const QString chosen = Pick_File(filter, folder, fileName, errorNumber);
+        const QString chosen = Pick_File(services, filter, folder, fileName, errorNumber);
         if (!chosen.isEmpty())
             target = Path_Ext(chosen).isEmpty() ? chosen + u'.' + proposed.ext : chosen;
-        if (Refused_As_Own_Target(storedJob, target))
+        if (Refused_As_Own_Target(services, storedJob, target))
             continue;
         if (!QFileInfo::exists(target))
             return false;
-        if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo,
+        if (Msg_Box(services, QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo,
                 QStringLiteral("確認"))
             == Ui::Yes)
             return true;
@@ -289,64 +290,66 @@ bool askTargetName(QString& target, const QString& storedJob)
 }
 
 // Whether anyone can answer the file dialog.
-bool canAsk()
+bool canAsk(const Services& services)
 {
-    const Ui* ui = runtime().ui;
+    const Ui* ui = services.ui;
     return ui && ui->canAsk();
 }
 
 // Where the user names the result, the dialog asks; where nobody can answer
 // it, the automatic name stays (the result then says so, naming the file it
 // became). Answers how the result is committed.
-PendingOutput::Commit nameTarget(QString& target, const QString& storedJob, PendingOutput::Commit automatic)
+PendingOutput::Commit nameTarget(
+    const Services& services, QString& target, const QString& storedJob, PendingOutput::Commit automatic)
 {
-    if (!canAsk())
+    if (!canAsk(services))
         return automatic;
-    return askTargetName(target, storedJob) ? PendingOutput::Commit::Replace : PendingOutput::Commit::AsNew;
+    return askTargetName(services, target, storedJob) ? PendingOutput::Commit::Replace : PendingOutput::Commit::AsNew;
 }
 
 // The document goes to the output printer; its job comes back to a new
 // process, which the print-capture file tells what to write. Printed here,
 // the job has been taken once the queue has drained; opened for the user,
 // the capture file waits for the user's print.
-void handToPrinter(
-    const QString& document, const QString& baseName, const ConversionSettings& settings, QString printer)
+void handToPrinter(const Services& services, const QString& document, const QString& baseName,
+    const ConversionSettings& settings, QString printer)
 {
     const QString captureFile = Capture_File_Path(settings.Output_Folder);
     // The job's process replaces the target it is given: the name made here
     // is one that is free now.
-    Capture_File_Write(captureFile,
+    Capture_File_Write(services, captureFile,
         First_Free_Name(Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format), document));
     if (settings.Auto_Conv != 1) {
-        Shell_file(document, 0);
+        Shell_file(services, document, 0);
         return;
     }
-    Shell_Print_File(document, printer, 1);
-    Capture_File_Remove(captureFile);
+    Shell_Print_File(services, document, printer, 1);
+    Capture_File_Remove(services, captureFile);
 }
 
 // Standard input delivered nothing: the document named by the argument text
 // is the job. A PostScript file is converted beside itself, other documents
 // are handed to the output printer.
-QString documentJob(const QString& argumentText, QString& Job_Target, const ConversionSettings& settings,
-    QString& Job_Ps_Path, PsJobEnd& end)
+QString documentJob(const Services& services, const QString& argumentText, QString& Job_Target,
+    const ConversionSettings& settings, QString& Job_Ps_Path, PsJobEnd& end)
 {
     const QFileInfo document(argumentText);
     if (argumentText.isEmpty()) {
-        Msg_Notice(QStringLiteral("変換するジョブがありません"), kNoJobNoticeSeconds);
+        Msg_Notice(services, QStringLiteral("変換するジョブがありません"), kNoJobNoticeSeconds);
         return {};
     }
     if (!document.isFile()) {
-        Msg_Box(QStringLiteral("ファイルが見つかりません : ") + argumentText, Ui::OkOnly, QStringLiteral("確認"));
+        Msg_Box(
+            services, QStringLiteral("ファイルが見つかりません : ") + argumentText, Ui::OkOnly, QStringLiteral("確認"));
         return {};
     }
     const PathParts parts = Path_Split(document.absoluteFilePath());
     Job_Ps_Path = document.absoluteFilePath();
     Job_Target = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + settings.Format));
 
-    const int answer = Document_Convert(
-        Job_Ps_Path, Job_Target, PendingOutput::Commit::AsNew, settings, [&](InputKind, const QString& printer) {
-            handToPrinter(Job_Ps_Path, parts.baseName, settings, printer);
+    const int answer = Document_Convert(services, Job_Ps_Path, Job_Target, PendingOutput::Commit::AsNew, settings,
+        [&](InputKind, const QString& printer) {
+            handToPrinter(services, Job_Ps_Path, parts.baseName, settings, printer);
             end.handedOff = true;
             return kNothingConverted;
         });
@@ -376,71 +379,75 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end)
     }
 }
 
-QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
+QString Ps_Job_Convert(const Services& services, QIODevice& input, const QString& argumentText, QString& Job_Target,
     const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag, PsJobEnd* end)
 {
     PsJobEnd ignored;
     PsJobEnd& ending = end ? *end : ignored;
     const PsJobStart start = Ps_Job_Start(input);
     if (start.bytes.isEmpty())
-        return documentJob(argumentText, Job_Target, settings, Job_Ps_Path, ending);
+        return documentJob(services, argumentText, Job_Target, settings, Job_Ps_Path, ending);
 
     // A result named after the title never replaces a file; a target that was
     // asked for is replaced, by a complete result only.
     PendingOutput::Commit mode = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
     const bool pdf = Is_Pdf_Job(start.bytes);
     const QString jobTitle = pdf ? Title_Decode(Print_Job_Title()) : QString();
-    const int stored = pdf ? storePdfJob(input, start.bytes, settings, jobTitle, Job_Ps_Path, Job_Target, ending.kept)
-                           : storePsJob(input, start, settings, Job_Ps_Path, Job_Target, ending.kept);
+    const int stored = pdf
+        ? storePdfJob(services, input, start.bytes, settings, jobTitle, Job_Ps_Path, Job_Target, ending.kept)
+        : storePsJob(services, input, start, settings, Job_Ps_Path, Job_Target, ending.kept);
     if (stored != 0) {
         ending.failure = stored;
         return {};
     }
-    const bool manualUnasked = settings.Name_Mode == QStringLiteral("手動") && !canAsk();
+    const bool manualUnasked = settings.Name_Mode == QStringLiteral("手動") && !canAsk(services);
     if (settings.Name_Mode == QStringLiteral("手動"))
-        mode = nameTarget(Job_Target, Job_Ps_Path, mode);
+        mode = nameTarget(services, Job_Target, Job_Ps_Path, mode);
     Dir_Make(QFileInfo(Job_Target).absolutePath());
     PendingOutput result(Job_Target, mode);
     int answer = 0;
     if (settings.Format == QStringLiteral("PS"))
-        answer = copyStoredJob(Job_Ps_Path, result);
+        answer = copyStoredJob(services, Job_Ps_Path, result);
     else if (pdf && settings.Format == QStringLiteral("PDF") && !Pdf_A_Chosen(settings))
-        answer = Pdf_Job_Result(Job_Ps_Path, result, jobTitle);
+        answer = Pdf_Job_Result(services, Job_Ps_Path, result, jobTitle);
     else
-        answer = Ps_File_Convert(Job_Ps_Path, result, settings);
+        answer = Ps_File_Convert(services, Job_Ps_Path, result, settings);
     // A failed job keeps its PostScript for another try.
     if (answer != 0) {
         Stored_Job_Failed(answer, Job_Ps_Path, ending);
         return {};
     }
     Job_Target = result.committedPath();
-    Text_Layer_Result(Job_Target, settings);
+    Text_Layer_Result(services, Job_Target, settings);
     if (manualUnasked)
-        Msg_Notice(QStringLiteral("画面がないため保存先を選べません。自動の名前で保存しました : ") + Job_Target, 0);
+        Msg_Notice(
+            services, QStringLiteral("画面がないため保存先を選べません。自動の名前で保存しました : ") + Job_Target, 0);
     if (keepFlag == 1)
-        File_del(Job_Ps_Path);
+        File_del(services, Job_Ps_Path);
     return Path_FileName(Job_Target);
 }
 
-int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings)
+int Ps_File_Convert(
+    const Services& services, const QString& psPath, const QString& target, const ConversionSettings& settings)
 {
     Dir_Make(QFileInfo(target).absolutePath());
     PendingOutput output(target);
-    return Ps_File_Convert(psPath, output, settings);
+    return Ps_File_Convert(services, psPath, output, settings);
 }
 
-int Ps_File_Convert(const QString& psPath, PendingOutput& output, const ConversionSettings& settings)
+int Ps_File_Convert(
+    const Services& services, const QString& psPath, PendingOutput& output, const ConversionSettings& settings)
 {
     // A PDF job's own bytes cannot be taken to conform: it is written anew too.
     if (Pdf_A_Chosen(settings))
-        return Pdf_A_Convert(psPath, output, QFileInfo(output.target()).completeBaseName(),
-            runtime().session ? runtime().session->loginName() : QString());
+        return Pdf_A_Convert(services, psPath, output, QFileInfo(output.target()).completeBaseName(),
+            services.session ? services.session->loginName() : QString());
     if (settings.Format == QStringLiteral("PDF") && Is_Pdf_File(psPath))
-        return Pdf_Job_Result(psPath, output, {});
+        return Pdf_Job_Result(services, psPath, output, {});
     if (settings.Format == QStringLiteral("PDF"))
-        return Gs_Run(psPath, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"));
-    return Gs_Convert(psPath, output, settings.Format, settings.Compression, settings.Resolution, settings.Color,
-        QStringLiteral("a4"));
+        return Gs_Run(services, psPath, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"));
+    return Gs_Convert(services, psPath, output, settings.Format, settings.Compression, settings.Resolution,
+        settings.Color, QStringLiteral("a4"));
 }
 
 QByteArray Ps_Title_Bytes(const QByteArray& header)
@@ -458,25 +465,25 @@ QByteArray Ps_Title_Bytes(const QByteArray& header)
     return trimBlanks(title);
 }
 
-QString Title_To_Name(const QByteArray& title)
+QString Title_To_Name(const Services& services, const QByteArray& title)
 {
     QByteArray text = title;
     text.replace("\r", "").replace("\n", "");
     if (text.startsWith('<') && text.endsWith('>') && text.size() >= 2) {
         text = text.mid(1, text.size() - 2);
         if (text.contains('\\'))
-            text = StrConv_FromOct(text);
+            text = StrConv_FromOct(services, text);
         text = StrConv_FromHex(text);
     }
     if (text.startsWith('(') && text.endsWith(')') && text.size() >= 2) {
         text = text.mid(1, text.size() - 2);
         if (text.contains('\\'))
-            text = StrConv_FromOct(text);
+            text = StrConv_FromOct(services, text);
     }
     return Title_File_Name(Title_Decode(text), -1);
 }
 
-QByteArray StrConv_FromOct(const QByteArray& text)
+QByteArray StrConv_FromOct(const Services& services, const QByteArray& text)
 {
     // Two blanks behind the text let every escape look three bytes ahead.
     // The decoded bytes are written over the front of the same array; the
@@ -527,7 +534,7 @@ QByteArray StrConv_FromOct(const QByteArray& text)
 
     const QByteArray decoded = bytes.left(written);
     if (failure != 0) {
-        ErrorReport(failure, Err_Description(failure),
+        ErrorReport(services, failure, Err_Description(failure),
             QStringLiteral("StrConv_FromOct$ ") + QStringLiteral(" - ") + QString::number(i) + u'-' + QString::number(n)
                 + u'-' + Title_Decode(decoded));
         return decoded;
@@ -610,11 +617,12 @@ Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, cons
     return { failure, failure != 0 ? Err_Description(failure) : QString() };
 }
 
-QString Keep_Print_Job(QIODevice& input, const QString& folder, const QString& begun, const QByteArray& unwritten)
+QString Keep_Print_Job(const Services& services, QIODevice& input, const QString& folder, const QString& begun,
+    const QByteArray& unwritten)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
-    const QString base = Path_AddSep(folder) + runtime().exeBaseName + u'-'
+    const QString base = Path_AddSep(folder) + services.exeBaseName + u'-'
         + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
         + QString::number(QCoreApplication::applicationPid());
     PendingOutput kept(base + kPsJobExtension, PendingOutput::Commit::AsNew);

@@ -8,6 +8,7 @@
 #include <QString>
 
 class PendingOutput;
+struct Services;
 
 // Conversion of one print job: the PostScript or PDF arriving on standard
 // input is stored in the output folder, named after its title, and converted
@@ -71,7 +72,7 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end);
 // that can pass is kept (Stored_Job_Failed); one that could not be stored is
 // kept by its print queue, else in the user folder (Keep_Print_Job): what
 // was read of it and the rest of `input`.
-QString Ps_Job_Convert(QIODevice& input, const QString& argumentText, QString& Job_Target,
+QString Ps_Job_Convert(const Services& services, QIODevice& input, const QString& argumentText, QString& Job_Target,
     const ConversionSettings& settings, QString& Job_Ps_Path, int keepFlag = 0, PsJobEnd* end = nullptr);
 
 // Writes `firstBlock` and then the rest of `input` into `path`, in large
@@ -87,8 +88,8 @@ Steps::Failure Ps_Job_Write(
 // ".job.pdf"), never replacing a file: the file `begun` (what was stored of
 // the job so far, "" for none), then `unwritten`, then the rest of `input`.
 // Answers its path, "" when there was no job or it could not be kept.
-QString Keep_Print_Job(
-    QIODevice& input, const QString& folder, const QString& begun = {}, const QByteArray& unwritten = {});
+QString Keep_Print_Job(const Services& services, QIODevice& input, const QString& folder, const QString& begun = {},
+    const QByteArray& unwritten = {});
 
 // Converts a PostScript file (or a stored PDF job) into `target` (its folder
 // created when missing): archival PDF when the settings choose it
@@ -96,9 +97,11 @@ QString Keep_Print_Job(
 // "PDF" (exactly) through pdfwrite, a PDF job then being its own result
 // (Pdf_Job_Result), any other through the device the settings' words choose. Answers 0 or the converter's error
 // number.
-int Ps_File_Convert(const QString& psPath, const QString& target, const ConversionSettings& settings);
+int Ps_File_Convert(
+    const Services& services, const QString& psPath, const QString& target, const ConversionSettings& settings);
 // The same into a pending output, committed as it says.
-int Ps_File_Convert(const QString& psPath, PendingOutput& output, const ConversionSettings& settings);
+int Ps_File_Convert(
+    const Services& services, const QString& psPath, PendingOutput& output, const ConversionSettings& settings);
 
 // The bytes of the "%%Title:" comment (found in any letter case) up to the
 // line end, without the line end and surrounding blanks; "" when there is none.
@@ -107,14 +110,14 @@ QByteArray Ps_Title_Bytes(const QByteArray& header);
 // A file name from a title's bytes: a hexadecimal string <...> or a literal
 // string (...) is decoded, the bytes are read as text (Title_Decode) and
 // cleaned by Title_File_Name with the case mode -1.
-QString Title_To_Name(const QByteArray& title);
+QString Title_To_Name(const Services& services, const QByteArray& title);
 // The octal escapes of a literal string's bytes: \ddd with a value of 16 or
 // more becomes that byte, smaller values keep their three digits, \\ \( \)
 // their second character; other escapes lose the backslash. Blanks at both
 // ends and NULs are removed. A bad group (an 8 or 9 after the value reached
 // 16, or above 255) or a backslash at the end is reported, and the bytes
 // decoded until then are answered.
-QByteArray StrConv_FromOct(const QByteArray& text);
+QByteArray StrConv_FromOct(const Services& services, const QByteArray& text);
 // The bytes of upper-case hexadecimal digits; the text unchanged when it
 // holds other characters, a byte would be below 0x20, or a digit is missing.
 QByteArray StrConv_FromHex(const QByteArray& text);

@@ -21,16 +21,17 @@ QString Refusal_OwnTarget()
     return QStringLiteral("入力ファイルと同じファイルには出力できません");
 }
 
-void Show_Refusal(const QString& text)
+void Show_Refusal(const Services& services, const QString& text)
 {
-    Msg_Box(text, Ui::YesNo, QStringLiteral("確認"));
+    Msg_Box(services, text, Ui::YesNo, QStringLiteral("確認"));
 }
 
-bool Refused_As_Own_Target(const QString& input, const QString& target)
+bool Refused_As_Own_Target(const Services& services, const QString& input, const QString& target)
 {
     if (!Same_File(input, target))
         return false;
-    Show_Refusal(Refusal_OwnTarget());
-    Err_Log(Err_Message(Err::BadFileName, Refusal_OwnTarget(), input + QStringLiteral(" -> ") + target));
+    Show_Refusal(services, Refusal_OwnTarget());
+    Err_Log(services,
+        Err_Message(services, Err::BadFileName, Refusal_OwnTarget(), input + QStringLiteral(" -> ") + target));
     return true;
 }

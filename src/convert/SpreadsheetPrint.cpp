@@ -5,16 +5,16 @@
 #include "convert/PrinterSwitch.h"
 #include "platform/Printers.h"
 
-int Shell_Print_XLS(const QString& workbook, QString& printer, int waitFlag)
+int Shell_Print_XLS(const Services& services, const QString& workbook, QString& printer, int waitFlag)
 {
-    const DefaultPrinterSwitch onPrinter(printer);
+    const DefaultPrinterSwitch onPrinter(services, printer);
     if (waitFlag == 1)
-        Wait_Queue_Empty(printer);
-    const int result = Print_Document(workbook, printer);
+        Wait_Queue_Empty(services, printer);
+    const int result = Print_Document(services, workbook, printer);
     if (result != Printers::Printed)
         return result;
-    Wait_Queue_Job(printer);
+    Wait_Queue_Job(services, printer);
     if (waitFlag == 1)
-        Wait_Queue_Empty(printer);
+        Wait_Queue_Empty(services, printer);
     return 0;
 }

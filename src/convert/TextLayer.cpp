@@ -4,7 +4,7 @@
 #include "common/ErrorReport.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "convert/Ghostscript.h"
 #include "convert/ResultCheck.h"
 #include "convert/ocr/OcrModule.h"
@@ -55,79 +55,83 @@ OcrEntries ocrEntries()
     return entries;
 }
 
-int fail(int number, const QString& text, const QString& pdf, const QString& details = {})
+int fail(const Services& services, int number, const QString& text, const QString& pdf, const QString& details = {})
 {
-    Report_Failure(number, details.isEmpty() ? text : text + QStringLiteral(" : ") + details, kProcedure + pdf);
+    Report_Failure(
+        services, number, details.isEmpty() ? text : text + QStringLiteral(" : ") + details, kProcedure + pdf);
     return number;
 }
 
 // The progress window, from the first page read on; closed with this object.
 class PageProgress {
 public:
-    explicit PageProgress(int pages)
-        : pages_(pages)
+    PageProgress(const Services& services, int pages)
+        : services_(services)
+        , pages_(pages)
     {
     }
     ~PageProgress()
     {
         if (shown_)
-            runtime().ui->endProgress();
+            services_.ui->endProgress();
     }
     PageProgress(const PageProgress&) = delete;
     PageProgress& operator=(const PageProgress&) = delete;
 
     void show(int page)
     {
-        Ui* ui = runtime().ui;
+        Ui* ui = services_.ui;
         if (!ui)
             return;
-        ui->progress(QStringLiteral("文字認識中… %1 / %2 ページ").arg(page).arg(pages_), runtime().title);
+        ui->progress(QStringLiteral("文字認識中… %1 / %2 ページ").arg(page).arg(pages_), services_.title);
         shown_ = true;
     }
-    bool cancelled() const { return shown_ && runtime().ui->progressCancelled(); }
+    bool cancelled() const { return shown_ && services_.ui->progressCancelled(); }
 
 private:
+    const Services& services_;
     int pages_;
     bool shown_ = false;
 };
 
 // Reads the pages that show no text into their layers, then writes the
 // document into `output`.
-int layPages(const OcrEntries& ocr, void* job, const QString& pdf, PendingOutput& output, const QTemporaryDir& work)
+int layPages(const Services& services, const OcrEntries& ocr, void* job, const QString& pdf, PendingOutput& output,
+    const QTemporaryDir& work)
 {
     std::array<char, kMessageSize> message {};
     const int pages = ocr.pageCount(job);
     const int dpi = Text_Layer_Resolution();
     const QByteArray workFolder = QFile::encodeName(work.path());
-    PageProgress progress(pages);
+    PageProgress progress(services, pages);
     bool laid = false;
     for (int page = 0; page < pages; ++page) {
         if (ocr.pageHasText(job, page) == 1)
             continue;
         progress.show(page + 1);
         if (progress.cancelled())
-            return fail(Err::UserInterrupt, QStringLiteral("文字認識を取り消しました"), pdf);
+            return fail(services, Err::UserInterrupt, QStringLiteral("文字認識を取り消しました"), pdf);
         const QString image = work.filePath(QStringLiteral("page.png"));
         PendingOutput rendered(image);
         const GsExtras onePage { { QStringLiteral("-dFirstPage=%1").arg(page + 1),
                                      QStringLiteral("-dLastPage=%1").arg(page + 1) },
             {}, {}, {} };
         if (const int failed
-            = Gs_Run(pdf, rendered, QStringLiteral("a4"), QStringLiteral("pnggray -r%1").arg(dpi), onePage);
+            = Gs_Run(services, pdf, rendered, QStringLiteral("a4"), QStringLiteral("pnggray -r%1").arg(dpi), onePage);
             failed != 0)
             return failed;
         const int answer = ocr.page(job, page, QFile::encodeName(image).constData(), dpi, workFolder.constData(),
             message.data(), int(message.size()));
         QFile::remove(image);
         if (answer == OcrNoLanguages)
-            return fail(Err::FileNotFound,
+            return fail(services, Err::FileNotFound,
                 QStringLiteral("文字認識の言語データがありません（tesseract-ocr-jpn, tesseract-ocr-eng "
                                "を入れてください） : ")
                     + QString::fromUtf8(message.data()),
                 pdf);
         if (answer != OcrDone)
-            return fail(
-                Err::ToolFailed, QStringLiteral("文字認識に失敗しました"), pdf, QString::fromUtf8(message.data()));
+            return fail(services, Err::ToolFailed, QStringLiteral("文字認識に失敗しました"), pdf,
+                QString::fromUtf8(message.data()));
         laid = true;
     }
     if (!laid)
@@ -138,7 +142,8 @@ int layPages(const OcrEntries& ocr, void* job, const QString& pdf, PendingOutput
         return Result_Check(path, ResultKind::Pdf);
     });
     if (written.number != 0)
-        return fail(written.number, QStringLiteral("文字認識の結果を書けませんでした"), pdf, written.description);
+        return fail(
+            services, written.number, QStringLiteral("文字認識の結果を書けませんでした"), pdf, written.description);
     return 0;
 }
 
@@ -157,25 +162,25 @@ QString Text_Layer_Languages(const ConversionSettings& settings)
     return languages.isEmpty() ? ConversionSettings().Ocr_Languages : languages;
 }
 
-int Text_Layer_Result(const QString& pdf, const ConversionSettings& settings)
+int Text_Layer_Result(const Services& services, const QString& pdf, const ConversionSettings& settings)
 {
     if (settings.Ocr != 1 || pdf.isEmpty() || Path_Ext(pdf, 1) != QStringLiteral("PDF"))
         return 0;
     const OcrEntries ocr = ocrEntries();
     if (!ocr.failure.isEmpty())
-        return fail(Err::FileNotFound,
+        return fail(services, Err::FileNotFound,
             QStringLiteral("文字認識のモジュールを読み込めません（libtesseract を入れてください）"), pdf, ocr.failure);
     const QTemporaryDir work;
     if (!work.isValid())
-        return fail(Err::PathFileAccess, QStringLiteral("作業フォルダを作れません"), pdf, work.errorString());
+        return fail(services, Err::PathFileAccess, QStringLiteral("作業フォルダを作れません"), pdf, work.errorString());
     std::array<char, kMessageSize> message {};
     const std::unique_ptr<void, OcrEndFunction> job(
         ocr.begin(QFile::encodeName(pdf).constData(), Text_Layer_Languages(settings).toUtf8().constData(),
             message.data(), int(message.size())),
         ocr.end);
     if (!job)
-        return fail(
-            Err::ToolFailed, QStringLiteral("文字認識のため PDF を読めません"), pdf, QString::fromUtf8(message.data()));
+        return fail(services, Err::ToolFailed, QStringLiteral("文字認識のため PDF を読めません"), pdf,
+            QString::fromUtf8(message.data()));
     PendingOutput output(pdf);
-    return layPages(ocr, job.get(), pdf, output, work);
+    return layPages(services, ocr, job.get(), pdf, output, work);
 }

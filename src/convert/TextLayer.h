@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct Services;
+
 // Searchable text for pages that are only pictures (a fax, a scan): each
 // page of a PDF result that shows no text of its own is rendered by
 // Ghostscript, read by Tesseract (a module loaded only for this), and gets
@@ -25,4 +27,4 @@ QString Text_Layer_Languages(const ConversionSettings& settings);
 // (also when nothing was asked or every page shows text), else the number
 // of the failure after reporting it (53: the module or the languages are
 // not installed; 18: stopped by the user); the result then stays as it was.
-int Text_Layer_Result(const QString& pdf, const ConversionSettings& settings);
+int Text_Layer_Result(const Services& services, const QString& pdf, const ConversionSettings& settings);

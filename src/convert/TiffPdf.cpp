@@ -40,53 +40,55 @@ ToolOutcome joinInto(const QStringList& parts, PendingOutput& output)
 
 } // namespace
 
-int Tif_To_Pdf(const QString& tiff, const QString& pdf)
+int Tif_To_Pdf(const Services& services, const QString& tiff, const QString& pdf)
 {
     PendingOutput output(pdf);
-    return Tif_To_Pdf(tiff, output);
+    return Tif_To_Pdf(services, tiff, output);
 }
 
-int Tif_To_Pdf(const QString& tiff, PendingOutput& output)
+int Tif_To_Pdf(const Services& services, const QString& tiff, PendingOutput& output)
 {
-    const QString found = Search_path(QStringLiteral("tiff2pdf"));
+    const QString found = Search_path(services, QStringLiteral("tiff2pdf"));
     const QString program = found.isEmpty() ? QStringLiteral("tiff2pdf") : found;
     // Absolute paths keep a name starting with "-" from being read as a switch.
     const auto arguments = [&](const QString& output) {
         return QStringList { QStringLiteral("-o"), QFileInfo(output).absoluteFilePath(),
             QFileInfo(tiff).absoluteFilePath() };
     };
-    return Tool_Attempts(QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(output.target())), [&] {
-        return output.produce([&](const QString& path) {
-            const ProgramRun run = Run_Program(program, arguments(path));
-            const ToolOutcome outcome = Checked_Outcome(run, path, ResultKind::Pdf);
-            if (outcome.number == 0 && printsError(run.standardError))
-                return Tool_Failure(QString::fromLocal8Bit(run.standardError));
-            return outcome;
+    return Tool_Attempts(
+        services, QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(output.target())), [&] {
+            return output.produce([&](const QString& path) {
+                const ProgramRun run = Run_Program(services, program, arguments(path));
+                const ToolOutcome outcome = Checked_Outcome(run, path, ResultKind::Pdf);
+                if (outcome.number == 0 && printsError(run.standardError))
+                    return Tool_Failure(QString::fromLocal8Bit(run.standardError));
+                return outcome;
+            });
         });
-    });
 }
 
-QString Pdf_From_Image(const QString& tiff, const QString& outputFolder, PendingOutput::Commit mode, int* failure)
+QString Pdf_From_Image(const Services& services, const QString& tiff, const QString& outputFolder,
+    PendingOutput::Commit mode, int* failure)
 {
     PendingOutput pdf(Path_AddSep(outputFolder) + Fit_Name(Path_BaseName(tiff), QStringLiteral(".PDF")), mode);
-    const int answer = Tif_To_Pdf(tiff, pdf);
+    const int answer = Tif_To_Pdf(services, tiff, pdf);
     File_Kill(tiff);
     if (failure)
         *failure = answer;
     return answer == 0 ? pdf.committedPath() : QString();
 }
 
-int Pdf_Append(const QString& target, const QString& appended)
+int Pdf_Append(const Services& services, const QString& target, const QString& appended)
 {
     PendingOutput output(target);
-    return Tool_Attempts(QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended, [&] {
+    return Tool_Attempts(services, QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended, [&] {
         return joinInto({ target, appended }, output);
     });
 }
 
-int Pdf_Join(const QStringList& parts, PendingOutput& output)
+int Pdf_Join(const Services& services, const QStringList& parts, PendingOutput& output)
 {
-    return Tool_Attempts(
+    return Tool_Attempts(services,
         QStringLiteral("Pdf_Join : ") + output.target() + QStringLiteral(" <- ") + parts.join(QStringLiteral(", ")),
         [&] { return joinInto(parts, output); });
 }

@@ -77,9 +77,9 @@ ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
     return {};
 }
 
-int Tool_Attempts(const QString& procedure, const std::function<ToolOutcome()>& attempt)
+int Tool_Attempts(const Services& services, const QString& procedure, const std::function<ToolOutcome()>& attempt)
 {
-    Steps steps(procedure);
+    Steps steps(services, procedure);
     // A run the user stopped is not offered again: it is told and logged.
     ToolOutcome stopped;
     steps.handleItself([](int number) { return number == Err::UserInterrupt; });
@@ -88,6 +88,6 @@ int Tool_Attempts(const QString& procedure, const std::function<ToolOutcome()>& 
         return toldInASentence(stopped);
     });
     if (steps.error() == Err::UserInterrupt)
-        Report_Failure(Err::UserInterrupt, stopped.description, procedure);
+        Report_Failure(services, Err::UserInterrupt, stopped.description, procedure);
     return steps.error();
 }

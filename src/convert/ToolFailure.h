@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct Services;
+
 // Failures of the outside tools a conversion relies on (Ghostscript,
 // tiff2pdf, the qpdf library). A failure is reported with the tool's own
 // words, and whatever the tool left half-written is never taken for a result.
@@ -34,4 +36,4 @@ ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output);
 // An attempt the user stopped (Err::UserInterrupt) is told in the
 // confirmation box and logged, and not tried again. Answers 0 or the number
 // of the failure left with.
-int Tool_Attempts(const QString& procedure, const std::function<ToolOutcome()>& attempt);
+int Tool_Attempts(const Services& services, const QString& procedure, const std::function<ToolOutcome()>& attempt);

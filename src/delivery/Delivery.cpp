@@ -6,7 +6,7 @@
 #include "common/ExitCodes.h"
 #include "common/Paths.h"
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shell.h"
 #include "delivery/MailArg.h"
 #include "delivery/MailCompose.h"
@@ -31,12 +31,12 @@ const QString kMailProgram = QStringLiteral("M5090");
 
 // The mail program beside this one, else the first one Search_path finds;
 // the one beside this program is named when there is none at all.
-QString mailProgram()
+QString mailProgram(const Services& services)
 {
-    const QString beside = Path_AddSep(runtime().exeFolder) + kMailProgram;
+    const QString beside = Path_AddSep(services.exeFolder) + kMailProgram;
     if (QFileInfo(beside).isFile())
         return beside;
-    const QString found = Search_path(kMailProgram);
+    const QString found = Search_path(services, kMailProgram);
     return found.isEmpty() ? beside : found;
 }
 
@@ -68,18 +68,19 @@ QString detailsOf(const ProgramRun& run)
 
 } // namespace
 
-void Deliver_File(const ConversionSettings& settings, const QString& path, const QString& name)
+void Deliver_File(
+    const Services& services, const ConversionSettings& settings, const QString& path, const QString& name)
 {
     switch (settings.Bq_Main) {
     case 0: {
         const QString recipient = settings.Mail_To_Check == 1 ? settings.Mail_To : QString();
-        Mail_Program_Run(recipient, name, name, path, QStringLiteral("TRUE"), QString(), QString());
+        Mail_Program_Run(services, recipient, name, name, path, QStringLiteral("TRUE"), QString(), QString());
         break;
     }
     case 1: {
         const QString address = Bbs_Entry_Url(settings);
         if (!address.isEmpty())
-            Open_Browser(address);
+            Open_Browser(services, address);
         break;
     }
     default:
@@ -87,21 +88,22 @@ void Deliver_File(const ConversionSettings& settings, const QString& path, const
     }
 }
 
-void Mail_Program_Run(const QString& recipient, const QString& name, const QString& name2, const QString& path,
-    const QString& flag, const QString& reserved1, const QString& reserved2)
+void Mail_Program_Run(const Services& services, const QString& recipient, const QString& name, const QString& name2,
+    const QString& path, const QString& flag, const QString& reserved1, const QString& reserved2)
 {
     const QStringList arguments = { Mail_Arg({ path, recipient, name, name2, flag, reserved1, reserved2 }) };
-    const QString program = mailProgram();
+    const QString program = mailProgram(services);
     // The mail program ends once the composer has opened or failed (see
     // MailCompose.h), so waiting for it brings its failure to the user; the
     // window stays responsive meanwhile.
     RunConditions conditions;
     conditions.timeLimitSeconds = kMailProgramTimeLimitSeconds;
-    const ProgramRun run = Run_Program(program, arguments, conditions);
+    const ProgramRun run = Run_Program(services, program, arguments, conditions);
     if (run.succeeded())
         return;
-    Report_Failure({ run.started ? Err::ToolFailed : Err::FileNotFound,
-                       QStringLiteral("メールに渡せませんでした : ") + path + u'\n' + failureOf(run), detailsOf(run) },
+    Report_Failure(services,
+        { run.started ? Err::ToolFailed : Err::FileNotFound,
+            QStringLiteral("メールに渡せませんでした : ") + path + u'\n' + failureOf(run), detailsOf(run) },
         QStringLiteral("Mail_Program_Run : ") + Command_Text(program, arguments));
 }
 

@@ -10,12 +10,12 @@ const QString kComposer = QStringLiteral("xdg-email");
 
 // Runs xdg-email; one still running after the settle time has opened the
 // composer and is left running.
-MailComposeOutcome openComposer(const QStringList& arguments)
+MailComposeOutcome openComposer(const Services& services, const QStringList& arguments)
 {
     RunConditions conditions;
     conditions.timeLimitSeconds = kComposerSettleSeconds;
     conditions.leftRunningPastLimit = true;
-    const ProgramRun composer = Run_Program(kComposer, arguments, conditions);
+    const ProgramRun composer = Run_Program(services, kComposer, arguments, conditions);
     if (!composer.started)
         return { MailExitCode::ComposerFailed, kComposer + QStringLiteral(" cannot be started: ") + composer.failure };
     if (!composer.finished || composer.succeeded())
@@ -39,7 +39,7 @@ QStringList Mail_Compose_Arguments(const MailArgFields& fields)
     return arguments;
 }
 
-MailComposeOutcome Mail_Compose(const QString& argument)
+MailComposeOutcome Mail_Compose(const Services& services, const QString& argument)
 {
     const std::optional<MailArgFields> fields = Mail_Arg_Parse(argument);
     if (!fields)
@@ -47,10 +47,10 @@ MailComposeOutcome Mail_Compose(const QString& argument)
             QStringLiteral("the argument is not FILE/RECIPIENT/NAME/NAME/FLAG//: ") + argument };
     if (!QFileInfo(fields->file).isFile())
         return { MailExitCode::NoFile, fields->file + QStringLiteral(": no such file") };
-    return openComposer(Mail_Compose_Arguments(*fields));
+    return openComposer(services, Mail_Compose_Arguments(*fields));
 }
 
-MailComposeOutcome Mail_Compose_Empty()
+MailComposeOutcome Mail_Compose_Empty(const Services& services)
 {
-    return openComposer({});
+    return openComposer(services, {});
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+struct Services;
+
 // What M5090 does with its argument: opens the user's mail composer
 // (xdg-email) with the file attached, the file name as subject and the
 // recipient filled in.
@@ -28,6 +30,6 @@ struct MailComposeOutcome {
 // mail programs until the mail is written (Thunderbird when it was not running
 // yet, any mail program of a desktop it does not know): one still running
 // after kComposerSettleSeconds has opened, and is left running on its own.
-MailComposeOutcome Mail_Compose(const QString& argument);
+MailComposeOutcome Mail_Compose(const Services& services, const QString& argument);
 // Opens the composer with nothing filled in: the user's mail program.
-MailComposeOutcome Mail_Compose_Empty();
+MailComposeOutcome Mail_Compose_Empty(const Services& services);

@@ -1,7 +1,7 @@
 #include "info/EditorFile.h"
 
 #include "common/MsgBox.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 #include "platform/Ui.h"
 
@@ -65,7 +65,7 @@ QString named(const QString& character)
 }
 
 // Names the characters that would be lost and asks whether to save anyway.
-bool replacingAgreed(const QStringList& lost)
+bool replacingAgreed(const Services& services, const QStringList& lost)
 {
     QStringList lines;
     for (const QString& character : lost.mid(0, kNamedCharacters))
@@ -74,46 +74,46 @@ bool replacingAgreed(const QStringList& lost)
         lines << QStringLiteral("ほか %1 文字").arg(lost.size() - kNamedCharacters);
     const QString question = QStringLiteral("次の文字はこのファイルの文字コード (シフトJIS) で保存できません:\n")
         + lines.join(kLf) + QStringLiteral("\n\n保存すると、これらの文字は「?」になります。保存しますか？");
-    return Msg_Box(question, Ui::YesNo, QStringLiteral("確認")) == Ui::Yes;
+    return Msg_Box(services, question, Ui::YesNo, QStringLiteral("確認")) == Ui::Yes;
 }
 
 } // namespace
 
-EditorSave Editor_Save(const QString& text, const QString& file)
+EditorSave Editor_Save(const Services& services, const QString& text, const QString& file)
 {
     const FileForm form = formOf(file);
     const QString lines = fileLines(text, form.lineEnd);
     if (form.utf8)
-        return FileSave_Utf8(lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
+        return FileSave_Utf8(services, lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
     const QStringList lost = Cp932::unencodable(lines);
-    if (!lost.isEmpty() && !replacingAgreed(lost))
+    if (!lost.isEmpty() && !replacingAgreed(services, lost))
         return EditorSave::Declined;
-    return FileSave_BUF(lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
+    return FileSave_BUF(services, lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
 }
 
-QString Editor_Opening_Text(const QString& text, const QString& file)
+QString Editor_Opening_Text(const Services& services, const QString& text, const QString& file)
 {
     if (file.isEmpty())
         return text;
     if (text.isEmpty()) {
         QString loaded;
-        FileLoad_Text(file, loaded);
+        FileLoad_Text(services, file, loaded);
         return shownLines(loaded);
     }
     if (!QFile::exists(file))
-        Editor_Save(text, file);
+        Editor_Save(services, text, file);
     return text;
 }
 
-bool Editor_Delete(const QString& file)
+bool Editor_Delete(const Services& services, const QString& file)
 {
     if (!QFile::exists(file)
-        || Msg_Box(QStringLiteral("削除します"), Ui::YesNo | Ui::DefaultNo, QStringLiteral("確認")) == Ui::No)
+        || Msg_Box(services, QStringLiteral("削除します"), Ui::YesNo | Ui::DefaultNo, QStringLiteral("確認")) == Ui::No)
         return false;
     return QFile::remove(file);
 }
 
-QString Editor_Placement_File()
+QString Editor_Placement_File(const Services& services)
 {
-    return runtime().exeBaseName + QStringLiteral("_pop_txt.sav");
+    return services.exeBaseName + QStringLiteral("_pop_txt.sav");
 }

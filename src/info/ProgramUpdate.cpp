@@ -24,9 +24,9 @@ const QString kConfirm = QStringLiteral("確認");
 const QString kRefused = QStringLiteral("ですので、更新できません = ");
 const QString kProcedure = QStringLiteral("Pop_ver.Command2");
 
-bool agreed(const QString& question)
+bool agreed(const Services& services, const QString& question)
 {
-    return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
+    return Msg_Box(services, question, Ui::YesNo, kConfirm) == Ui::Yes;
 }
 
 // A refusal of the update, with what was wrong.
@@ -174,24 +174,25 @@ QString Update_Script_Text(const UpdatePaths& paths, const UpdateTarget& target)
             beside, name, start);
 }
 
-bool Program_Update(const UpdateTarget& target)
+bool Program_Update(const Services& services, const UpdateTarget& target)
 {
     if (!Program_Update_Possible(target.executable)) {
-        Msg_Box(kUpdateThroughPackages, Ui::OkOnly, kConfirm);
+        Msg_Box(services, kUpdateThroughPackages, Ui::OkOnly, kConfirm);
         return false;
     }
     const UpdatePaths paths = Update_Paths(target.executable, Download_Server(0));
     if (paths.address.isEmpty()) {
-        Msg_Box(refusal(QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS) ！"),
-                    QStringLiteral("0")),
+        Msg_Box(services,
+            refusal(
+                QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS) ！"), QStringLiteral("0")),
             Ui::YesNo, kConfirm);
         return false;
     }
     QDir().mkpath(paths.updateFolder);
     QDir().mkpath(paths.saveFolder);
-    if (!agreed(QStringLiteral("アプリケーションを更新ダウンロードします。\n") + paths.address))
+    if (!agreed(services, QStringLiteral("アプリケーションを更新ダウンロードします。\n") + paths.address))
         return false;
-    File_cpy_Newer(target.executable, paths.saveFolder);
+    File_cpy_Newer(services, target.executable, paths.saveFolder);
 
     ReleaseManifest manifest;
     QString refused = fetchManifest(paths, target, manifest);
@@ -199,34 +200,36 @@ bool Program_Update(const UpdateTarget& target)
         // An older or the same version is no update, however well it is signed.
         if (const QString notNewer = versionRefusal(manifest.version, target.version); !notNewer.isEmpty()) {
             discardDownload(paths);
-            Msg_Box(notNewer, Ui::OkOnly, kConfirm);
+            Msg_Box(services, notNewer, Ui::OkOnly, kConfirm);
             return false;
         }
         refused = fetchProgram(paths, manifest);
     }
     if (!refused.isEmpty()) {
         discardDownload(paths);
-        Msg_Box(refused, Ui::YesNo, kConfirm); // the answer is not used
+        Msg_Box(services, refused, Ui::YesNo, kConfirm); // the answer is not used
         return false;
     }
-    if (!agreed(QStringLiteral(
-            "更新しますか？\n今のバージョン　%1\n新バージョン　%2\n今のファイルサイズ　%3\n新ファイルサイズ　%4")
-                    .arg(target.version, manifest.version)
-                    .arg(sizeOf(target.executable))
-                    .arg(manifest.size)))
+    if (!agreed(services,
+            QStringLiteral(
+                "更新しますか？\n今のバージョン　%1\n新バージョン　%2\n今のファイルサイズ　%3\n新ファイルサイズ　%4")
+                .arg(target.version, manifest.version)
+                .arg(sizeOf(target.executable))
+                .arg(manifest.size)))
         return false;
 
     QFile::setPermissions(paths.downloaded, QFile::permissions(target.executable));
     if (!writeScript(paths.script, Update_Script_Text(paths, target))) {
-        Report_Failure(Err::PathFileAccess, paths.script + QStringLiteral(" : 作成できません"), kProcedure);
+        Report_Failure(services, Err::PathFileAccess, paths.script + QStringLiteral(" : 作成できません"), kProcedure);
         return false;
     }
-    if (!agreed(QStringLiteral("アプリケーションを更新、再起動します。")))
+    if (!agreed(services, QStringLiteral("アプリケーションを更新、再起動します。")))
         return false;
-    const ProgramRun run = Run_Program(QStringLiteral("/bin/sh"), { paths.script }, false);
+    const ProgramRun run = Run_Program(services, QStringLiteral("/bin/sh"), { paths.script }, false);
     if (!run.started) {
-        Report_Failure({ Err::FileNotFound, QStringLiteral("更新を始められませんでした。もう一度実行してください。"),
-                           paths.script + QStringLiteral(" : ") + run.failure },
+        Report_Failure(services,
+            { Err::FileNotFound, QStringLiteral("更新を始められませんでした。もう一度実行してください。"),
+                paths.script + QStringLiteral(" : ") + run.failure },
             kProcedure);
         return false;
     }

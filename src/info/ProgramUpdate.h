@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct Services;
+
 // The program update of the information window's "exe 更新": a release on
 // download server 0 is the new executable, <server>exe/update/<base name>,
 // its manifest (ReleaseManifest.h), the same address and ".manifest", and
@@ -58,4 +60,4 @@ QString Update_Script_Text(const UpdatePaths& paths, const UpdateTarget& target)
 // The button's action, asking the user at each step as the window does.
 // Answers true when the replacement script has started: the program is to
 // end now. Every refusal leaves the running executable untouched.
-bool Program_Update(const UpdateTarget& target);
+bool Program_Update(const Services& services, const UpdateTarget& target);

@@ -1,7 +1,7 @@
 #include "info/Terminal.h"
 
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 
 #include <QDir>
 #include <QStringList>
@@ -18,13 +18,13 @@ QStringList Terminal_Candidates()
     return names;
 }
 
-bool Open_Command_Prompt(int waitFlag, QString folder)
+bool Open_Command_Prompt(const Services& services, int waitFlag, QString folder)
 {
     if (folder.isEmpty())
-        folder = runtime().outputFolder();
+        folder = services.outputFolder();
     QString terminal;
     for (const QString& name : Terminal_Candidates()) {
-        terminal = Search_path(name);
+        terminal = Search_path(services, name);
         if (!terminal.isEmpty())
             break;
     }
@@ -34,7 +34,7 @@ bool Open_Command_Prompt(int waitFlag, QString folder)
     const QString remembered = QDir::currentPath();
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
-    const ProgramRun run = Run_Program(terminal, {}, waitFlag == 1);
+    const ProgramRun run = Run_Program(services, terminal, {}, waitFlag == 1);
     if (!folder.isEmpty())
         QDir::setCurrent(remembered);
     return run.started;

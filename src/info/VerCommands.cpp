@@ -3,7 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
 #include "common/MsgBox.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shell.h"
 #include "common/Versions.h"
 #include "common/WholeFile.h"
@@ -32,34 +32,34 @@ const QStringList kLicenceTexts = {
     QStringLiteral("/usr/share/common-licenses/GPL"),
 };
 
-bool agreed(const QString& question)
+bool agreed(const Services& services, const QString& question)
 {
-    return Msg_Box(question, Ui::YesNo, kConfirm) == Ui::Yes;
+    return Msg_Box(services, question, Ui::YesNo, kConfirm) == Ui::Yes;
 }
 
-QString loaded(const QString& path)
+QString loaded(const Services& services, const QString& path)
 {
     QString text;
-    FileLoad_Text(path, text);
+    FileLoad_Text(services, path, text);
     return text;
 }
 
 } // namespace
 
-QString Get_DeskTop_Icon()
+QString Get_DeskTop_Icon(const Services& services)
 {
-    return Desktop_Icon_Path();
+    return Desktop_Icon_Path(services);
 }
 
-QStringList Readme_Places()
+QStringList Readme_Places(const Services& services)
 {
-    return { QDir(runtime().programFolder).filePath(runtime().exeBaseName + QStringLiteral("_ReadMe.txt")),
+    return { QDir(services.programFolder).filePath(services.exeBaseName + QStringLiteral("_ReadMe.txt")),
         Build_Or_Installed(QStringLiteral(R3817_SOURCE_README), QStringLiteral(R3817_README)) };
 }
 
-QString Readme_Path()
+QString Readme_Path(const Services& services)
 {
-    for (const QString& path : Readme_Places()) {
+    for (const QString& path : Readme_Places(services)) {
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -75,14 +75,14 @@ QString Os_Licence_Path()
     return {};
 }
 
-QString Support_Page_Address(SupportPage page)
+QString Support_Page_Address(const Services& services, SupportPage page)
 {
     const QString base = Download_Server(0);
     if (base.isEmpty())
         return {};
     switch (page) {
     case SupportPage::Manual:
-        return base + QStringLiteral("exe/") + runtime().exeBaseName + QStringLiteral(".HTM");
+        return base + QStringLiteral("exe/") + services.exeBaseName + QStringLiteral(".HTM");
     case SupportPage::Help:
         return base + QStringLiteral("cgi-bin/w6631.cgi/menu");
     case SupportPage::Home:
@@ -91,28 +91,30 @@ QString Support_Page_Address(SupportPage page)
     return base;
 }
 
-VerCommands::VerCommands(RunningProgram program, OpenEditor openEditor)
-    : program_(std::move(program))
+VerCommands::VerCommands(const Services& services, RunningProgram program, OpenEditor openEditor)
+    : services_(services)
+    , program_(std::move(program))
     , openEditor_(std::move(openEditor))
 {
 }
 
 void VerCommands::startup()
 {
-    const QString script = Startup_Script_Path();
+    const QString script = Startup_Script_Path(services_);
     const QString startLine = Startup_Start_Line(program_.executable, program_.arguments);
     QString text;
     if (QFile::exists(script)) {
-        text = loaded(script);
+        text = loaded(services_, script);
         if (!program_.arguments.isEmpty())
             text += u'\n' + startLine;
-    } else if (agreed(QStringLiteral("ファイルを新規に作成します"))) {
+    } else if (agreed(services_, QStringLiteral("ファイルを新規に作成します"))) {
         text = QStringLiteral("#!/bin/sh\n") + startLine + u'\n';
-        const int failure = FileSave_Utf8(text, script);
+        const int failure = FileSave_Utf8(services_, text, script);
         if (failure == 0) {
             QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-            if (const int entryFailure = Startup_Entry_Write(script))
-                Report_Failure(entryFailure, Startup_Entry_Path() + QStringLiteral(" : 作成できません"),
+            if (const int entryFailure = Startup_Entry_Write(services_, script))
+                Report_Failure(services_, entryFailure,
+                    Startup_Entry_Path(services_) + QStringLiteral(" : 作成できません"),
                     QStringLiteral("Pop_ver.startup"));
         }
     }
@@ -122,7 +124,7 @@ void VerCommands::startup()
 void VerCommands::desktop()
 {
     QStringList arguments;
-    switch (Msg_Box(QStringLiteral("デスクトップにアイコンを作成します。ドキュメント付き/NO/キャンセル"),
+    switch (Msg_Box(services_, QStringLiteral("デスクトップにアイコンを作成します。ドキュメント付き/NO/キャンセル"),
         Ui::YesNoCancel, kConfirm)) {
     case Ui::Yes:
         arguments = program_.arguments;
@@ -132,72 +134,77 @@ void VerCommands::desktop()
     default:
         return;
     }
-    const QString icon = Get_DeskTop_Icon();
-    if (const int failure = Desktop_Icon_Create(icon, arguments))
-        Report_Failure(failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Pop_ver.DeskTop"));
+    const QString icon = Get_DeskTop_Icon(services_);
+    if (const int failure = Desktop_Icon_Create(services_, icon, arguments))
+        Report_Failure(
+            services_, failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Pop_ver.DeskTop"));
 }
 
 bool VerCommands::removeApplication()
 {
-    const QString script = Startup_Script_Path();
-    const QString entry = Startup_Entry_Path();
+    const QString script = Startup_Script_Path(services_);
+    const QString entry = Startup_Entry_Path(services_);
     if ((QFile::exists(script) || QFile::exists(entry))
-        && agreed(QFileInfo(script).fileName() + QStringLiteral("スタートアップファイルを削除します。"))) {
+        && agreed(services_, QFileInfo(script).fileName() + QStringLiteral("スタートアップファイルを削除します。"))) {
         QFile::remove(script);
         QFile::remove(entry);
     }
-    const QString icon = Get_DeskTop_Icon();
+    const QString icon = Get_DeskTop_Icon(services_);
     if (QFile::exists(icon)
-        && agreed(QFileInfo(icon).fileName() + QStringLiteral("デスクトップファイルを削除します。")))
+        && agreed(services_, QFileInfo(icon).fileName() + QStringLiteral("デスクトップファイルを削除します。")))
         QFile::remove(icon);
-    return Add_Remove_Programs(1);
+    return Add_Remove_Programs(services_, 1);
 }
 
 void VerCommands::readme()
 {
-    const QString readme = Readme_Path();
+    const QString readme = Readme_Path(services_);
     if (readme.isEmpty()) {
-        Report_Failure({ Err::FileNotFound,
-                           QStringLiteral("説明書 (Readme) が見つかりません。R3817 をインストールし直してください。"),
-                           Readme_Places().join(u'\n') },
+        Report_Failure(services_,
+            { Err::FileNotFound,
+                QStringLiteral("説明書 (Readme) が見つかりません。R3817 をインストールし直してください。"),
+                Readme_Places(services_).join(u'\n') },
             QStringLiteral("Pop_ver.Readme"));
         return;
     }
-    openEditor_({ loaded(readme), QString(), QStringLiteral("プログラム-メモ"), false });
+    openEditor_({ loaded(services_, readme), QString(), QStringLiteral("プログラム-メモ"), false });
 }
 
 void VerCommands::licence()
 {
     const QString path = Os_Licence_Path();
-    openEditor_({ path.isEmpty() ? QString() : loaded(path), QString(), QStringLiteral("OS使用許諾契約書"), true });
+    openEditor_(
+        { path.isEmpty() ? QString() : loaded(services_, path), QString(), QStringLiteral("OS使用許諾契約書"), true });
 }
 
 void VerCommands::errorLog()
 {
-    const QString log = Err_LogPath();
+    const QString log = Err_LogPath(services_);
     if (QFile::exists(log))
         openEditor_({ QString(), log, QStringLiteral("ERR LOG"), false });
 }
 
 void VerCommands::commandPrompt()
 {
-    if (!Open_Command_Prompt(0, QString()))
-        Msg_Notice(QStringLiteral("端末のプログラムが見つかりません"), 3);
+    if (!Open_Command_Prompt(services_, 0, QString()))
+        Msg_Notice(services_, QStringLiteral("端末のプログラムが見つかりません"), 3);
 }
 
 void VerCommands::supportPage(SupportPage page)
 {
-    const QString address = Support_Page_Address(page);
+    const QString address = Support_Page_Address(services_, page);
     if (address.isEmpty()) {
-        Msg_Box(QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS)"), Ui::OkOnly, kConfirm);
+        Msg_Box(services_, QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS)"), Ui::OkOnly,
+            kConfirm);
         return;
     }
-    if (Msg_Box(address, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
-        Open_Browser(address);
+    if (Msg_Box(services_, address, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
+        Open_Browser(services_, address);
 }
 
 bool VerCommands::update()
 {
-    return Program_Update({ program_.executable, program_.arguments, QCoreApplication::applicationPid(),
-        QByteArray(kReleasePublicKey), App_Version() });
+    return Program_Update(services_,
+        { program_.executable, program_.arguments, QCoreApplication::applicationPid(), QByteArray(kReleasePublicKey),
+            App_Version() });
 }

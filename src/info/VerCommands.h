@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct Services;
+
 // The commands of the information window ("ソフトウェア情報"), apart from
 // the window: the start-up and desktop launchers, the removal, the texts it
 // shows in the editor, the terminal, the support pages and the update.
@@ -26,24 +28,24 @@ struct RunningProgram {
 };
 
 // The desktop icon's path: the one the settings window's "DeskTop" writes.
-QString Get_DeskTop_Icon();
+QString Get_DeskTop_Icon(const Services& services);
 // The readme shown by "Readme ": <base name>_ReadMe.txt beside the program
 // when there is one, else the program's README (of the sources for a program
 // of the build tree, else the installed one); "" when none exists.
-QString Readme_Path();
+QString Readme_Path(const Services& services);
 // Where Readme_Path() looks, in order.
-QStringList Readme_Places();
+QStringList Readme_Places(const Services& services);
 // The distribution's licence text that stands for the system's licence:
 // Debian's base system copyright file, else the first that exists.
 QString Os_Licence_Path();
 
 enum class SupportPage { Home, Manual, Help };
 // The page's address on download server 0, "" without a server.
-QString Support_Page_Address(SupportPage page);
+QString Support_Page_Address(const Services& services, SupportPage page);
 
 class VerCommands {
 public:
-    VerCommands(RunningProgram program, OpenEditor openEditor);
+    VerCommands(const Services& services, RunningProgram program, OpenEditor openEditor);
 
     const RunningProgram& program() const { return program_; }
 
@@ -67,6 +69,7 @@ public:
     bool update();
 
 private:
+    const Services& services_;
     RunningProgram program_;
     OpenEditor openEditor_;
 };

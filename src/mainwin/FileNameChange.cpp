@@ -6,7 +6,7 @@
 #include "common/FileSystem.h"
 #include "common/MsgBox.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Strings.h"
 #include "mainwin/TrashFile.h"
 #include "platform/Ui.h"
@@ -145,9 +145,9 @@ int renameFile(const QString& from, const QString& to)
     return errno != 0 ? errno : EIO;
 }
 
-void reportRefusal(int number, const QString& text, const QString& from, const QString& to)
+void reportRefusal(const Services& services, int number, const QString& text, const QString& from, const QString& to)
 {
-    Report_Failure(Err_FromErrno(number), text + QStringLiteral("\n") + errnoText(number),
+    Report_Failure(services, Err_FromErrno(number), text + QStringLiteral("\n") + errnoText(number),
         QStringLiteral("File_Name_Change : ") + from + QStringLiteral(" -> ") + to);
 }
 
@@ -165,7 +165,8 @@ QString File_Name_Clean(QString& text, int caseMode)
     return parts.drive + folder + parts.baseName + u'.' + parts.ext;
 }
 
-QString File_Name_Change(const QString& currentName, const QString& outputFolder, const QString& nameFep)
+QString File_Name_Change(
+    const Services& services, const QString& currentName, const QString& outputFolder, const QString& nameFep)
 {
     if (currentName.isEmpty())
         return currentName;
@@ -175,7 +176,7 @@ QString File_Name_Change(const QString& currentName, const QString& outputFolder
 
     QString answer = currentName;
     for (;;) {
-        if (!runtime().ui->prompt(
+        if (!services.ui->prompt(
                 QString(), QStringLiteral("ファイル名の変更"), answer, nameFep == QStringLiteral("日本語"), false))
             return currentName;
         if (trimBlanks(answer).isEmpty())
@@ -188,22 +189,24 @@ QString File_Name_Change(const QString& currentName, const QString& outputFolder
         // A name differing only in letter case is the same file where the
         // file system ignores letter case.
         if (Existfile(to) == 1 && !Same_File(from, to)) {
-            if (Msg_Box(QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo, kConfirm)
+            if (Msg_Box(services, QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo,
+                    kConfirm)
                 != Ui::Yes)
                 continue;
-            if (!Trash_File(to)) {
-                Report_Failure(Err::PathFileAccess, QStringLiteral("ゴミ箱に移せないため上書きしません : ") + to,
+            if (!Trash_File(services, to)) {
+                Report_Failure(services, Err::PathFileAccess,
+                    QStringLiteral("ゴミ箱に移せないため上書きしません : ") + to,
                     QStringLiteral("File_Name_Change : ") + from + QStringLiteral(" -> ") + to);
                 return currentName;
             }
         }
         if (const int refusal = renameFile(from, to); refusal != 0) {
-            reportRefusal(refusal,
+            reportRefusal(services, refusal,
                 QStringLiteral("ファイル名を変更できません : ") + currentName + QStringLiteral(" → ") + name, from, to);
             return currentName;
         }
         if (cut)
-            runtime().ui->notice(
+            services.ui->notice(
                 QStringLiteral("ファイル名が長いため短くしました : ") + name, kConfirm, kNoticeSeconds, false);
         return name;
     }

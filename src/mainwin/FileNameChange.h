@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct Services;
+
 // Renaming the result file from the main window.
 
 // Turns a text into a name the file system accepts: line breaks and double
@@ -23,4 +25,5 @@ QString File_Name_Clean(QString& text, int caseMode);
 // nothing; a refused rename is shown and logged. Answers the name the file
 // has afterwards. `nameFep` "日本語" opens the prompt with the Japanese input
 // method on.
-QString File_Name_Change(const QString& currentName, const QString& outputFolder, const QString& nameFep);
+QString File_Name_Change(
+    const Services& services, const QString& currentName, const QString& outputFolder, const QString& nameFep);

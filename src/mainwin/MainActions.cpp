@@ -11,7 +11,7 @@
 #include "common/PendingOutput.h"
 #include "common/Pickers.h"
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shell.h"
 #include "common/Strings.h"
 #include "convert/DocumentRoad.h"
@@ -53,9 +53,9 @@ bool exists(const QString& path)
 }
 
 // Each question here replaces or deletes a file: No is the default.
-bool askedYes(const QString& question)
+bool askedYes(const Services& services, const QString& question)
 {
-    return Msg_Box(question, Ui::YesNo | Ui::DefaultNo, kConfirm) == Ui::Yes;
+    return Msg_Box(services, question, Ui::YesNo | Ui::DefaultNo, kConfirm) == Ui::Yes;
 }
 
 } // namespace
@@ -101,19 +101,20 @@ void MainActions::show()
     matchFormatToFile();
     const QString current = currentPath();
     if (!exists(current)) {
-        Msg_Box(QStringLiteral("ファイルがありません"), Ui::YesNo, kConfirm);
+        Msg_Box(context_.services, QStringLiteral("ファイルがありません"), Ui::YesNo, kConfirm);
         return;
     }
     // The configured command may carry options of its own; the file stays
     // one argument whatever blanks its path holds. Without one for the
     // format, the desktop opens it.
-    QStringList words = context_.settings.Img_View == 1 ? commandWords(View_Soft_Get(format_)) : QStringList();
+    QStringList words
+        = context_.settings.Img_View == 1 ? commandWords(View_Soft_Get(context_.services, format_)) : QStringList();
     if (!words.isEmpty()) {
         const QString program = words.takeFirst();
-        Shell_run_Argv(program, words << current, 1, 1);
+        Shell_run_Argv(context_.services, program, words << current, 1, 1);
         return;
     }
-    Open_Url(current);
+    Open_Url(context_.services, current);
 }
 
 void MainActions::mail()
@@ -121,7 +122,7 @@ void MainActions::mail()
     matchFormatToFile();
     const QString current = currentPath();
     if (exists(current))
-        Deliver_File(context_.settings, current, fileName_);
+        Deliver_File(context_.services, context_.settings, current, fileName_);
 }
 
 void MainActions::save()
@@ -138,7 +139,7 @@ void MainActions::save()
         settings.Save_Folder = file.drive + file.folder;
 
     const QString answer
-        = runtime().ui->pickFile(kResultFileFilter, settings.Save_Folder, file.baseName + u'.' + file.ext);
+        = context_.services.ui->pickFile(kResultFileFilter, settings.Save_Folder, file.baseName + u'.' + file.ext);
     if (answer.isEmpty())
         return;
     // The copy keeps the file's own extension, whatever the dialog was given.
@@ -148,16 +149,16 @@ void MainActions::save()
     if (target == current)
         return;
     if (exists(target)) {
-        if (!askedYes(QStringLiteral("同じファイルが存在します．上書きしますか")))
+        if (!askedYes(context_.services, QStringLiteral("同じファイルが存在します．上書きしますか")))
             return;
         File_Kill(target);
     }
-    File_cpy_Always(current, target);
+    File_cpy_Always(context_.services, current, target);
 
     const QString chosenFolder = chosen.drive + chosen.folder;
     if (chosenFolder != settings.Save_Folder) {
         settings.Save_Folder = chosenFolder;
-        Save_Settings(settings, context_.Settings_Path);
+        Save_Settings(context_.services, settings, context_.Settings_Path);
     }
 }
 
@@ -165,7 +166,7 @@ bool MainActions::deleteFile()
 {
     matchFormatToFile();
     if (exists(currentPath())) {
-        if (!askedYes(QStringLiteral("削除します")))
+        if (!askedYes(context_.services, QStringLiteral("削除します")))
             return false;
         discardResult();
     }
@@ -176,7 +177,7 @@ bool MainActions::deleteFile()
 void MainActions::quit()
 {
     matchFormatToFile();
-    if (exists(currentPath()) && askedYes(QStringLiteral("ファイルを削除します")))
+    if (exists(currentPath()) && askedYes(context_.services, QStringLiteral("ファイルを削除します")))
         discardResult();
 }
 
@@ -187,7 +188,8 @@ void MainActions::convert()
     // Nothing to render from: said, not passed over in silence.
     const QString source = reconversionSource();
     if (source.isEmpty()) {
-        Msg_Box(QStringLiteral("変換元の PostScript がありません : ") + job.Job_Ps_Path, Ui::OkOnly, kConfirm);
+        Msg_Box(context_.services, QStringLiteral("変換元の PostScript がありません : ") + job.Job_Ps_Path, Ui::OkOnly,
+            kConfirm);
         return;
     }
     setStatus(QStringLiteral("変換開始"));
@@ -205,8 +207,8 @@ void MainActions::convert()
     settings.Pdf_A = pdfA ? 1 : 0;
     job.Job_Target = sibling(format_ == kPdfImg ? kPdf : settings.Format);
     PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
-    const int converted
-        = format_ == kPdfImg ? pdfFromImages(source, output) : Ps_File_Convert(source, output, settings);
+    const int converted = format_ == kPdfImg ? pdfFromImages(source, output)
+                                             : Ps_File_Convert(context_.services, source, output, settings);
     // Stopped by the user: the window stays on what it showed, not on an
     // older file of the new name.
     if (converted == Err::UserInterrupt) {
@@ -219,7 +221,7 @@ void MainActions::convert()
     if (converted == 0) {
         job.Job_Target = output.committedPath();
         ownFiles_ << job.Job_Target;
-        Text_Layer_Result(job.Job_Target, settings);
+        Text_Layer_Result(context_.services, job.Job_Target, settings);
     }
 
     setFileName(Path_FileName(job.Job_Target));
@@ -229,7 +231,7 @@ void MainActions::convert()
 void MainActions::File_Name_Change()
 {
     const QString before = currentPath();
-    setFileName(::File_Name_Change(fileName_, outputFolder(), context_.settings.Name_Fep));
+    setFileName(::File_Name_Change(context_.services, fileName_, outputFolder(), context_.settings.Name_Fep));
     const qsizetype own = ownFiles_.indexOf(before);
     if (own >= 0)
         ownFiles_[own] = currentPath();
@@ -238,7 +240,7 @@ void MainActions::File_Name_Change()
 void MainActions::clip()
 {
     const QString current = currentPath();
-    Clip_Text(current, 2);
+    Clip_Text(context_.services, current, 2);
     setStatus(QStringLiteral("Clip-ed = ") + current + u' ' + sizeText(current));
 }
 
@@ -247,14 +249,14 @@ void MainActions::viewerII()
     const QString current = currentPath();
     if (!exists(current))
         return;
-    const QString viewer = View_Soft_Get(format_ == kPdfImg ? kPdf : format_);
+    const QString viewer = View_Soft_Get(context_.services, format_ == kPdfImg ? kPdf : format_);
     if (!viewer.isEmpty())
-        Shell_run_Arg(viewer, current, 1, 1);
+        Shell_run_Arg(context_.services, viewer, current, 1, 1);
 }
 
 void MainActions::openFolder()
 {
-    Explorer_Open(outputFolder());
+    Explorer_Open(context_.services, outputFolder());
 }
 
 void MainActions::showSize()
@@ -275,7 +277,7 @@ void MainActions::pdfSecurity()
         return;
     // An encrypted PDF/A would be neither: the file stays as it is.
     if (Is_Pdf_A_File(current)) {
-        Msg_Box(Pdf_A_Unencrypted_Text(current), Ui::OkOnly, kConfirm);
+        Msg_Box(context_.services, Pdf_A_Unencrypted_Text(current), Ui::OkOnly, kConfirm);
         setStatus(QStringLiteral("Security NG"));
         return;
     }
@@ -346,14 +348,15 @@ int MainActions::pdfFromImages(const QString& source, PendingOutput& pdf)
     // The page images are a step of their own, apart from the user's files.
     const QTemporaryDir work;
     if (!work.isValid()) {
-        Report_Failure(Err::PathFileAccess, QStringLiteral("作業フォルダを作れません : ") + work.errorString(),
+        Report_Failure(context_.services, Err::PathFileAccess,
+            QStringLiteral("作業フォルダを作れません : ") + work.errorString(),
             QStringLiteral("Form1 : ") + pdf.target());
         return Err::PathFileAccess;
     }
     const QString tiff = work.filePath(QFileInfo(pdf.target()).completeBaseName() + u'.' + kTif);
-    if (const int converted = Ps_File_Convert(source, tiff, context_.settings); converted != 0)
+    if (const int converted = Ps_File_Convert(context_.services, source, tiff, context_.settings); converted != 0)
         return converted;
-    return Tif_To_Pdf(tiff, pdf);
+    return Tif_To_Pdf(context_.services, tiff, pdf);
 }
 
 void MainActions::discardResult()
@@ -363,11 +366,11 @@ void MainActions::discardResult()
     files.removeDuplicates();
     QStringList kept;
     for (const QString& file : std::as_const(files)) {
-        if (!file.isEmpty() && !Trash_File(file))
+        if (!file.isEmpty() && !Trash_File(context_.services, file))
             kept << file;
     }
     if (!kept.isEmpty())
-        Report_Failure(Err::PathFileAccess,
+        Report_Failure(context_.services, Err::PathFileAccess,
             QStringLiteral("ゴミ箱に移せないため削除していません :\n") + kept.join(u'\n'),
             QStringLiteral("Trash_File : ") + kept.join(QStringLiteral(" , ")));
 }

@@ -74,11 +74,12 @@ void PageExtraction::run()
     setExtractName(made ? QFileInfo(written).fileName() : QString());
     const QString answer = made ? QStringLiteral("OK") : QStringLiteral("NG");
     if (made)
-        Msg_Box(answer, Ui::YesNo, kConfirm);
+        Msg_Box(context_.services, answer, Ui::YesNo, kConfirm);
     else
-        Report_Failure({ outcome.number,
-                           answer + QStringLiteral(" : ページを切り出せませんでした。\n") + Pdf_Tool_Sentence(outcome),
-                           outcome.description },
+        Report_Failure(context_.services,
+            { outcome.number,
+                answer + QStringLiteral(" : ページを切り出せませんでした。\n") + Pdf_Tool_Sentence(outcome),
+                outcome.description },
             kProcedure);
     setStatus(answer);
 }
@@ -86,7 +87,7 @@ void PageExtraction::run()
 void PageExtraction::show()
 {
     if (!extractName_.isEmpty())
-        Open_Url(extractPath());
+        Open_Url(context_.services, extractPath());
 }
 
 void PageExtraction::clip()
@@ -94,7 +95,7 @@ void PageExtraction::clip()
     if (extractName_.isEmpty())
         return;
     const QString extract = extractPath();
-    Clip_Text(extract, 2);
+    Clip_Text(context_.services, extract, 2);
     setStatus(QStringLiteral("Clip = ") + extract + u' ' + Num_Text(double(File_Len(extract))));
 }
 
@@ -103,7 +104,7 @@ bool PageExtraction::save()
     const QString extract = extractPath();
     if (extract.isEmpty() || !exists(extract))
         return false;
-    if (Msg_Box(QStringLiteral("上書き保存します"), Ui::YesNo | Ui::DefaultNo, kConfirm) != Ui::Yes)
+    if (Msg_Box(context_.services, QStringLiteral("上書き保存します"), Ui::YesNo | Ui::DefaultNo, kConfirm) != Ui::Yes)
         return false;
     PendingOutput replaced(source_());
     const Steps::Failure failure = replaced.produce([&](const QString& path) -> Steps::Failure {
@@ -113,7 +114,7 @@ bool PageExtraction::save()
         return {};
     });
     if (failure.number != 0) {
-        ErrorReport(failure.number, failure.description, kProcedure, false);
+        ErrorReport(context_.services, failure.number, failure.description, kProcedure, false);
         return false;
     }
     QFile::remove(extract);
@@ -127,7 +128,8 @@ void PageExtraction::close()
     const QString extract = extractPath();
     if (extract.isEmpty() || !exists(extract))
         return;
-    if (Msg_Box(QStringLiteral("削除します = ") + extractName_, Ui::YesNo | Ui::DefaultNo, kConfirm) != Ui::Yes)
+    if (Msg_Box(context_.services, QStringLiteral("削除します = ") + extractName_, Ui::YesNo | Ui::DefaultNo, kConfirm)
+        != Ui::Yes)
         return;
     QFile::remove(extract);
     setExtractName({});
@@ -142,7 +144,7 @@ ToolOutcome PageExtraction::extractFrom(const QString& source, const QString& ex
 {
     const ToolOutcome outcome = Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written);
     if (outcome.number != 0)
-        Err_Log(Err_Message(outcome.number, outcome.description, kProcedure));
+        Err_Log(context_.services, Err_Message(context_.services, outcome.number, outcome.description, kProcedure));
     return outcome;
 }
 

@@ -1,13 +1,13 @@
 #include "mainwin/TrashFile.h"
 
 #include "common/FileSystem.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "platform/Desktop.h"
 
-bool Trash_File(const QString& path)
+bool Trash_File(const Services& services, const QString& path)
 {
     if (Existfile(path) != 1)
         return true;
-    Desktop* desktop = runtime().desktop;
+    Desktop* desktop = services.desktop;
     return desktop && desktop->moveToTrash(path);
 }

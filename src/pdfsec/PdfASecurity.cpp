@@ -22,5 +22,5 @@ void Pdf_A_Security_Notice(Context& context, const QString& result)
         return;
     Pdf_Security_Read_Once(context);
     if (context.pdfSecurity.Pdf_Ango_Chk == 1)
-        Msg_Notice(Pdf_A_Unencrypted_Text(result), kNoticeSeconds);
+        Msg_Notice(context.services, Pdf_A_Unencrypted_Text(result), kNoticeSeconds);
 }

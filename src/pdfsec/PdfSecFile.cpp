@@ -2,8 +2,8 @@
 
 #include "common/MsgBox.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
 #include "common/Scrambler.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 #include "settings/LineFile.h"
 
@@ -56,15 +56,15 @@ QString lineOf(const Context& context, const Field& field)
 
 } // namespace
 
-QString Pdf_Sec_Path()
+QString Pdf_Sec_Path(const Services& services)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral("_PDF.SEC");
 }
 
-QString Pdf_Bundled_Tool()
+QString Pdf_Bundled_Tool(const Services& services)
 {
-    return Path_AddSep(runtime().exeFolder) + QStringLiteral("ConcatPDF");
+    return Path_AddSep(services.exeFolder) + QStringLiteral("ConcatPDF");
 }
 
 QString Pdf_Decrypt_Tool(const Context& context)
@@ -80,14 +80,14 @@ bool Pdf_Tool_Present(const Context& context)
 void Pdf_Security_Read(Context& context)
 {
     QString text;
-    FileLoad_Buf_Ango(Pdf_Sec_Path(), text, Ango_SettingsKey());
+    FileLoad_Buf_Ango(context.services, Pdf_Sec_Path(context.services), text, Ango_SettingsKey());
     if (text.endsWith(kLineEnd))
         text.chop(kLineEnd.size());
     const QStringList lines = text.split(kLineEnd);
     for (qsizetype i = 0; i < lines.size() && i < qsizetype(kLines.size()); ++i)
         readLine(context, kLines[i], lines.at(i));
-    if (context.settings.Pdf_Ango_Soft.isEmpty() && !runtime().exeFolder.isEmpty())
-        context.settings.Pdf_Ango_Soft = Pdf_Bundled_Tool();
+    if (context.settings.Pdf_Ango_Soft.isEmpty() && !context.services.exeFolder.isEmpty())
+        context.settings.Pdf_Ango_Soft = Pdf_Bundled_Tool(context.services);
     context.pdfSecurityRead = true;
 }
 
@@ -103,7 +103,7 @@ void Pdf_Security_Load(Context& context)
     PdfSecuritySettings& security = context.pdfSecurity;
     if (security.Pdf_Ango_Chk != 1 || !security.Pdf_Master_Passwd.isEmpty() || !Pdf_Tool_Present(context))
         return;
-    Msg_Notice(QStringLiteral("PDFセキュリティ-MASTER_PASSWDを設定してください"), 3);
+    Msg_Notice(context.services, QStringLiteral("PDFセキュリティ-MASTER_PASSWDを設定してください"), 3);
     Pdf_Security_Ask(context, false);
 }
 
@@ -129,5 +129,5 @@ int Pdf_Security_Save(const Context& context)
     QString text;
     for (const Field& field : kLines)
         text += lineOf(context, field) + kLineEnd;
-    return FileSave_Buf_Ango(text, Pdf_Sec_Path(), Ango_SettingsKey());
+    return FileSave_Buf_Ango(context.services, text, Pdf_Sec_Path(context.services), Ango_SettingsKey());
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct Services;
+
 // The PDF security file: one per installation, in the program's folder,
 // named after the executable ("R3817_PDF.SEC"). It holds the nine values of
 // the PDF security record, the second being the PDF tool's path
@@ -11,10 +13,10 @@
 // one text with the settings key. It is readable by its owner only and
 // replaced whole, so a failed save keeps the old one.
 
-QString Pdf_Sec_Path();
+QString Pdf_Sec_Path(const Services& services);
 
 // The ConcatPDF beside the running program, the tool a fresh installation uses.
-QString Pdf_Bundled_Tool();
+QString Pdf_Bundled_Tool(const Services& services);
 // DecryptPDF, in the folder of the configured ConcatPDF.
 QString Pdf_Decrypt_Tool(const Context& context);
 // Whether the configured ConcatPDF exists.

@@ -1,7 +1,7 @@
 #include "pdfsec/PdfSecurityForm.h"
 
 #include "common/Pickers.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "pdfsec/PdfSecFile.h"
 
 #include <QFileInfo>
@@ -62,10 +62,11 @@ int PdfSecurityForm::save()
 void PdfSecurityForm::pickTool()
 {
     QString filter = QStringLiteral("プログラム|*");
-    QString folder = fields_.toolPath.isEmpty() ? runtime().exeFolder : QFileInfo(fields_.toolPath).absolutePath();
+    QString folder
+        = fields_.toolPath.isEmpty() ? context_.services.exeFolder : QFileInfo(fields_.toolPath).absolutePath();
     QString name = QStringLiteral("ConcatPDF");
     int error = 0;
-    const QString chosen = Pick_File(filter, folder, name, error);
+    const QString chosen = Pick_File(context_.services, filter, folder, name, error);
     if (!chosen.isEmpty())
         fields_.toolPath = chosen;
 }

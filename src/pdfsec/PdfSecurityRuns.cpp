@@ -46,15 +46,16 @@ ToolOutcome encrypt(const Context& context, const QString& path)
             + permissions + QStringList { QStringLiteral("/outfile"), output, path };
         },
         { security.Pdf_User_Passwd, security.Pdf_Master_Passwd } };
-    return Pdf_Tool_Write(call, path);
+    return Pdf_Tool_Write(context.services, call, path);
 }
 
 // The run's report: the message, what the user is to do, and the tool's own
 // words in the error log only.
-void reportFailedRun(const QString& message, const ToolOutcome& outcome, const QString& procedure)
+void reportFailedRun(
+    const Services& services, const QString& message, const ToolOutcome& outcome, const QString& procedure)
 {
-    ErrorReport(PdfRun::ToolFailed, message + QStringLiteral(" : ") + Pdf_Tool_Sentence(outcome), procedure, false,
-        outcome.description);
+    ErrorReport(services, PdfRun::ToolFailed, message + QStringLiteral(" : ") + Pdf_Tool_Sentence(outcome), procedure,
+        false, outcome.description);
 }
 
 } // namespace
@@ -76,7 +77,7 @@ int PDF2ANGO(Context& context, const QString& path, QString& message, int ask)
         return PdfRun::Done;
     if (!Pdf_Tool_Present(context)) {
         message = kToolMissing;
-        ErrorReport(PdfRun::ToolMissing, message, QStringLiteral("PDF2ANGO"), true);
+        ErrorReport(context.services, PdfRun::ToolMissing, message, QStringLiteral("PDF2ANGO"), true);
         return PdfRun::ToolMissing;
     }
     if (security.Pdf_Ask == 1 && !Pdf_Security_Ask(context, false)) {
@@ -93,7 +94,7 @@ int PDF2ANGO(Context& context, const QString& path, QString& message, int ask)
     if (outcome.number == 0)
         return PdfRun::Done;
     message = QStringLiteral("暗号化エラー ") + QFileInfo(path).fileName();
-    reportFailedRun(message, outcome, QStringLiteral("PDF2ANGO"));
+    reportFailedRun(context.services, message, outcome, QStringLiteral("PDF2ANGO"));
     return PdfRun::ToolFailed;
 }
 
@@ -105,14 +106,14 @@ int PDF2UnANGO(Context& context, const QString& path, QString& message, int load
         Pdf_Security_Load(context);
     if (!QFileInfo(Pdf_Decrypt_Tool(context)).isFile()) {
         message = kToolMissing;
-        ErrorReport(PdfRun::ToolMissing, message, QStringLiteral("PDF2UnANGO"), true);
+        ErrorReport(context.services, PdfRun::ToolMissing, message, QStringLiteral("PDF2UnANGO"), true);
         return PdfRun::ToolMissing;
     }
     const ToolOutcome outcome = Pdf_Decrypt_Into(context, path, path);
     if (outcome.number == 0)
         return PdfRun::Done;
     message = QStringLiteral("解除エラー ") + QFileInfo(path).fileName();
-    reportFailedRun(message, outcome, QStringLiteral("PDF2UnANGO"));
+    reportFailedRun(context.services, message, outcome, QStringLiteral("PDF2UnANGO"));
     return PdfRun::ToolFailed;
 }
 
@@ -127,12 +128,13 @@ void Pdf_Concat_Add(Context& context, const QString& target, const QString& sour
             return {};
         });
         if (failure.number != 0)
-            ErrorReport(failure.number, failure.description, QStringLiteral("Pdf_Concat_Add"), false);
+            ErrorReport(context.services, failure.number, failure.description, QStringLiteral("Pdf_Concat_Add"), false);
         return;
     }
     Pdf_Security_Load(context);
     if (!Pdf_Tool_Present(context)) {
-        Msg_Box(QStringLiteral("ConcatPDFをインストールしてください"), Ui::YesNo, QStringLiteral("確認"));
+        Msg_Box(
+            context.services, QStringLiteral("ConcatPDFをインストールしてください"), Ui::YesNo, QStringLiteral("確認"));
         return;
     }
     const PdfToolCall call { context.settings.Pdf_Ango_Soft,
@@ -140,9 +142,9 @@ void Pdf_Concat_Add(Context& context, const QString& target, const QString& sour
             return QStringList { QStringLiteral("/outfile"), output, target, source };
         },
         {} };
-    const ToolOutcome outcome = Pdf_Tool_Write(call, target);
+    const ToolOutcome outcome = Pdf_Tool_Write(context.services, call, target);
     if (outcome.number != 0)
-        ErrorReport(outcome.number,
+        ErrorReport(context.services, outcome.number,
             QStringLiteral("結合エラー ") + QFileInfo(target).fileName() + QStringLiteral(" : ")
                 + Pdf_Tool_Sentence(outcome),
             QStringLiteral("Pdf_Concat_Add"), false, outcome.description);
@@ -157,8 +159,8 @@ ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const 
             return password + QStringList { QStringLiteral("/outfile"), extract, source + u'#' + first + u'-' + last };
         },
         withPassword ? QStringList { context.pdfSecurity.Pdf_Master_Passwd } : QStringList() };
-    return Pdf_Tool_Write(
-        call, output, written ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace, written);
+    return Pdf_Tool_Write(context.services, call, output,
+        written ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace, written);
 }
 
 ToolOutcome Pdf_Decrypt_Into(const Context& context, const QString& source, const QString& output)
@@ -168,5 +170,5 @@ ToolOutcome Pdf_Decrypt_Into(const Context& context, const QString& source, cons
             return QStringList { QStringLiteral("/password"), kFromInput, source, written };
         },
         { context.pdfSecurity.Pdf_Master_Passwd } };
-    return Pdf_Tool_Write(call, output);
+    return Pdf_Tool_Write(context.services, call, output);
 }

@@ -74,7 +74,8 @@ QString Pdf_Tool_Sentence(const ToolOutcome& outcome)
     return QStringLiteral("PDFツールの処理に失敗しました。詳細を確かめてください。");
 }
 
-ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target, PendingOutput::Commit mode, QString* written)
+ToolOutcome Pdf_Tool_Write(const Services& services, const PdfToolCall& call, const QString& target,
+    PendingOutput::Commit mode, QString* written)
 {
     if (!fitsOneLine(call.secrets))
         return { Err::InvalidCall, QStringLiteral("パスワードに改行は使えません") };
@@ -87,7 +88,7 @@ ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target, Pendi
     RunConditions conditions;
     for (const QString& secret : call.secrets)
         conditions.standardInput += secret.toUtf8() + '\n';
-    const ProgramRun run = Run_Program(call.program, call.arguments(output.path()), conditions);
+    const ProgramRun run = Run_Program(services, call.program, call.arguments(output.path()), conditions);
     ToolOutcome outcome = Tool_Outcome(run, output.path());
     if (outcome.number == 0 && !holdsPdf(output.path()))
         outcome = Tool_Failure(QStringLiteral("出力ファイルが PDF ではありません : ") + target);

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct Services;
+
 // One run of our PDF tools (ConcatPDF, DecryptPDF). Passwords reach the tool
 // on its standard input, one line each, where its arguments hold "-"; they
 // are never on its command line, in a log or in a message.
@@ -23,7 +25,7 @@ struct PdfToolCall {
 // over `target` at once, or under its first free name. Otherwise `target` is
 // as it was and the outcome holds the tool's words (secrets masked); the
 // temporary is removed either way. `written` receives the file written.
-ToolOutcome Pdf_Tool_Write(const PdfToolCall& call, const QString& target,
+ToolOutcome Pdf_Tool_Write(const Services& services, const PdfToolCall& call, const QString& target,
     PendingOutput::Commit mode = PendingOutput::Commit::Replace, QString* written = nullptr);
 
 // What the user is told of a failed run, in one or two Japanese sentences:

@@ -24,13 +24,15 @@ QString PdfToolSetup::toolPage()
 
 void PdfToolSetup::openToolPage()
 {
-    if (Msg_Box(QStringLiteral("Internet ConcatPDF ダウンロードページを開きます"), Ui::YesNo, kConfirm) == Ui::Yes)
-        Open_Url(toolPage());
+    if (Msg_Box(
+            context_.services, QStringLiteral("Internet ConcatPDF ダウンロードページを開きます"), Ui::YesNo, kConfirm)
+        == Ui::Yes)
+        Open_Url(context_.services, toolPage());
 }
 
 void PdfToolSetup::install()
 {
     const QString said
         = Pdf_Tool_Present(context_) ? QStringLiteral("設置済み") : QStringLiteral("「開く」から設置してください");
-    Msg_Box(said, Ui::YesNo, kConfirm);
+    Msg_Box(context_.services, said, Ui::YesNo, kConfirm);
 }

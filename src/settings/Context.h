@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Services.h"
 #include "common/UserFolders.h"
 #include "settings/ConversionJob.h"
 #include "settings/ConversionSettings.h"
@@ -10,10 +11,16 @@
 
 #include <functional>
 
-// The process-wide records, created by start-up and passed by reference. The
-// folders are kept here only: the error log and the window places read them
-// through the UserFolders port.
+// The process-wide records, created by start-up and passed by reference,
+// with the program's services. The folders are kept here only: the error log
+// and the window places read them through the UserFolders port.
 struct Context : UserFolders {
+    explicit Context(const Services& services)
+        : services(services)
+    {
+    }
+
+    const Services& services;
     ConversionSettings settings;
     ConversionJob job;
     PdfSecuritySettings pdfSecurity;

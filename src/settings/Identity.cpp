@@ -2,8 +2,8 @@
 
 #include "common/KrvRoot.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
 #include "common/Scrambler.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 #include "platform/Session.h"
 #include "settings/LineFile.h"
@@ -39,9 +39,9 @@ constexpr qsizetype kKanjiNameLength = 20;
 
 // Copies the first `wanted` lines of the identity file, those present, into
 // their fields; answers false when there is no file.
-bool readIdentity(UserIdentity& identity, const QString& userFolder, qsizetype wanted)
+bool readIdentity(const Services& services, UserIdentity& identity, const QString& userFolder, qsizetype wanted)
 {
-    const std::optional<QStringList> read = LineFile_Read(Identity_Path(userFolder));
+    const std::optional<QStringList> read = LineFile_Read(services, Identity_Path(userFolder));
     if (!read)
         return false;
     const QStringList& lines = *read;
@@ -55,16 +55,16 @@ bool readIdentity(UserIdentity& identity, const QString& userFolder, qsizetype w
 
 } // namespace
 
-RootPaths Make_Root_Paths()
+RootPaths Make_Root_Paths(const Services& services)
 {
     const QString root = Krv_Root();
-    const QString login = Login_User_Name();
+    const QString login = Login_User_Name(services);
     return { root, Krv_User_Folder(login), root + QStringLiteral("MANAGE/") };
 }
 
-QString Login_User_Name()
+QString Login_User_Name(const Services& services)
 {
-    Session* session = runtime().session;
+    Session* session = services.session;
     return session ? session->loginName() : QString();
 }
 
@@ -78,23 +78,22 @@ QString Identity_DefaultBqUrl()
     return QStringLiteral("http://bq-main/cgi-bin/bq_main.cgi");
 }
 
-bool Krv_uid_get(UserIdentity& identity, const QString& userFolder)
+bool Krv_uid_get(const Services& services, UserIdentity& identity, const QString& userFolder)
 {
     for (const Field field : { &UserIdentity::Kanji_Name, &UserIdentity::User_Id, &UserIdentity::Phone,
              &UserIdentity::Fax, &UserIdentity::Mail, &UserIdentity::Shared_Root })
         (identity.*field).clear();
-    identity.Login_Name = Login_User_Name();
+    identity.Login_Name = Login_User_Name(services);
 
-    readIdentity(identity, userFolder, kStartupLines);
+    readIdentity(services, identity, userFolder, kStartupLines);
 
-    const bool registrationProgram = runtime().exeBaseName.toUpper() == QStringLiteral("U3310");
-    if (!registrationProgram && identity.User_Id.isEmpty())
+    if (!services.registersIdentity() && identity.User_Id.isEmpty())
         return false;
     identity.Shared_Root = Path_AddSep(identity.Shared_Root);
     return true;
 }
 
-void Identity_Load(UserIdentity& identity, const QString& userFolder)
+void Identity_Load(const Services& services, UserIdentity& identity, const QString& userFolder)
 {
     // The Windows form took the login name from a network drive's connection
     // first; there are no network drives here.
@@ -102,15 +101,15 @@ void Identity_Load(UserIdentity& identity, const QString& userFolder)
     identity.bq_Id.clear();
     identity.bq_Pwd.clear();
 
-    readIdentity(identity, userFolder, kLines.size());
+    readIdentity(services, identity, userFolder, kLines.size());
 
     if (identity.Login_Name.isEmpty())
-        identity.Login_Name = Login_User_Name();
+        identity.Login_Name = Login_User_Name(services);
     if (identity.Shared_Root.isEmpty())
-        identity.Shared_Root = Make_Root_Paths().root;
+        identity.Shared_Root = Make_Root_Paths(services).root;
 }
 
-int Identity_Save(UserIdentity& identity, const QString& userFolder)
+int Identity_Save(const Services& services, UserIdentity& identity, const QString& userFolder)
 {
     identity.User_Id.truncate(kUserIdLength);
     identity.Kanji_Name.truncate(kKanjiNameLength);
@@ -119,5 +118,5 @@ int Identity_Save(UserIdentity& identity, const QString& userFolder)
     QString text;
     for (const Field field : kLines)
         text += (field == kScrambledField ? Str_Ango(identity.*field, key) : identity.*field) + QStringLiteral("\r\n");
-    return FileSave_BUF_OwnerOnly(text, Identity_Path(userFolder));
+    return FileSave_BUF_OwnerOnly(services, text, Identity_Path(userFolder));
 }

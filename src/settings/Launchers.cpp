@@ -3,7 +3,7 @@
 #include "common/DesktopEntry.h"
 #include "common/Paths.h"
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shortcut.h"
 #include "common/SpecialFolder.h"
 
@@ -33,9 +33,9 @@ const QStringList kConvertedTypes = {
     QStringLiteral("text/plain"),
 };
 
-QString withoutBaseName(QString caption)
+QString withoutBaseName(const Services& services, QString caption)
 {
-    return caption.remove(runtime().exeBaseName.toUpper(), Qt::CaseSensitive);
+    return caption.remove(services.exeBaseName.toUpper(), Qt::CaseSensitive);
 }
 
 QString upToSlash(const QString& text)
@@ -48,33 +48,33 @@ QString program()
     return QCoreApplication::applicationFilePath();
 }
 
-void refreshDesktopDatabase(const QString& folder)
+void refreshDesktopDatabase(const Services& services, const QString& folder)
 {
-    const QString tool = Search_path(QStringLiteral("update-desktop-database"));
+    const QString tool = Search_path(services, QStringLiteral("update-desktop-database"));
     if (!tool.isEmpty())
-        Run_Program(tool, { folder });
+        Run_Program(services, tool, { folder });
 }
 
 } // namespace
 
-QString Send_To_Link_Path()
+QString Send_To_Link_Path(const Services& services)
 {
     QString part = QString::fromUtf16(kMainWindowCaption);
     if (part.contains(u'-'))
         part = part.section(u'-', 0, 0).trimmed();
-    part = upToSlash(withoutBaseName(part));
-    return Special_Folder_Path(Csidl_SendTo) + u'/' + runtime().exeBaseName + u'_' + part + QStringLiteral(".desktop");
+    part = upToSlash(withoutBaseName(services, part));
+    return Special_Folder_Path(Csidl_SendTo) + u'/' + services.exeBaseName + u'_' + part + QStringLiteral(".desktop");
 }
 
-QString Desktop_Icon_Path()
+QString Desktop_Icon_Path(const Services& services)
 {
-    QString part = upToSlash(withoutBaseName(QString::fromUtf16(kMainWindowCaption)));
+    QString part = upToSlash(withoutBaseName(services, QString::fromUtf16(kMainWindowCaption)));
     if (!part.isEmpty())
         part.prepend(u'_');
-    return Special_Folder_Path(Csidl_Desktop) + u'/' + runtime().exeBaseName + part + QStringLiteral(".desktop");
+    return Special_Folder_Path(Csidl_Desktop) + u'/' + services.exeBaseName + part + QStringLiteral(".desktop");
 }
 
-int Send_To_Link_Create(const QString& path)
+int Send_To_Link_Create(const Services& services, const QString& path)
 {
     const QStringList lines = {
         QStringLiteral("[Desktop Entry]"),
@@ -87,22 +87,23 @@ int Send_To_Link_Create(const QString& path)
     };
     const int written = Desktop_Entry_Write(path, lines);
     if (written == 0)
-        refreshDesktopDatabase(QFileInfo(path).absolutePath());
+        refreshDesktopDatabase(services, QFileInfo(path).absolutePath());
     return written;
 }
 
-bool Send_To_Link_Remove(const QString& path)
+bool Send_To_Link_Remove(const Services& services, const QString& path)
 {
     QFile::remove(path);
-    refreshDesktopDatabase(QFileInfo(path).absolutePath());
+    refreshDesktopDatabase(services, QFileInfo(path).absolutePath());
     return !QFileInfo::exists(path);
 }
 
-int Desktop_Icon_Create(const QString& path, const QStringList& arguments)
+int Desktop_Icon_Create(const Services& services, const QString& path, const QStringList& arguments)
 {
     const int written = CreateShortCut(path, program(), arguments, 1);
-    const QString gio = Search_path(QStringLiteral("gio"));
+    const QString gio = Search_path(services, QStringLiteral("gio"));
     if (written == 0 && !gio.isEmpty())
-        Run_Program(gio, { QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true") });
+        Run_Program(services, gio,
+            { QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true") });
     return written;
 }

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-std::optional<QStringList> LineFile_Read(const QString& path)
+std::optional<QStringList> LineFile_Read(const Services& services, const QString& path)
 {
     if (Existfile(path) != 1)
         return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<QStringList> LineFile_Read(const QString& path)
     // FileLoad_Line reports a file it cannot open; these readers stay silent.
     if (QFileInfo(path).isReadable()) {
         int count = 0;
-        FileLoad_Line(path, lines, count);
+        FileLoad_Line(services, path, lines, count);
     }
     return lines;
 }

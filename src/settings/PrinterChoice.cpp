@@ -2,12 +2,12 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/ErrorReport.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "platform/Printers.h"
 
-std::optional<PrinterChoice> Printer_Choice(const QString& printer)
+std::optional<PrinterChoice> Printer_Choice(const Services& services, const QString& printer)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers)
         return std::nullopt;
     PrinterChoice choice;
@@ -16,7 +16,7 @@ std::optional<PrinterChoice> Printer_Choice(const QString& printer)
         choice.names << queue.name;
     const QString failure = printers->printersFailure();
     if (!failure.isEmpty()) {
-        Report_Failure(
+        Report_Failure(services,
             { Err::DeviceUnavailable,
                 QStringLiteral("印刷サービス (CUPS) に接続できません。印刷サービスが動いているか確かめてから、"
                                "もう一度開いてください。"),

@@ -74,9 +74,9 @@ QString Settings_DefaultBqUrl()
     return QStringLiteral("http://bq-server/cgi-bin/bq_main.cgi");
 }
 
-void Load_Settings(ConversionSettings& settings, const QString& path)
+void Load_Settings(const Services& services, ConversionSettings& settings, const QString& path)
 {
-    const std::optional<QStringList> read = LineFile_Read(path);
+    const std::optional<QStringList> read = LineFile_Read(services, path);
     if (!read)
         return;
     const QStringList& lines = *read;
@@ -97,7 +97,7 @@ void Load_Settings(ConversionSettings& settings, const QString& path)
         settings.Bbs_Name = QStringLiteral("AAA");
 }
 
-int Save_Settings(const ConversionSettings& settings, const QString& path)
+int Save_Settings(const Services& services, const ConversionSettings& settings, const QString& path)
 {
     const QString key = Ango_SettingsKey();
     QStringList lines;
@@ -108,5 +108,5 @@ int Save_Settings(const ConversionSettings& settings, const QString& path)
         else
             lines += QString::number(settings.*std::get<NumberField>(field));
     }
-    return FileSave_BUF_OwnerOnly(lines.join(QStringLiteral("\r\n")), path);
+    return FileSave_BUF_OwnerOnly(services, lines.join(QStringLiteral("\r\n")), path);
 }

@@ -6,7 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/Shell.h"
 #include "common/WholeFile.h"
 #include "platform/Ui.h"
@@ -51,9 +51,9 @@ QString pageSetting(const char* variable, const QString& vendorPage)
 const QString kPdfSecurityData = QStringLiteral("PDFセキュリティ設定");
 
 // Names what could not be written.
-void tellUnsaved(const QStringList& unsaved)
+void tellUnsaved(const Services& services, const QStringList& unsaved)
 {
-    Msg_Box(QStringLiteral("保存できませんでした :\n") + unsaved.join(u'\n'), Ui::OkOnly, kConfirm);
+    Msg_Box(services, QStringLiteral("保存できませんでした :\n") + unsaved.join(u'\n'), Ui::OkOnly, kConfirm);
 }
 
 } // namespace
@@ -72,9 +72,9 @@ const QStringList SettingsForm::kBbsPositions = { QStringLiteral("最下") };
 const QStringList SettingsForm::kBbsIds = { QStringLiteral("01"), QStringLiteral("FAX"), QStringLiteral("YYYY"),
     QStringLiteral("01_YYYY"), QStringLiteral("FAX_YYYY") };
 
-void Window_Unavailable(const QString& window)
+void Window_Unavailable(const Services& services, const QString& window)
 {
-    Msg_Box(window + QStringLiteral(" はまだ使えません"), Ui::OkOnly, kConfirm);
+    Msg_Box(services, window + QStringLiteral(" はまだ使えません"), Ui::OkOnly, kConfirm);
 }
 
 QString Adobe_Reader_Page()
@@ -97,7 +97,7 @@ SettingsForm::SettingsForm(Context& context, SettingsWindows windows)
 void SettingsForm::Main()
 {
     if (windows_.ghostscriptFound && !windows_.ghostscriptFound())
-        Msg_Box(QStringLiteral("GS-Setup を実行してください"), Ui::YesNo, kConfirm);
+        Msg_Box(context_.services, QStringLiteral("GS-Setup を実行してください"), Ui::YesNo, kConfirm);
 
     fields_.caption = QStringLiteral("設定:") + context_.Settings_Path;
 
@@ -106,7 +106,7 @@ void SettingsForm::Main()
     // so that saving what was not touched writes it back unchanged.
     ConversionSettings& settings = context_.settings;
     stored_ = ConversionSettings();
-    Load_Settings(stored_, context_.Settings_Path);
+    Load_Settings(context_.services, stored_, context_.Settings_Path);
     settings.Output_Folder = stored_.Output_Folder;
     fields_.nameMode = stored_.Name_Mode;
     fields_.format = Pdf_A_Chosen(stored_) ? kPdfAFormatWord : stored_.Format;
@@ -116,8 +116,8 @@ void SettingsForm::Main()
     fields_.printer = stored_.Printer;
     // With none chosen, the output printer the installation added is
     // proposed; "保存" keeps it.
-    if (fields_.printer.isEmpty() && runtime().printers)
-        fields_.printer = Installed_Output_Printer(*runtime().printers);
+    if (fields_.printer.isEmpty() && context_.services.printers)
+        fields_.printer = Installed_Output_Printer(*context_.services.printers);
     fields_.autoConv = isOne(stored_.Auto_Conv);
     fields_.imgView = isOne(stored_.Img_View);
     fields_.nameFep = stored_.Name_Fep;
@@ -133,7 +133,7 @@ void SettingsForm::Main()
     stored_.File_Date = settings.File_Date;
     fields_.pdfAngoSoft = settings.Pdf_Ango_Soft;
     fields_.fileDate = isAboveZero(settings.File_Date);
-    fields_.viewer = View_Soft_Get(fields_.format);
+    fields_.viewer = View_Soft_Get(context_.services, fields_.format);
 
     if (settings.Output_Folder.isEmpty()) {
         settings.Output_Folder = context_.User_Folder + QStringLiteral("VedIdozad");
@@ -142,7 +142,7 @@ void SettingsForm::Main()
     }
     fields_.outputFolder = settings.Output_Folder;
 
-    fields_.sendToCaption = QFileInfo::exists(Send_To_Link_Path()) ? kRemove : kRegister;
+    fields_.sendToCaption = QFileInfo::exists(Send_To_Link_Path(context_.services)) ? kRemove : kRegister;
 
     fields_.bqUrl = settings.Bq_Url;
     fields_.bqId = settings.Bq_Id;
@@ -191,15 +191,15 @@ bool SettingsForm::save()
     QStringList unsaved;
     if (windows_.savePdfSecurity && windows_.savePdfSecurity() != 0)
         unsaved << kPdfSecurityData;
-    if (Save_Settings(settings, context_.Settings_Path) != 0)
+    if (Save_Settings(context_.services, settings, context_.Settings_Path) != 0)
         unsaved << context_.Settings_Path;
-    const QString viewerFile = View_Soft_Path(fields_.format);
-    if (FileSave_TBox(fields_.viewer, viewerFile) != 0)
+    const QString viewerFile = View_Soft_Path(context_.services, fields_.format);
+    if (FileSave_TBox(context_.services, fields_.viewer, viewerFile) != 0)
         unsaved << viewerFile;
-    Load_Settings(settings, context_.Settings_Path);
+    Load_Settings(context_.services, settings, context_.Settings_Path);
 
     if (!unsaved.isEmpty())
-        tellUnsaved(unsaved);
+        tellUnsaved(context_.services, unsaved);
     return unsaved.isEmpty();
 }
 
@@ -208,48 +208,50 @@ void SettingsForm::sendTo()
     if (!confirmed(
             QStringLiteral("エクスプローラ「送る」アイコンを") + fields_.sendToCaption + QStringLiteral("します")))
         return;
-    const QString link = Send_To_Link_Path();
+    const QString link = Send_To_Link_Path(context_.services);
     if (fields_.sendToCaption == kRemove) {
-        if (Send_To_Link_Remove(link))
+        if (Send_To_Link_Remove(context_.services, link))
             fields_.sendToCaption = kRegister;
         else
-            Report_Failure(
-                Err::PathFileAccess, link + QStringLiteral(" : 削除できません"), QStringLiteral("Form2.Command6"));
+            Report_Failure(context_.services, Err::PathFileAccess, link + QStringLiteral(" : 削除できません"),
+                QStringLiteral("Form2.Command6"));
         return;
     }
-    const int failure = Send_To_Link_Create(link);
+    const int failure = Send_To_Link_Create(context_.services, link);
     if (failure == 0)
         fields_.sendToCaption = kRemove;
     else
-        Report_Failure(failure, link + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.Command6"));
+        Report_Failure(
+            context_.services, failure, link + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.Command6"));
 }
 
 void SettingsForm::desktopIcon()
 {
     if (!confirmed(QStringLiteral("デスクトップにアイコンを作成します")))
         return;
-    const QString icon = Desktop_Icon_Path();
-    if (const int failure = Desktop_Icon_Create(icon))
-        Report_Failure(failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.DeskTop"));
+    const QString icon = Desktop_Icon_Path(context_.services);
+    if (const int failure = Desktop_Icon_Create(context_.services, icon))
+        Report_Failure(
+            context_.services, failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.DeskTop"));
 }
 
 void SettingsForm::pickOutputFolder()
 {
     QString start = fields_.outputFolder;
-    const QString chosen = Browse_Folder(start);
+    const QString chosen = Browse_Folder(context_.services, start);
     if (!chosen.isEmpty())
         fields_.outputFolder = chosen;
 }
 
 void SettingsForm::openOutputFolder()
 {
-    Explorer_Open(fields_.outputFolder);
+    Explorer_Open(context_.services, fields_.outputFolder);
 }
 
 void SettingsForm::pickPrinter()
 {
     if (!windows_.choosePrinter) {
-        Window_Unavailable(QStringLiteral("プリンタ選択"));
+        Window_Unavailable(context_.services, QStringLiteral("プリンタ選択"));
         return;
     }
     const QString chosen = windows_.choosePrinter(fields_.printer);
@@ -260,10 +262,10 @@ void SettingsForm::pickPrinter()
 void SettingsForm::pickPdfSecurityTool()
 {
     QString filter = kProgramFilter;
-    QString folder = runtime().exeFolder;
+    QString folder = context_.services.exeFolder;
     QString name = QStringLiteral("ConcatPDF");
     int error = 0;
-    const QString chosen = Pick_File(filter, folder, name, error);
+    const QString chosen = Pick_File(context_.services, filter, folder, name, error);
     if (!chosen.isEmpty())
         fields_.pdfAngoSoft = chosen;
 }
@@ -271,7 +273,7 @@ void SettingsForm::pickPdfSecurityTool()
 void SettingsForm::pickViewer()
 {
     if (fields_.viewer.isEmpty())
-        fields_.viewer = Assoc_Command(u'.' + fields_.format);
+        fields_.viewer = Assoc_Command(context_.services, u'.' + fields_.format);
     QString filter = kProgramFilter;
     QString folder;
     QString name;
@@ -281,7 +283,7 @@ void SettingsForm::pickViewer()
         name = viewer.fileName();
     }
     int error = 0;
-    const QString chosen = Pick_File(filter, folder, name, error);
+    const QString chosen = Pick_File(context_.services, filter, folder, name, error);
     if (!chosen.isEmpty())
         fields_.viewer = chosen;
 }
@@ -289,14 +291,15 @@ void SettingsForm::pickViewer()
 void SettingsForm::formatChosen(const QString& word)
 {
     fields_.format = word;
-    fields_.viewer = View_Soft_Get(word);
+    fields_.viewer = View_Soft_Get(context_.services, word);
     if (fields_.viewer.isEmpty())
-        fields_.viewer = Assoc_Command(u'.' + (word == kPdfAFormatWord ? QStringLiteral("PDF") : word));
+        fields_.viewer
+            = Assoc_Command(context_.services, u'.' + (word == kPdfAFormatWord ? QStringLiteral("PDF") : word));
 }
 
 void SettingsForm::mailProgram()
 {
-    Shell_run_Argv(QStringLiteral("M5090"), {}, 1, 0);
+    Shell_run_Argv(context_.services, QStringLiteral("M5090"), {}, 1, 0);
 }
 
 void SettingsForm::ghostscriptSetup()
@@ -304,22 +307,22 @@ void SettingsForm::ghostscriptSetup()
     if (windows_.ghostscriptSetup)
         windows_.ghostscriptSetup();
     else
-        Window_Unavailable(QStringLiteral("GS-Setup"));
+        Window_Unavailable(context_.services, QStringLiteral("GS-Setup"));
 }
 
 void SettingsForm::printerSettings()
 {
-    Printers_Folder_Open();
+    Printers_Folder_Open(context_.services);
 }
 
 void SettingsForm::pdfSecuritySettings()
 {
     if (!windows_.pdfSecuritySettings) {
-        Window_Unavailable(kPdfSecurityData);
+        Window_Unavailable(context_.services, kPdfSecurityData);
         return;
     }
     if (windows_.pdfSecuritySettings() && windows_.savePdfSecurity && windows_.savePdfSecurity() != 0)
-        tellUnsaved({ kPdfSecurityData });
+        tellUnsaved(context_.services, { kPdfSecurityData });
 }
 
 void SettingsForm::pdfSecurityTool()
@@ -327,22 +330,22 @@ void SettingsForm::pdfSecurityTool()
     if (windows_.pdfSecurityTool)
         windows_.pdfSecurityTool();
     else
-        Window_Unavailable(QStringLiteral("PDFセキュリティ"));
+        Window_Unavailable(context_.services, QStringLiteral("PDFセキュリティ"));
 }
 
 void SettingsForm::downloadAdobe()
 {
     if (confirmed(QStringLiteral("Internet Adobe Reader ダウンロードページを開きます")))
-        Open_Url(Adobe_Reader_Page());
+        Open_Url(context_.services, Adobe_Reader_Page());
 }
 
 void SettingsForm::downloadXChange()
 {
     if (confirmed(QStringLiteral("Free PDF pdf-xchange.com ダウンロードページを開きます")))
-        Open_Url(Pdf_XChange_Page());
+        Open_Url(context_.services, Pdf_XChange_Page());
 }
 
-bool SettingsForm::confirmed(const QString& question)
+bool SettingsForm::confirmed(const QString& question) const
 {
-    return Msg_Box(question, Ui::YesNo, kConfirm) != Ui::No;
+    return Msg_Box(context_.services, question, Ui::YesNo, kConfirm) != Ui::No;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct Services;
+
 // What the settings window's controls hold. Check boxes as bool; a list's
 // text as shown ("" for a list with nothing selected; a value that is not
 // one of its entries is shown as it is).
@@ -97,7 +99,7 @@ public:
 
 private:
     // Asks the question of a confirmation; false when the answer is No.
-    static bool confirmed(const QString& question);
+    bool confirmed(const QString& question) const;
 
     Context& context_;
     SettingsWindows windows_;
@@ -106,7 +108,7 @@ private:
 };
 
 // Tells the user that a window is not part of this program yet.
-void Window_Unavailable(const QString& window);
+void Window_Unavailable(const Services& services, const QString& window);
 
 // The download pages of the two PDF viewers: KRV_ADOBE_READER_URL and
 // KRV_PDF_XCHANGE_URL, else the vendors' pages.

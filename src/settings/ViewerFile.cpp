@@ -1,20 +1,20 @@
 #include "settings/ViewerFile.h"
 
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 #include "settings/ConversionSettings.h"
 
-QString View_Soft_Get(const QString& formatWord)
+QString View_Soft_Get(const Services& services, const QString& formatWord)
 {
     QString viewer;
-    FileLoad_Buf(View_Soft_Path(formatWord), viewer);
+    FileLoad_Buf(services, View_Soft_Path(services, formatWord), viewer);
     return viewer;
 }
 
-QString View_Soft_Path(const QString& formatWord)
+QString View_Soft_Path(const Services& services, const QString& formatWord)
 {
-    const Runtime& rt = runtime();
+    const Services& rt = services;
     // Archival PDF is a PDF to its viewer (and "/" cannot stand in a name).
     const QString word = formatWord == kPdfAFormatWord ? QStringLiteral("PDF") : formatWord;
     return Path_AddSep(rt.programFolder) + rt.exeBaseName + u'_' + word + QStringLiteral(".VEW");

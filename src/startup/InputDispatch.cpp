@@ -4,7 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/WholeFile.h"
 #include "convert/CaptureFile.h"
 #include "convert/DocumentRoad.h"
@@ -19,8 +19,9 @@ namespace {
 // when it goes, whichever way the dispatch ends.
 class DispatchJobFiles {
 public:
-    DispatchJobFiles(ConversionJob& job, const ConversionSettings& settings)
-        : capture_(Capture_File_Path(settings.Output_Folder))
+    DispatchJobFiles(const Services& services, ConversionJob& job, const ConversionSettings& settings)
+        : services_(services)
+        , capture_(Capture_File_Path(settings.Output_Folder))
         , counter_(Path_AddSep(settings.Output_Folder) + QStringLiteral("MULTI.CNT"))
     {
         job.Capture_File_Path = capture_;
@@ -30,21 +31,22 @@ public:
             words << QStringLiteral("PDFA");
         if (settings.Ocr == 1)
             words << QStringLiteral("OCR");
-        Capture_File_Write(capture_, job.Job_Target, words);
-        FileSave_BUF(QStringLiteral("0"), counter_);
+        Capture_File_Write(services_, capture_, job.Job_Target, words);
+        FileSave_BUF(services_, QStringLiteral("0"), counter_);
     }
     ~DispatchJobFiles()
     {
-        Capture_File_Remove(capture_);
-        File_del(counter_);
+        Capture_File_Remove(services_, capture_);
+        File_del(services_, counter_);
     }
     DispatchJobFiles(const DispatchJobFiles&) = delete;
     DispatchJobFiles& operator=(const DispatchJobFiles&) = delete;
 
     // The number of partial results the print left, read back from the counter.
-    int partialResults() const { return Counter_Value(counter_); }
+    int partialResults() const { return Counter_Value(services_, counter_); }
 
 private:
+    const Services& services_;
     QString capture_;
     QString counter_;
 };
@@ -52,9 +54,9 @@ private:
 // Rebuilds the target from the numbered partial results 1 … parts of the
 // format; other formats are not joined. A failed join leaves no target and
 // keeps every part.
-void joinPartialResults(const QString& target, const ConversionSettings& settings, int parts)
+void joinPartialResults(const Services& services, const QString& target, const ConversionSettings& settings, int parts)
 {
-    File_del(target);
+    File_del(services, target);
     const QString format = settings.Format.toUpper();
     const bool pdf = format == QStringLiteral("PDF");
     if (!pdf && format != QStringLiteral("TIF"))
@@ -62,10 +64,10 @@ void joinPartialResults(const QString& target, const ConversionSettings& setting
     QStringList numbered;
     for (int i = 1; i <= parts; ++i)
         numbered << Path_AddSep(settings.Output_Folder) + QString::number(i) + u'.' + format;
-    if (Join_Parts(numbered, target, pdf) != 0)
+    if (Join_Parts(services, numbered, target, pdf) != 0)
         return;
     for (const QString& part : numbered)
-        File_del(part);
+        File_del(services, part);
 }
 
 // Prints the document to the output printer and waits until its port has
@@ -74,12 +76,12 @@ int printRoad(Context& context, const QString& input, InputKind kind, QString pr
 {
     ConversionSettings& settings = context.settings;
     const QString& target = context.job.Job_Target;
-    const DispatchJobFiles jobFiles(context.job, settings);
-    const int printed
-        = kind == InputKind::Workbook ? Shell_Print_XLS(input, printer, 1) : Shell_Print_File(input, printer, 1);
+    const DispatchJobFiles jobFiles(context.services, context.job, settings);
+    const int printed = kind == InputKind::Workbook ? Shell_Print_XLS(context.services, input, printer, 1)
+                                                    : Shell_Print_File(context.services, input, printer, 1);
     const int parts = jobFiles.partialResults();
     if (parts > 0)
-        joinPartialResults(target, settings, parts);
+        joinPartialResults(context.services, target, settings, parts);
     if (printed != 0)
         return printed;
     return Existfile(target) == 1 ? 0 : kNothingConverted;
@@ -101,18 +103,19 @@ int Input_Dispatch(Context& context, const QString& input)
     const PendingOutput::Commit mode = derived ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
 
     // The input itself is never the target, whichever road it takes.
-    const int answer = Refused_As_Own_Target(input, target)
+    const int answer = Refused_As_Own_Target(context.services, input, target)
         ? kNothingConverted
-        : Document_Convert(input, target, mode, settings, [&](InputKind kind, const QString& printer) {
-              // The job's own process writes the target the capture file
-              // names: a derived one is a name free now.
-              if (derived)
-                  target = First_Free_Name(target, input);
-              return printRoad(context, input, kind, printer);
-          });
-    if (runtime().exeBaseName.toUpper() == QStringLiteral("J6475")) {
+        : Document_Convert(
+            context.services, input, target, mode, settings, [&](InputKind kind, const QString& printer) {
+                // The job's own process writes the target the capture file
+                // names: a derived one is a name free now.
+                if (derived)
+                    target = First_Free_Name(target, input);
+                return printRoad(context, input, kind, printer);
+            });
+    if (context.services.removesGoMarker()) {
         const PathParts parts = Path_Split(input);
-        File_del(Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));
+        File_del(context.services, Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));
     }
     return answer;
 }

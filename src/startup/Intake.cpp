@@ -89,7 +89,7 @@ bool imageToPdf(const ConversionSettings& settings)
 // has no queue to look at: it neither parks nor joins. Answers true when
 // this job's result was parked. A join that fails leaves no result: this
 // job's own stays under its name, the parked parts are kept under theirs.
-bool multiJob(ConversionSettings& settings, QString& resultPath)
+bool multiJob(const Services& services, ConversionSettings& settings, QString& resultPath)
 {
     const PrintJobOrigin origin = Print_Job_Origin();
     if (origin.queue.isEmpty())
@@ -100,12 +100,12 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
     // Results of "PDFimg" are PDFs while the Format says TIF.
     const bool pdf = imageToPdf(settings) || settings.Format.toUpper() == QStringLiteral("PDF");
     const QString extension = imageToPdf(settings) ? QStringLiteral("PDF") : settings.Format;
-    ParkedPrint parked = Parked_Print_Load(counter);
+    ParkedPrint parked = Parked_Print_Load(services, counter);
     if (parked.extension.isEmpty())
         parked.extension = extension;
     const bool goesOn = parked.queue == origin.queue && parked.nextJob == origin.jobId && !resultPath.isEmpty();
     if (parked.parts > 0 && !goesOn) {
-        Keep_Orphaned_Parts(parked, folder, counter, KeptBecause::PrintDidNotGoOn);
+        Keep_Orphaned_Parts(services, parked, folder, counter, KeptBecause::PrintDidNotGoOn);
         parked = ParkedPrint {};
         parked.extension = extension;
     }
@@ -113,13 +113,13 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
         return false;
 
     const int k = parked.parts + 1;
-    const QList<int> toCome = Jobs_To_Come(origin);
+    const QList<int> toCome = Jobs_To_Come(services, origin);
     if (!toCome.isEmpty()) {
         parked.parts = k;
         parked.queue = origin.queue;
         parked.nextJob = toCome.first();
         parked.partNames << Path_FileName(resultPath);
-        Parked_Print_Save(parked, counter);
+        Parked_Print_Save(services, parked, counter);
         File_Rename(resultPath, Parked_Part_Path(folder, k, parked.extension));
         return true;
     }
@@ -127,15 +127,15 @@ bool multiJob(ConversionSettings& settings, QString& resultPath)
         QStringList parts;
         for (int j = 1; j < k; ++j)
             parts << Parked_Part_Path(folder, j, parked.extension);
-        if (Join_Parts(parts + QStringList { resultPath }, resultPath, pdf) != 0) {
-            Keep_Orphaned_Parts(parked, folder, counter, KeptBecause::JoinFailed);
+        if (Join_Parts(services, parts + QStringList { resultPath }, resultPath, pdf) != 0) {
+            Keep_Orphaned_Parts(services, parked, folder, counter, KeptBecause::JoinFailed);
             resultPath.clear();
             return false;
         }
         for (const QString& part : parts)
-            File_del(part);
+            File_del(services, part);
     }
-    File_del(counter);
+    File_del(services, counter);
     return false;
 }
 
@@ -152,7 +152,7 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     if (Existfile(job.Capture_File_Path) == 1)
         Read_Capture_File(context);
     else
-        job.Job_Target = Clip_Handoff_Target(Clip_Get(), settings.Output_Folder, settings.Format);
+        job.Job_Target = Clip_Handoff_Target(Clip_Get(context.services), settings.Output_Folder, settings.Format);
 
     const PendingOutput::Commit mode
         = job.Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
@@ -160,7 +160,8 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     // pieces (a path with blanks, unquoted).
     IntakeResult result;
     PsJobEnd end;
-    result.fileName = Ps_Job_Convert(input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0, &end);
+    result.fileName = Ps_Job_Convert(
+        context.services, input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0, &end);
     // A document handed to the printer comes back as a job of its own; the
     // print-capture file is left to that job.
     if (end.handedOff) {
@@ -172,22 +173,22 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
 
     if (imageToPdf(settings) && !result.path.isEmpty()) {
         int failure = 0;
-        result.path = Pdf_From_Image(job.Job_Target, settings.Output_Folder, mode, &failure);
+        result.path = Pdf_From_Image(context.services, job.Job_Target, settings.Output_Folder, mode, &failure);
         result.fileName = Path_FileName(result.path);
         if (failure != 0)
             Stored_Job_Failed(failure, job.Job_Ps_Path, end);
-        Text_Layer_Result(result.path, settings);
+        Text_Layer_Result(context.services, result.path, settings);
     }
     result.tryAgain = Job_Can_Pass(end.failure);
     result.failure = end.failure;
     result.kept = end.kept;
 
-    if (multiJob(settings, result.path)) {
+    if (multiJob(context.services, settings, result.path)) {
         result.parked = true;
         result.quit = true;
         return result;
     }
-    Capture_File_Remove(job.Capture_File_Path);
+    Capture_File_Remove(context.services, job.Capture_File_Path);
     result.quit = job.Batch && !result.fileName.isEmpty();
     return result;
 }
@@ -238,7 +239,7 @@ void Read_Capture_File(Context& context)
 {
     ConversionJob& job = context.job;
     const QString folder = Path_AddSep(context.settings.Output_Folder);
-    const CaptureRequest request = Capture_File_Read(job.Capture_File_Path);
+    const CaptureRequest request = Capture_File_Read(context.services, job.Capture_File_Path);
     for (const QString& word : request.words)
         Apply_Capture_Word(context.settings, job.Batch, word);
     // An unreadable file names no target: the job's title names the output.
@@ -246,7 +247,7 @@ void Read_Capture_File(Context& context)
         return;
     job.Job_Ps_Path = folder + Fit_Name(Path_BaseName(request.target), QStringLiteral(".PS"));
     job.Job_Target = QFileInfo(request.target).isAbsolute() ? request.target : folder + request.target;
-    Clip_Text(kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
+    Clip_Text(context.services, kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
 }
 
 QString Clip_Handoff_Target(const QString& clipText, const QString& outputFolder, const QString& format)

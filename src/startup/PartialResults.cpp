@@ -21,10 +21,10 @@ enum CounterLine { kQueueLine = 1, kNextJobLine, kExtensionLine, kFirstNameLine 
 
 } // namespace
 
-int Counter_Value(const QString& path)
+int Counter_Value(const Services& services, const QString& path)
 {
     QString text;
-    FileLoad_Buf(path, text);
+    FileLoad_Buf(services, path, text);
     text = text.trimmed();
     qsizetype digits = 0;
     while (digits < text.size() && digits < 9 && text.at(digits) >= u'0' && text.at(digits) <= u'9')
@@ -32,14 +32,14 @@ int Counter_Value(const QString& path)
     return text.left(digits).toInt();
 }
 
-int Join_Parts(const QStringList& parts, const QString& target, bool pdf)
+int Join_Parts(const Services& services, const QStringList& parts, const QString& target, bool pdf)
 {
     if (pdf && parts.size() == 1)
-        return File_cpy2(parts.front(), target);
+        return File_cpy2(services, parts.front(), target);
     PendingOutput output(target);
     if (pdf)
-        return Pdf_Join(parts, output);
-    Steps steps(QStringLiteral("Fax_Join : ") + target);
+        return Pdf_Join(services, parts, output);
+    Steps steps(services, QStringLiteral("Fax_Join : ") + target);
     steps.runDescribed([&] {
         return output.produce([&](const QString& path) {
             const Steps::Failure joined = Fax_Join(parts, path);
@@ -49,13 +49,13 @@ int Join_Parts(const QStringList& parts, const QString& target, bool pdf)
     return steps.error();
 }
 
-ParkedPrint Parked_Print_Load(const QString& counter)
+ParkedPrint Parked_Print_Load(const Services& services, const QString& counter)
 {
     ParkedPrint print;
-    print.parts = Counter_Value(counter);
+    print.parts = Counter_Value(services, counter);
     QStringList lines;
     int count = 0;
-    if (print.parts <= 0 || FileLoad_Line(counter, lines, count) != 0)
+    if (print.parts <= 0 || FileLoad_Line(services, counter, lines, count) != 0)
         return print;
     print.queue = lines.value(kQueueLine);
     print.nextJob = lines.value(kNextJobLine).toInt();
@@ -64,12 +64,12 @@ ParkedPrint Parked_Print_Load(const QString& counter)
     return print;
 }
 
-int Parked_Print_Save(const ParkedPrint& print, const QString& counter)
+int Parked_Print_Save(const Services& services, const ParkedPrint& print, const QString& counter)
 {
     const QStringList lines
         = QStringList { QString::number(print.parts), print.queue, QString::number(print.nextJob), print.extension }
         + print.partNames;
-    return FileSave_BUF(lines.join(QStringLiteral("\r\n")), counter);
+    return FileSave_BUF(services, lines.join(QStringLiteral("\r\n")), counter);
 }
 
 QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
@@ -77,7 +77,8 @@ QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
     return folder + QString::number(k) + u'.' + extension;
 }
 
-void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why)
+void Keep_Orphaned_Parts(
+    const Services& services, const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why)
 {
     const QString unfinished = why == KeptBecause::JoinFailed ? QStringLiteral("結合できなかった印刷の一部です")
         : print.queue.isEmpty() ? QStringLiteral("最後まで届かなかった印刷の一部です")
@@ -92,7 +93,7 @@ void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const 
         QString kept = name.isEmpty() ? QString() : Move_As_New(part, folder + name);
         if (kept.isEmpty())
             kept = part;
-        Err_Log(QStringLiteral("Multi_Job : ") + kept + QStringLiteral(" : ") + unfinished);
+        Err_Log(services, QStringLiteral("Multi_Job : ") + kept + QStringLiteral(" : ") + unfinished);
     }
-    File_del(counter);
+    File_del(services, counter);
 }

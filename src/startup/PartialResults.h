@@ -3,20 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+struct Services;
+
 // The numbered partial results of one printed document and the counter
 // files that count them ("mp.cnt" of the print-job processes, "MULTI.CNT"
 // of the dispatch).
 
 // The leading decimal number of a counter file, 0 when it is missing or
 // holds none.
-int Counter_Value(const QString& path);
+int Counter_Value(const Services& services, const QString& path);
 
 // Joins the partial results, in order, into the target in one pass: PDFs
 // with Pdf_Join (a single one is copied), page images with Fax_Join. The
 // target is written once and takes the joined pages only when the whole join
 // succeeded; a failure leaves it as it was. The parts stay. Answers 0, or the
 // number of the failure (reported).
-int Join_Parts(const QStringList& parts, const QString& target, bool pdf);
+int Join_Parts(const Services& services, const QStringList& parts, const QString& target, bool pdf);
 
 // The print whose results are parked as the numbered files k.<extension>
 // (k from 1), as "mp.cnt" records it: the number of parts first (the
@@ -32,8 +34,8 @@ struct ParkedPrint {
 };
 
 // A missing counter is a print with no parts.
-ParkedPrint Parked_Print_Load(const QString& counter);
-int Parked_Print_Save(const ParkedPrint& print, const QString& counter);
+ParkedPrint Parked_Print_Load(const Services& services, const QString& counter);
+int Parked_Print_Save(const Services& services, const ParkedPrint& print, const QString& counter);
 // The numbered file k in the folder (which ends with the separator).
 QString Parked_Part_Path(const QString& folder, int k, const QString& extension);
 
@@ -43,4 +45,5 @@ QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
 // log with the reason, and the counter removed. A part whose name the counter
 // lacks keeps its numbered name.
 enum class KeptBecause { PrintDidNotGoOn, JoinFailed };
-void Keep_Orphaned_Parts(const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why);
+void Keep_Orphaned_Parts(
+    const Services& services, const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why);

@@ -6,7 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/NewFiles.h"
 #include "common/Paths.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "convert/Ghostscript.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PsJob.h"
@@ -51,11 +51,11 @@ void refuseOutputFolder(const Context& context, const QString& reason, const QSt
     QString message = reason + folder;
     if (!Names_Document(arguments)) {
         const bool queued = Print_Job_Queued();
-        const QString kept = queued ? QString() : Keep_Print_Job(input, context.User_Folder);
+        const QString kept = queued ? QString() : Keep_Print_Job(context.services, input, context.User_Folder);
         if (queued || !kept.isEmpty() || input.isReadable())
             message += u'\n' + whereTheJobIs(kept, context.User_Folder);
     }
-    Report_Failure(Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
+    Report_Failure(context.services, Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
 }
 
 // The loaded settings made ready for use: an output folder that exists and
@@ -75,13 +75,13 @@ void completeSettings(ConversionSettings& settings, const QString& userFolder)
 
 void resolveSettings(Context& context)
 {
-    const QString baseName = runtime().exeBaseName;
+    const QString baseName = context.services.exeBaseName;
     context.Settings_Path = context.User_Folder + baseName + QStringLiteral(".ini");
 
     // Filled apart and taken over once complete, so that a message while
     // loading is logged in the user folder, not in an output folder not yet made.
     ConversionSettings settings;
-    Load_Settings(settings, context.Settings_Path);
+    Load_Settings(context.services, settings, context.Settings_Path);
     completeSettings(settings, context.User_Folder);
     context.settings = settings;
 }
@@ -92,7 +92,7 @@ void resolveSettings(Context& context)
 void settingsWithoutGhostscript(Context& context)
 {
     QString found;
-    if (Gs_Find(found) == 1 || !context.Open_Settings)
+    if (Gs_Find(context.services, found) == 1 || !context.Open_Settings)
         return;
     context.Open_Settings();
     completeSettings(context.settings, context.User_Folder);
@@ -103,9 +103,10 @@ void settingsWithoutGhostscript(Context& context)
 // file, or no window can be shown.
 bool registeredUser(Context& context)
 {
-    while (!Krv_uid_get(context.identity, context.User_Folder)) {
+    while (!Krv_uid_get(context.services, context.identity, context.User_Folder)) {
         const QString identityPath = Identity_Path(context.User_Folder);
-        Msg_Box(runtime().exeBaseName + QStringLiteral(" : ユーザーＩＤを登録してください。") + identityPath,
+        Msg_Box(context.services,
+            context.services.exeBaseName + QStringLiteral(" : ユーザーＩＤを登録してください。") + identityPath,
             Ui::OkOnly, kConfirm);
         if (!context.Register_User)
             return false;
@@ -121,7 +122,7 @@ bool registeredUser(Context& context)
 StartupResult Main(Context& context, const QStringList& arguments, QIODevice& input)
 {
     StartupResult result;
-    const RootPaths roots = Make_Root_Paths();
+    const RootPaths roots = Make_Root_Paths(context.services);
     context.User_Folder = roots.User_Folder;
     if (!registeredUser(context)) {
         result.end = StartupResult::End::Quit;
@@ -145,7 +146,7 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
 
     const IntakeResult intake = Job_Intake(context, arguments, input);
     if (intake.tryAgain) {
-        Report_Failure(intake.failure, whereTheJobIs(intake.kept, context.User_Folder),
+        Report_Failure(context.services, intake.failure, whereTheJobIs(intake.kept, context.User_Folder),
             QStringLiteral("Main : ") + context.settings.Output_Folder);
         result.exitStatus = ExitCode::TryAgain;
     }

@@ -1,6 +1,6 @@
 #include "common/DateText.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include "common/Steps.h"
 #include "common/Wait.h"
 #include "platform/CodePage932.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class ErrorReportTest : public TestRuntime {
+class ErrorReportTest : public TestServices {
 protected:
     QString errorLog() const { return Cp932::decode(readFile(path("R3817.ERR"))); }
 };
@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ErrorReportTest, NumberZeroDoesNothing)
 {
-    EXPECT_EQ(ErrorReport(0, QString(), QStringLiteral("File_del : x"), true), 0);
+    EXPECT_EQ(ErrorReport(services, 0, QString(), QStringLiteral("File_del : x"), true), 0);
     EXPECT_EQ(ui.beeps, 0);
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_FALSE(QFile::exists(path("R3817.ERR")));
@@ -32,7 +32,8 @@ TEST_F(ErrorReportTest, NumberZeroDoesNothing)
 TEST_F(ErrorReportTest, AskedReportShowsTheBoxAndLogsATimeStampedLine)
 {
     ui.answers = { Ui::Retry };
-    EXPECT_EQ(ErrorReport(53, QStringLiteral("ファイルが見つかりません。"), QStringLiteral("File_del : /tmp/a"), true),
+    EXPECT_EQ(ErrorReport(services, 53, QStringLiteral("ファイルが見つかりません。"),
+                  QStringLiteral("File_del : /tmp/a"), true),
         Ui::Retry);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].kind, QStringLiteral("error"));
@@ -40,8 +41,6 @@ TEST_F(ErrorReportTest, AskedReportShowsTheBoxAndLogsATimeStampedLine)
     EXPECT_EQ(ui.shown[0].text,
         QStringLiteral("R3817 / R3817 / ERR_No = 53 / ファイルが見つかりません。\r\nFile_del : /tmp/a"));
     EXPECT_EQ(ui.beeps, 1);
-    EXPECT_EQ(rt.lastError.number, 53);
-    EXPECT_EQ(rt.lastError.procedure, QStringLiteral("File_del : /tmp/a"));
 
     const QRegularExpression line(
         QStringLiteral("^\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2} - R3817\\.EXE , File_del : /tmp/a , ERR_No = 53 , "
@@ -71,7 +70,8 @@ TEST_F(ErrorReportTest, SpecialNumbersAndTheAskFlag)
         ui.shown.clear();
         ui.answers = { Ui::Abort };
         QFile::remove(path("R3817.ERR"));
-        EXPECT_EQ(ErrorReport(c.number, QStringLiteral("d"), QStringLiteral("p"), c.ask), c.answer) << c.number;
+        EXPECT_EQ(ErrorReport(services, c.number, QStringLiteral("d"), QStringLiteral("p"), c.ask), c.answer)
+            << c.number;
         EXPECT_EQ(ui.shown.size(), c.box ? 1 : 0) << c.number;
         if (c.box) {
             EXPECT_TRUE(ui.shown[0].text.endsWith(c.boxEnd));
@@ -84,7 +84,7 @@ TEST_F(ErrorReportTest, SpecialNumbersAndTheAskFlag)
 TEST_F(ErrorReportTest, NulCharactersAreRemovedFromTheProcedure)
 {
     ui.defaultAnswer = Ui::Abort;
-    ErrorReport(53, QStringLiteral("d"), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), true);
+    ErrorReport(services, 53, QStringLiteral("d"), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), true);
     EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral("\r\nab")));
     EXPECT_TRUE(errorLog().contains(QStringLiteral(" , ab , ")));
 }
@@ -93,10 +93,10 @@ TEST_F(ErrorReportTest, TheErrorLogGoesToTheOutputFolderWhenSet)
 {
     folders.output = path("out");
     QDir().mkpath(folders.output);
-    EXPECT_EQ(Err_LogPath(), path("out/R3817.ERR"));
+    EXPECT_EQ(Err_LogPath(services), path("out/R3817.ERR"));
     folders.output = path("out/");
-    EXPECT_EQ(Err_LogPath(), path("out/R3817.ERR"));
-    ErrorReport(53, QStringLiteral("d"), QStringLiteral("p"), false);
+    EXPECT_EQ(Err_LogPath(services), path("out/R3817.ERR"));
+    ErrorReport(services, 53, QStringLiteral("d"), QStringLiteral("p"), false);
     EXPECT_TRUE(QFile::exists(path("out/R3817.ERR")));
     EXPECT_FALSE(QFile::exists(path("R3817.ERR")));
 }
@@ -105,8 +105,8 @@ TEST_F(ErrorReportTest, ErrLogAppendsToAGivenLogAndAnswersItsPath)
 {
     const QString log = path("logs/print.log");
     QDir().mkpath(path("logs"));
-    EXPECT_EQ(Err_Log(QStringLiteral("一行目"), log), log);
-    Err_Log(QStringLiteral("二行目"), log);
+    EXPECT_EQ(Err_Log(services, QStringLiteral("一行目"), log), log);
+    Err_Log(services, QStringLiteral("二行目"), log);
     const QStringList lines = Cp932::decode(readFile(log)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" - 一行目")));
@@ -116,8 +116,8 @@ TEST_F(ErrorReportTest, ErrLogAppendsToAGivenLogAndAnswersItsPath)
 
 TEST_F(ErrorReportTest, ErrorReport2KeepsOnlyTheLastReportWithoutStampOrLineEnd)
 {
-    ErrorReport2(53, QStringLiteral("d1"), QStringLiteral("first"), false);
-    ErrorReport2(76, QStringLiteral("d2"), QStringLiteral("second"), false);
+    ErrorReport2(services, 53, QStringLiteral("d1"), QStringLiteral("first"), false);
+    ErrorReport2(services, 76, QStringLiteral("d2"), QStringLiteral("second"), false);
     EXPECT_EQ(Cp932::decode(readFile(path("R3817.LOG"))), QStringLiteral("R3817.EXE , second , ERR_No = 76 , d2"));
     EXPECT_FALSE(QFile::exists(path("R3817.ERR")));
 }
@@ -128,7 +128,7 @@ TEST_F(ErrorReportTest, StepsRetrySkipAndLeave)
     // anything else leaves.
     int tries = 0;
     ui.answers = { Ui::Retry, Ui::Ignore, Ui::Abort };
-    Steps steps(QStringLiteral("Test : x"));
+    Steps steps(services, QStringLiteral("Test : x"));
     EXPECT_TRUE(steps.run([&] { return ++tries < 2 ? 53 : 0; }));
     EXPECT_EQ(tries, 2);
     EXPECT_EQ(steps.error(), 0);
@@ -143,7 +143,7 @@ TEST_F(ErrorReportTest, StepsRetrySkipAndLeave)
 
 TEST_F(ErrorReportTest, StepsLeaveUnreportedOnNumbersHandledByTheRoutine)
 {
-    Steps steps(QStringLiteral("x"));
+    Steps steps(services, QStringLiteral("x"));
     steps.handleItself([](int number) { return number == 70; });
     EXPECT_FALSE(steps.run([] { return 70; }));
     EXPECT_EQ(steps.error(), 70);
@@ -173,12 +173,12 @@ TEST_F(ErrorReportTest, LogFallsBackToAFolderThatTakesTheLine)
     folders.output = writeFile("blocked", "x") + u'/';
     folders.user = path("user/");
     QDir().mkpath(folders.user);
-    EXPECT_EQ(Err_Log(QStringLiteral("line one")), folders.user + QStringLiteral("R3817.ERR"));
+    EXPECT_EQ(Err_Log(services, QStringLiteral("line one")), folders.user + QStringLiteral("R3817.ERR"));
     EXPECT_TRUE(Cp932::decode(readFile(folders.user + "R3817.ERR")).contains(QStringLiteral("line one")));
 
     // Neither: the program folder's log.
     folders.user = path("blocked/user/");
-    EXPECT_EQ(Err_Log(QStringLiteral("line two")), path("R3817.ERR"));
+    EXPECT_EQ(Err_Log(services, QStringLiteral("line two")), path("R3817.ERR"));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("line two")));
 }
 
@@ -195,7 +195,7 @@ TEST_F(ErrorReportTest, AFailureShowsItsSentenceWithTheDetailsApart)
     } cases[] = {
         { "failure",
             [&] {
-                Report_Failure(
+                Report_Failure(services,
                     { 88, QStringLiteral("メールソフトが見つかりません。\nインストールしてください。"), details },
                     QStringLiteral("Mail"));
             },
@@ -205,8 +205,8 @@ TEST_F(ErrorReportTest, AFailureShowsItsSentenceWithTheDetailsApart)
                 "xdg-open: firefox: not found | xdg-open: no method available\r\n") },
         { "report not asked",
             [&] {
-                ErrorReport(88, QStringLiteral("解除エラー a.pdf : 壊れています。"), QStringLiteral("PDF2UnANGO"),
-                    false, details);
+                ErrorReport(services, 88, QStringLiteral("解除エラー a.pdf : 壊れています。"),
+                    QStringLiteral("PDF2UnANGO"), false, details);
             },
             QStringLiteral("R3817 / R3817 / ERR_No = 88 / 解除エラー a.pdf : 壊れています。\r\nPDF2UnANGO"),
             QStringLiteral("R3817.EXE , PDF2UnANGO , ERR_No = 88 , 解除エラー a.pdf : 壊れています。 : "

@@ -3,7 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/FileStamp.h"
 #include "support/FileSizeLimit.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class FileCopyTest : public TestRuntime {
+class FileCopyTest : public TestServices {
 protected:
     QStringList entries(const QString& folder) const
     {
@@ -61,7 +61,7 @@ TEST_F(FileCopyTest, CopiesMatchingFilesIntoAFolderWithTheirStamps)
 
     QString progress;
     const ProgressLog log = [&](const QString& line) { progress += line; };
-    EXPECT_EQ(File_cpy(path(QStringLiteral("in/*.tif")), path(QStringLiteral("out/")), QString(), log), 0);
+    EXPECT_EQ(File_cpy(services, path(QStringLiteral("in/*.tif")), path(QStringLiteral("out/")), QString(), log), 0);
 
     EXPECT_EQ(entries(QStringLiteral("out")), (QStringList { QStringLiteral("a.tif"), QStringLiteral("b.tif") }));
     EXPECT_EQ(readFile(path(QStringLiteral("out/a.tif"))), "A");
@@ -91,7 +91,7 @@ TEST_F(FileCopyTest, DestinationNamesFollowTheDestinationPattern)
         for (const char* name : { "in/AB01.tif", "in/AB02.tif", "in/CD01.tif" })
             writeFile(QString::fromLatin1(name), name);
         QDir().mkpath(path(QStringLiteral("out")));
-        EXPECT_EQ(File_cpy_Always(path(c.source), path(c.destination)), 0) << c.destination.toStdString();
+        EXPECT_EQ(File_cpy_Always(services, path(c.source), path(c.destination)), 0) << c.destination.toStdString();
         EXPECT_EQ(entries(QStringLiteral("out")), c.expected) << c.destination.toStdString();
     }
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -115,13 +115,13 @@ TEST_F(FileCopyTest, NewerModeReplacesOnlyOlderDestinations)
     for (const auto& c : cases) {
         writeFile(QStringLiteral("out/f.txt"), "old");
         stamp(QStringLiteral("out/f.txt"), c.destinationTime);
-        EXPECT_EQ(File_cpy(path(QStringLiteral("in/f.txt")), path(QStringLiteral("out/")), c.mode), 0);
+        EXPECT_EQ(File_cpy(services, path(QStringLiteral("in/f.txt")), path(QStringLiteral("out/")), c.mode), 0);
         EXPECT_EQ(readFile(path(QStringLiteral("out/f.txt"))), c.expected)
             << c.mode.toStdString() << " " << c.destinationTime.toStdString();
     }
 
     QFile::remove(path(QStringLiteral("out/f.txt")));
-    EXPECT_EQ(File_cpy_Newer(path(QStringLiteral("in/f.txt")), path(QStringLiteral("out/"))), 0);
+    EXPECT_EQ(File_cpy_Newer(services, path(QStringLiteral("in/f.txt")), path(QStringLiteral("out/"))), 0);
     EXPECT_EQ(readFile(path(QStringLiteral("out/f.txt"))), "new");
 }
 
@@ -129,8 +129,9 @@ TEST_F(FileCopyTest, MissingSourceLeavesTheDestinationDeleted)
 {
     const QString destination = writeFile(QStringLiteral("out/f.txt"), "old");
     QStringList lines;
-    EXPECT_EQ(
-        File_cpy2(path(QStringLiteral("in/none.txt")), destination, [&](const QString& line) { lines << line; }), 0);
+    EXPECT_EQ(File_cpy2(services, path(QStringLiteral("in/none.txt")), destination,
+                  [&](const QString& line) { lines << line; }),
+        0);
     EXPECT_FALSE(QFile::exists(destination));
     EXPECT_EQ(lines.size(), 1);
 }
@@ -138,8 +139,8 @@ TEST_F(FileCopyTest, MissingSourceLeavesTheDestinationDeleted)
 TEST_F(FileCopyTest, CopyOntoItselfKeepsTheFile)
 {
     const QString file = writeFile(QStringLiteral("in/f.txt"), "keep");
-    EXPECT_EQ(File_cpy2(file, file), 0);
-    EXPECT_EQ(File_cpy_Always(path(QStringLiteral("in/*.txt")), path(QStringLiteral("in/"))), 0);
+    EXPECT_EQ(File_cpy2(services, file, file), 0);
+    EXPECT_EQ(File_cpy_Always(services, path(QStringLiteral("in/*.txt")), path(QStringLiteral("in/"))), 0);
     EXPECT_EQ(readFile(file), "keep");
 }
 
@@ -148,17 +149,13 @@ TEST_F(FileCopyTest, MissingDestinationFolderIsShownAsPathNotFound)
     const QString source = writeFile(QStringLiteral("in/f.txt"), "f");
     for (const QString& destination : { unreachable(QStringLiteral("f.txt")), path(QStringLiteral("none/f.txt")) }) {
         ui.shown.clear();
-        rt.lastError = {};
-        EXPECT_EQ(File_cpy2(source, destination), Err::PathNotFound);
+        EXPECT_EQ(File_cpy2(services, source, destination), Err::PathNotFound);
         EXPECT_EQ(notices(),
             QStringList { QStringLiteral("Err_no:76 ") + Err_Description(76)
                 + QStringLiteral("\r\nR3817 /R3817 /File_cpy2\r\n") + destination });
-        EXPECT_EQ(rt.lastError.number, 76);
-        EXPECT_EQ(rt.lastError.description, Err_Description(76));
-        EXPECT_EQ(rt.lastError.procedure, QStringLiteral("File_cpy2"));
         EXPECT_EQ(errorBoxes(), 0);
     }
-    EXPECT_EQ(File_cpy_Always(source, path(QStringLiteral("none/"))), Err::PathNotFound);
+    EXPECT_EQ(File_cpy_Always(services, source, path(QStringLiteral("none/"))), Err::PathNotFound);
 }
 
 TEST_F(FileCopyTest, OtherFailuresAskAndFollowTheAnswer)
@@ -179,7 +176,7 @@ TEST_F(FileCopyTest, OtherFailuresAskAndFollowTheAnswer)
         ui.shown.clear();
         ui.answers = c.answers;
         int lines = 0;
-        EXPECT_EQ(File_cpy2(source, destination, [&](const QString&) { ++lines; }), c.expected);
+        EXPECT_EQ(File_cpy2(services, source, destination, [&](const QString&) { ++lines; }), c.expected);
         EXPECT_EQ(errorBoxes(), c.boxes);
         EXPECT_EQ(lines, c.lines);
         ASSERT_FALSE(ui.shown.isEmpty());
@@ -199,14 +196,14 @@ TEST_F(FileCopyTest, LockedDestinationIsTriedOnceMoreAndAnswers70)
     const QString firstNotice
         = QStringLiteral("Err_no:70[ファイルを削除できません]\r\nR3817 /R3817 /File_cpy2\r\n") + locked;
 
-    EXPECT_EQ(File_cpy2(source, locked), Err::PermissionDenied);
+    EXPECT_EQ(File_cpy2(services, source, locked), Err::PermissionDenied);
     EXPECT_EQ(notices(), QStringList { firstNotice });
-    EXPECT_EQ(rt.lastError.procedure, QStringLiteral("File_cpy2"));
 
     // File_cpy deals with the failure of that last attempt and stops.
     ui.shown.clear();
     writeFile(QStringLiteral("in/version2"), "v");
-    EXPECT_EQ(File_cpy_Always(path(QStringLiteral("in/version*")), QStringLiteral("/proc/")), Err::PermissionDenied);
+    EXPECT_EQ(File_cpy_Always(services, path(QStringLiteral("in/version*")), QStringLiteral("/proc/")),
+        Err::PermissionDenied);
     EXPECT_EQ(notices(),
         (QStringList { firstNotice, QStringLiteral("R3817/R3817/File_cpy/Err:70 ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + locked }));
     EXPECT_EQ(errorBoxes(), 0);
@@ -221,7 +218,7 @@ TEST_F(FileCopyTest, FullDiskIsShownWithItsOwnMessage)
     int result = 0;
     {
         const FileSizeLimit limit(4096);
-        result = File_cpy2(source, destination);
+        result = File_cpy2(services, source, destination);
     }
     EXPECT_EQ(result, Err::DiskFull);
     EXPECT_EQ(notices(),
@@ -235,7 +232,7 @@ TEST_F(FileCopyTest, MoveRetryMovesTheFile)
     const QString source = writeFile(QStringLiteral("in/f.txt"), "f");
     const QString destination = path(QStringLiteral("out/g.txt"));
     QDir().mkpath(path(QStringLiteral("out")));
-    EXPECT_EQ(File_Move_Retry(source, destination), 1);
+    EXPECT_EQ(File_Move_Retry(services, source, destination), 1);
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(readFile(destination), "f");
 }
@@ -243,7 +240,7 @@ TEST_F(FileCopyTest, MoveRetryMovesTheFile)
 TEST_F(FileCopyTest, MoveRetryGivesUpAfterSixAttemptsAndKeepsTheSource)
 {
     const QString source = writeFile(QStringLiteral("in/f.txt"), "f");
-    EXPECT_EQ(File_Move_Retry(source, unreachable(QStringLiteral("f.txt"))), 0);
+    EXPECT_EQ(File_Move_Retry(services, source, unreachable(QStringLiteral("f.txt"))), 0);
     EXPECT_EQ(notices().size(), 6);
     EXPECT_EQ(readFile(source), "f");
 }

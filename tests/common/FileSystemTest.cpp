@@ -1,7 +1,7 @@
 #include "common/FileSystem.h"
 
 #include "common/FileStamp.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +12,7 @@ namespace {
 
 // An output folder with a TIFF file, a hidden file, a file without extension,
 // a read-only file, and a folder whose name looks like a file's.
-class FileSystemTest : public TestRuntime {
+class FileSystemTest : public TestServices {
 protected:
     FileSystemTest()
     {
@@ -81,7 +81,7 @@ TEST_F(FileSystemTest, DirMakeCreatesEveryMissingFolder)
 
 TEST_F(FileSystemTest, FileDelOfEveryFileLeavesFolders)
 {
-    File_del(path(QStringLiteral("out/*.*")));
+    File_del(services, path(QStringLiteral("out/*.*")));
     EXPECT_EQ(entries(QStringLiteral("out")), QStringList { QStringLiteral("sub.d") });
     EXPECT_EQ(entries(QStringLiteral("out/sub.d")), QStringList { QStringLiteral("inner.txt") });
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -90,14 +90,14 @@ TEST_F(FileSystemTest, FileDelOfEveryFileLeavesFolders)
 TEST_F(FileSystemTest, FileDelOfOnePatternOrName)
 {
     const QStringList all = entries(QStringLiteral("out"));
-    File_del(path(QStringLiteral("out/")));
-    File_del(path(QStringLiteral("out")));
-    File_del(path(QStringLiteral("out/sub.d")));
-    File_del(QString());
+    File_del(services, path(QStringLiteral("out/")));
+    File_del(services, path(QStringLiteral("out")));
+    File_del(services, path(QStringLiteral("out/sub.d")));
+    File_del(services, QString());
     EXPECT_EQ(entries(QStringLiteral("out")), all);
 
-    File_del(path(QStringLiteral("out/*.txt")));
-    File_del(path(QStringLiteral("out/README")));
+    File_del(services, path(QStringLiteral("out/*.txt")));
+    File_del(services, path(QStringLiteral("out/README")));
     EXPECT_EQ(entries(QStringLiteral("out")), (QStringList { QStringLiteral("a.tif"), QStringLiteral("sub.d") }));
 }
 
@@ -106,9 +106,9 @@ TEST_F(FileSystemTest, BracketsInNamesAreNoWildcards)
     writeFile(QStringLiteral("br/x[1].pdf"), "a");
     writeFile(QStringLiteral("br/x1.pdf"), "b");
     QStringList names;
-    EXPECT_EQ(File_List(names, path(QStringLiteral("br/x[1].*"))), 1);
+    EXPECT_EQ(File_List(services, names, path(QStringLiteral("br/x[1].*"))), 1);
     EXPECT_EQ(names, QStringList { QStringLiteral("x[1].pdf") });
-    File_del(path(QStringLiteral("br/x[1].pdf")));
+    File_del(services, path(QStringLiteral("br/x[1].pdf")));
     EXPECT_EQ(entries(QStringLiteral("br")), QStringList { QStringLiteral("x1.pdf") });
 }
 
@@ -116,19 +116,19 @@ TEST_F(FileSystemTest, FileListAndFileMaxCountMatchingFiles)
 {
     writeFile(QStringLiteral("out/b.tif"), "b");
     QStringList names;
-    EXPECT_EQ(File_List(names, path(QStringLiteral("out/*.tif"))), 2);
+    EXPECT_EQ(File_List(services, names, path(QStringLiteral("out/*.tif"))), 2);
     EXPECT_EQ(names, (QStringList { QStringLiteral("a.tif"), QStringLiteral("b.tif") }));
-    EXPECT_EQ(File_max(path(QStringLiteral("out/*"))), 5);
-    EXPECT_EQ(File_max(path(QStringLiteral("out/README"))), 1);
-    EXPECT_EQ(File_max(path(QStringLiteral("missing/*"))), 0);
+    EXPECT_EQ(File_max(services, path(QStringLiteral("out/*"))), 5);
+    EXPECT_EQ(File_max(services, path(QStringLiteral("out/README"))), 1);
+    EXPECT_EQ(File_max(services, path(QStringLiteral("missing/*"))), 0);
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 TEST_F(FileSystemTest, FileListWithoutMatchLeavesTheListUntouched)
 {
     QStringList names { QStringLiteral("kept") };
-    EXPECT_EQ(File_List(names, path(QStringLiteral("out/*.png"))), 0);
-    EXPECT_EQ(File_List(names, path(QStringLiteral("missing/*.tif"))), 0);
+    EXPECT_EQ(File_List(services, names, path(QStringLiteral("out/*.png"))), 0);
+    EXPECT_EQ(File_List(services, names, path(QStringLiteral("missing/*.tif"))), 0);
     EXPECT_EQ(names, QStringList { QStringLiteral("kept") });
 }
 

@@ -1,4 +1,5 @@
 #include "common/NewFiles.h"
+#include "common/Services.h"
 
 #include "common/ErrorReport.h"
 #include "common/FileCopy.h"
@@ -7,7 +8,7 @@
 #include "common/PendingOutput.h"
 #include "common/WholeFile.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,7 @@ mode_t modeOf(const QString& path)
 // A shared folder tree in the test's folder, under the umask most sessions
 // have; `part` is the user's own part of it, `shared` a folder of the tree
 // outside it and `elsewhere` a folder outside the tree.
-class NewFilesTest : public TestRuntime {
+class NewFilesTest : public TestServices {
 protected:
     NewFilesTest()
     {
@@ -67,12 +68,16 @@ protected:
 // Every way R3817 makes a file, as the table of writers calls them.
 const struct {
     const char* name;
-    std::function<void(const QString& file, const QString& scratch)> write;
+    std::function<void(const Services& services, const QString& file, const QString& scratch)> write;
 } kWriters[] = {
-    { "whole file", [](const QString& file, const QString&) { FileSave_BUF(QStringLiteral("text"), file); } },
-    { "log line", [](const QString& file, const QString&) { Log_Line_Add(file, QStringLiteral("line")); } },
+    { "whole file",
+        [](const Services& services, const QString& file, const QString&) {
+            FileSave_BUF(services, QStringLiteral("text"), file);
+        } },
+    { "log line",
+        [](const Services&, const QString& file, const QString&) { Log_Line_Add(file, QStringLiteral("line")); } },
     { "tool output",
-        [](const QString& file, const QString&) {
+        [](const Services&, const QString& file, const QString&) {
             PendingOutput output(file);
             output.produce([](const QString& temporary) {
                 QFile written(temporary);
@@ -82,7 +87,7 @@ const struct {
             });
         } },
     { "output a tool made anew",
-        [](const QString& file, const QString&) {
+        [](const Services&, const QString& file, const QString&) {
             PendingOutput output(file);
             output.produce([](const QString& temporary) {
                 QFile::remove(temporary);
@@ -93,14 +98,14 @@ const struct {
             });
         } },
     { "copy",
-        [](const QString& file, const QString& scratch) {
+        [](const Services& services, const QString& file, const QString& scratch) {
             const QString source = scratch + QStringLiteral("source.txt");
             QFile made(source);
             made.open(QIODevice::WriteOnly);
             made.write("readable by all");
             made.close();
             QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            File_cpy2(source, file);
+            File_cpy2(services, source, file);
         } },
 };
 
@@ -119,10 +124,10 @@ TEST_F(NewFilesTest, InsideTheUsersPartFilesAndFoldersAreOwnerOnlyElsewhereTheUm
     for (const auto& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         const QString inside = part + QStringLiteral("VedIdozad/new/") + QString::fromLatin1(writer.name);
-        writer.write(inside, elsewhere);
+        writer.write(services, inside, elsewhere);
         EXPECT_EQ(modeOf(inside), 0600u);
         const QString outside = shared + QString::fromLatin1(writer.name);
-        writer.write(outside, elsewhere);
+        writer.write(services, outside, elsewhere);
         EXPECT_EQ(modeOf(outside), 0644u);
     }
     EXPECT_TRUE(Owner_Only_Place(part));
@@ -138,7 +143,7 @@ TEST_F(NewFilesTest, AUserPartReachedThroughALinkIsOwnerOnlyToo)
     const QString linked = elsewhere + QStringLiteral("tree");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("KRV")), linked));
     const QString file = linked + QStringLiteral("/USERS/") + session.loginName() + QStringLiteral("/R3817.ini");
-    FileSave_BUF(QStringLiteral("x"), file);
+    FileSave_BUF(services, QStringLiteral("x"), file);
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
@@ -168,7 +173,7 @@ TEST_F(NewFilesTest, NoFileIsOpenedThroughAFinalSymbolicLink)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 
     // A whole-file save replaces the link by a file of its own.
-    EXPECT_EQ(FileSave_BUF(QStringLiteral("saved"), link), 0);
+    EXPECT_EQ(FileSave_BUF(services, QStringLiteral("saved"), link), 0);
     EXPECT_EQ(readFile(victim), "kept");
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(modeOf(link), 0600u);
@@ -193,10 +198,10 @@ TEST_F(NewFilesTest, NothingIsWrittenThroughALinkIntoAFolderOfAnotherUser)
     EXPECT_FALSE(Foreign_Link_Folder(part));
     Dir_Make(output + QStringLiteral("/sub"));
     EXPECT_EQ(Open_For_Writing(output + QStringLiteral("/result.PDF"), O_TRUNC), -1);
-    EXPECT_NE(FileSave_BUF(QStringLiteral("count"), output + QStringLiteral("/mp.cnt")), 0);
+    EXPECT_NE(FileSave_BUF(services, QStringLiteral("count"), output + QStringLiteral("/mp.cnt")), 0);
     folders.output = output + u'/';
     folders.user = part;
-    Err_Log(QStringLiteral("refused"));
+    Err_Log(services, QStringLiteral("refused"));
     EXPECT_TRUE(QDir(theirs).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(readFile(part + QStringLiteral("R3817.ERR")).contains("refused"));
 }

@@ -1,6 +1,6 @@
 #include "common/Paths.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 
@@ -82,7 +82,7 @@ TEST(PathJoin, UndoesPathSplit)
     }
 }
 
-using PathFolderTest = TestRuntime;
+using PathFolderTest = TestServices;
 
 TEST_F(PathFolderTest, FolderOfAFileOrAnExistingFolderItself)
 {

@@ -2,7 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/FileSystem.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class PendingOutputTest : public TestRuntime {
+class PendingOutputTest : public TestServices {
 protected:
     PendingOutputTest() { QDir().mkpath(out(QString())); }
 

@@ -1,13 +1,13 @@
 #include "common/Pickers.h"
 
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 
 namespace {
 
-using PickersTest = TestRuntime;
+using PickersTest = TestServices;
 
 TEST(PickFileFilter, ShortNotations)
 {
@@ -38,7 +38,7 @@ TEST_F(PickersTest, PickFileAsksTheUiInTheFullNotation)
     QString fileName = QStringLiteral("/data/old.txt");
     int errorNumber = 53;
 
-    EXPECT_EQ(Pick_File(filter, folder, fileName, errorNumber), QStringLiteral("\"/data/a b.txt\""));
+    EXPECT_EQ(Pick_File(services, filter, folder, fileName, errorNumber), QStringLiteral("\"/data/a b.txt\""));
     EXPECT_EQ(errorNumber, 0);
     EXPECT_EQ(fileName, QStringLiteral("/data/a b.txt"));
     EXPECT_EQ(folder, QStringLiteral("/data"));
@@ -55,12 +55,12 @@ TEST_F(PickersTest, CancelledPickersAnswerNothing)
     QString folder = QStringLiteral("/data");
     QString fileName;
     int errorNumber = 53;
-    EXPECT_EQ(Pick_File(filter, folder, fileName, errorNumber), QString());
+    EXPECT_EQ(Pick_File(services, filter, folder, fileName, errorNumber), QString());
     EXPECT_EQ(errorNumber, 53);
     EXPECT_EQ(fileName, QString());
 
     QString start = QStringLiteral("/data");
-    EXPECT_EQ(Browse_Folder(start), QString());
+    EXPECT_EQ(Browse_Folder(services, start), QString());
     EXPECT_EQ(start, QStringLiteral("/data"));
 }
 
@@ -73,7 +73,7 @@ TEST_F(PickersTest, BrowseFolderStartsOnTheDesktopWithoutAStart)
     ui.pickedPaths << QStringLiteral("/data/out");
 
     QString start;
-    EXPECT_EQ(Browse_Folder(start), QStringLiteral("/data/out"));
+    EXPECT_EQ(Browse_Folder(services, start), QStringLiteral("/data/out"));
     EXPECT_EQ(start, path(QStringLiteral("home/Desktop")));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("folder"));

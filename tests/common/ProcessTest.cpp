@@ -7,7 +7,7 @@
 #include "platform/testing/ScriptedProcesses.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,9 +20,9 @@ namespace {
 
 const QString kSh = QStringLiteral("/bin/sh");
 
-class ProcessTest : public TestRuntime {
+class ProcessTest : public TestServices {
 protected:
-    QString lastReport() const { return Cp932::decode(readFile(Err_LastLogPath())); }
+    QString lastReport() const { return Cp932::decode(readFile(Err_LastLogPath(services))); }
 };
 
 bool appears(const QString& path)
@@ -36,7 +36,8 @@ bool appears(const QString& path)
 
 TEST_F(ProcessTest, WaitedRunGivesExitCodeAndOutput)
 {
-    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") });
+    const ProgramRun run
+        = Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") });
     EXPECT_TRUE(run.started);
     EXPECT_TRUE(run.finished);
     EXPECT_FALSE(run.crashed);
@@ -45,7 +46,7 @@ TEST_F(ProcessTest, WaitedRunGivesExitCodeAndOutput)
     EXPECT_EQ(run.standardError, QByteArray("err\n"));
     EXPECT_FALSE(run.succeeded());
 
-    EXPECT_TRUE(Run_Program(QStringLiteral("true"), {}).succeeded());
+    EXPECT_TRUE(Run_Program(services, QStringLiteral("true"), {}).succeeded());
 }
 
 TEST_F(ProcessTest, StandardInputHoldsWhatTheConditionsGiveElseNothing)
@@ -53,16 +54,16 @@ TEST_F(ProcessTest, StandardInputHoldsWhatTheConditionsGiveElseNothing)
     RunConditions conditions;
     conditions.standardInput = "first line\nsecond\n";
     const QStringList countLines = { QStringLiteral("-c"), QStringLiteral("wc -l") };
-    const ProgramRun fed
-        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("read a; read b; echo \"$b|$a\"") }, conditions);
+    const ProgramRun fed = Run_Program(
+        services, kSh, { QStringLiteral("-c"), QStringLiteral("read a; read b; echo \"$b|$a\"") }, conditions);
     EXPECT_TRUE(fed.succeeded());
     EXPECT_EQ(fed.standardOutput, QByteArray("second|first line\n"));
-    EXPECT_EQ(Run_Program(kSh, countLines).standardOutput.trimmed(), QByteArray("0"));
+    EXPECT_EQ(Run_Program(services, kSh, countLines).standardOutput.trimmed(), QByteArray("0"));
 }
 
 TEST_F(ProcessTest, ChildEndedBySignalIsACrash)
 {
-    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("kill -9 $$") });
+    const ProgramRun run = Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("kill -9 $$") });
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.crashed);
     EXPECT_FALSE(run.succeeded());
@@ -71,7 +72,8 @@ TEST_F(ProcessTest, ChildEndedBySignalIsACrash)
 TEST_F(ProcessTest, LargeOutputDoesNotStallTheChild)
 {
     // More than a pipe holds, so the wait must keep reading.
-    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero") });
+    const ProgramRun run
+        = Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero") });
     EXPECT_TRUE(run.succeeded());
     EXPECT_EQ(run.standardOutput.size(), 300000);
 }
@@ -80,7 +82,7 @@ TEST_F(ProcessTest, EventsRunWhileAProgramIsWaitedFor)
 {
     bool ran = false;
     QTimer::singleShot(0, [&ran] { ran = true; });
-    const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("sleep 0.3") });
+    const ProgramRun run = Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("sleep 0.3") });
     EXPECT_TRUE(run.succeeded());
     EXPECT_TRUE(ran);
 }
@@ -88,8 +90,8 @@ TEST_F(ProcessTest, EventsRunWhileAProgramIsWaitedFor)
 TEST_F(ProcessTest, UnwaitedRunReturnsWhileTheChildGoesOn)
 {
     const QString marker = path("done.txt");
-    const ProgramRun run
-        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo done > \"$0\""), marker }, false);
+    const ProgramRun run = Run_Program(
+        services, kSh, { QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo done > \"$0\""), marker }, false);
     EXPECT_TRUE(run.started);
     EXPECT_FALSE(run.finished);
     EXPECT_FALSE(QFile::exists(marker));
@@ -99,7 +101,7 @@ TEST_F(ProcessTest, UnwaitedRunReturnsWhileTheChildGoesOn)
 TEST_F(ProcessTest, MissingProgramDoesNotStart)
 {
     for (bool wait : { true, false }) {
-        const ProgramRun run = Run_Program(path("no-such-program"), {}, wait);
+        const ProgramRun run = Run_Program(services, path("no-such-program"), {}, wait);
         EXPECT_FALSE(run.started) << wait;
         EXPECT_FALSE(run.failure.isEmpty()) << wait;
     }
@@ -122,7 +124,7 @@ TEST_F(ProcessTest, TimeLimitStopsTheProgram)
     conditions.timeLimitSeconds = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), c.script }, conditions);
+        const ProgramRun run = Run_Program(services, kSh, { QStringLiteral("-c"), c.script }, conditions);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.stoppedForTime, c.stopped);
         EXPECT_EQ(run.succeeded(), !c.stopped);
@@ -135,16 +137,16 @@ TEST_F(ProcessTest, AProgramMayBeLeftRunningPastItsLimit)
     conditions.timeLimitSeconds = 1;
     conditions.leftRunningPastLimit = true;
 
-    const ProgramRun quick
-        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") }, conditions);
+    const ProgramRun quick = Run_Program(
+        services, kSh, { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") }, conditions);
     EXPECT_TRUE(quick.finished);
     EXPECT_EQ(quick.exitCode, 3);
     EXPECT_EQ(quick.standardOutput, QByteArray("out\n"));
     EXPECT_EQ(quick.standardError, QByteArray("err\n"));
 
     const QString marker = path("done.txt");
-    const ProgramRun staying
-        = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("sleep 2; echo done > \"$0\""), marker }, conditions);
+    const ProgramRun staying = Run_Program(
+        services, kSh, { QStringLiteral("-c"), QStringLiteral("sleep 2; echo done > \"$0\""), marker }, conditions);
     EXPECT_TRUE(staying.started);
     EXPECT_FALSE(staying.finished);
     EXPECT_FALSE(staying.stoppedForTime);
@@ -156,7 +158,7 @@ TEST_F(ProcessTest, PrivateTemporaryFolderIsTheProgramsOwnAndGoesAfterwards)
 {
     RunConditions conditions;
     conditions.privateTemporaryFolder = true;
-    const ProgramRun run = Run_Program(kSh,
+    const ProgramRun run = Run_Program(services, kSh,
         { QStringLiteral("-c"),
             QStringLiteral("printf '%s\n' \"$TMPDIR\" \"$TEMP\" \"$TMP\"; stat -c %a \"$TMPDIR\"; "
                            "touch \"$TMPDIR/left-behind\"") },
@@ -190,7 +192,7 @@ TEST_F(ProcessTest, PrivateFoldersOfKilledRunsAreRemovedByTheNextRun)
 
     RunConditions conditions;
     conditions.privateTemporaryFolder = true;
-    ASSERT_TRUE(Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") }, conditions).succeeded());
+    ASSERT_TRUE(Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") }, conditions).succeeded());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(killed).absolutePath()));
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
@@ -203,22 +205,22 @@ TEST_F(ProcessTest, HiddenVariablesDoNotReachTheProgram)
     const QStringList arguments = { QStringLiteral("-c"), QStringLiteral("printf %s \"${R3817_TEST_VARIABLE-none}\"") };
     RunConditions hiding;
     hiding.hiddenVariables = { QStringLiteral("R3817_TEST_VARIABLE") };
-    EXPECT_EQ(Run_Program(kSh, arguments, hiding).standardOutput, QByteArray("none"));
-    EXPECT_EQ(Run_Program(kSh, arguments, RunConditions {}).standardOutput, QByteArray("inherited"));
+    EXPECT_EQ(Run_Program(services, kSh, arguments, hiding).standardOutput, QByteArray("none"));
+    EXPECT_EQ(Run_Program(services, kSh, arguments, RunConditions {}).standardOutput, QByteArray("inherited"));
 }
 
 TEST_F(ProcessTest, ShellRunKeepsAQuotedGroupAsOneWordAndPassesEveryWord)
 {
     const RecordingProgram argv(path("r3817-argv"));
 
-    EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv \"a b  c\" plain  \"\" x\"y z\""), 1, 1), 1);
+    EXPECT_EQ(Shell_run(services, QStringLiteral("r3817-argv \"a b  c\" plain  \"\" x\"y z\""), 1, 1), 1);
     EXPECT_EQ(
         argv.arguments(), (QStringList { QStringLiteral("a b  c"), QStringLiteral("plain"), QStringLiteral("xy z") }));
 
     QStringList thirteen;
     for (int i = 1; i <= 13; ++i)
         thirteen << QString::number(i);
-    EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv ") + thirteen.join(u' '), 1, 1), 1);
+    EXPECT_EQ(Shell_run(services, QStringLiteral("r3817-argv ") + thirteen.join(u' '), 1, 1), 1);
     EXPECT_EQ(argv.arguments(), thirteen);
     EXPECT_TRUE(ui.shown.isEmpty());
 }
@@ -226,58 +228,57 @@ TEST_F(ProcessTest, ShellRunKeepsAQuotedGroupAsOneWordAndPassesEveryWord)
 TEST_F(ProcessTest, ShellRunWithoutWaitAnswersZero)
 {
     const RecordingProgram argv(path("r3817-argv"));
-    EXPECT_EQ(Shell_run(QStringLiteral("r3817-argv late"), 1, 0), 0);
+    EXPECT_EQ(Shell_run(services, QStringLiteral("r3817-argv late"), 1, 0), 0);
     ASSERT_TRUE(argv.waitForRun());
 }
 
 TEST_F(ProcessTest, ShellRunArgPassesTheArgumentAsOneWord)
 {
     const RecordingProgram argv(path("r3817-argv"));
-    EXPECT_EQ(Shell_run_Arg(argv.path(), QStringLiteral("/tmp/my report.pdf"), 1, 1), 1);
+    EXPECT_EQ(Shell_run_Arg(services, argv.path(), QStringLiteral("/tmp/my report.pdf"), 1, 1), 1);
     EXPECT_EQ(argv.arguments(), QStringList { QStringLiteral("/tmp/my report.pdf") });
 }
 
 TEST_F(ProcessTest, ShellRunOfAnAddressOpensTheBrowser)
 {
-    EXPECT_EQ(Shell_run(QStringLiteral("HTTPS://Example.com/a b"), 1, 1), 0);
+    EXPECT_EQ(Shell_run(services, QStringLiteral("HTTPS://Example.com/a b"), 1, 1), 0);
     EXPECT_EQ(desktop.opened, QStringList { QStringLiteral("HTTPS://Example.com/a b") });
 }
 
 TEST_F(ProcessTest, StartFailureIsReportedWithPasswordsMasked)
 {
     ui.answers = { Ui::Retry, Ui::Abort };
-    EXPECT_EQ(
-        Shell_run(QStringLiteral("r3817-missing -sOwnerPassword=secret1 --password secret2 \"out file.pdf\""), 1, 1),
+    EXPECT_EQ(Shell_run(services,
+                  QStringLiteral("r3817-missing -sOwnerPassword=secret1 --password secret2 \"out file.pdf\""), 1, 1),
         0);
 
     const QString command = QStringLiteral("r3817-missing -sOwnerPassword=**** --password **** \"out file.pdf\"");
     ASSERT_EQ(ui.shown.size(), 2); // the retry started it once more
     EXPECT_TRUE(ui.shown[1].text.endsWith(QStringLiteral("Shell_run : ") + command)) << ui.shown[1].text.toStdString();
-    EXPECT_EQ(rt.lastError.number, 53);
     EXPECT_EQ(lastReport(),
         QStringLiteral("R3817.EXE , Shell_run : ") + command
             + QStringLiteral(" , ERR_No = 53 , ファイルが見つかりません。"));
-    EXPECT_FALSE(QFile::exists(Err_LogPath()));
+    EXPECT_FALSE(QFile::exists(Err_LogPath(services)));
 }
 
 TEST_F(ProcessTest, ShellRunArgReportsToTheErrorLog)
 {
     ui.defaultAnswer = Ui::Abort;
-    EXPECT_EQ(Shell_run_Arg(path("r3817-missing"), QStringLiteral("a"), 1, 1), 0);
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("Shell_run : ")));
-    EXPECT_FALSE(QFile::exists(Err_LastLogPath()));
+    EXPECT_EQ(Shell_run_Arg(services, path("r3817-missing"), QStringLiteral("a"), 1, 1), 0);
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("Shell_run : ")));
+    EXPECT_FALSE(QFile::exists(Err_LastLogPath(services)));
 }
 
 TEST_F(ProcessTest, TheThreeQuietProgramsShowANoticeInstead)
 {
-    rt.exeBaseName = QStringLiteral("q1851");
-    EXPECT_EQ(Shell_run(QStringLiteral("r3817-missing -upw secret"), 1, 1), 0);
+    services.exeBaseName = QStringLiteral("q1851");
+    EXPECT_EQ(Shell_run(services, QStringLiteral("r3817-missing -upw secret"), 1, 1), 0);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].kind, QStringLiteral("notice"));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
     EXPECT_EQ(
         ui.shown[0].text, QStringLiteral("q1851/Shell_run/r3817-missing -upw ****/ERR:53/ファイルが見つかりません。"));
-    EXPECT_FALSE(QFile::exists(Err_LastLogPath()));
+    EXPECT_FALSE(QFile::exists(Err_LastLogPath(services)));
 }
 
 // Every start goes through the installed runner; with none, nothing starts.
@@ -285,13 +286,13 @@ TEST_F(ProcessTest, ProgramsRunThroughTheInstalledRunner)
 {
     ScriptedProcesses scripted;
     scripted.answers = { ScriptedProcesses::ended(0, "out"), ScriptedProcesses::ended(0), ScriptedProcesses::ended(0) };
-    rt.processes = &scripted;
+    services.processes = &scripted;
     RunConditions limited;
     limited.timeLimitSeconds = 7;
 
-    EXPECT_EQ(Run_Program(QStringLiteral("gs"), { QStringLiteral("-v") }).standardOutput, QByteArray("out"));
-    EXPECT_TRUE(Run_Program(QStringLiteral("gs"), { QStringLiteral("-h") }, limited).succeeded());
-    EXPECT_TRUE(Run_Program(QStringLiteral("viewer"), { QStringLiteral("a.pdf") }, false).started);
+    EXPECT_EQ(Run_Program(services, QStringLiteral("gs"), { QStringLiteral("-v") }).standardOutput, QByteArray("out"));
+    EXPECT_TRUE(Run_Program(services, QStringLiteral("gs"), { QStringLiteral("-h") }, limited).succeeded());
+    EXPECT_TRUE(Run_Program(services, QStringLiteral("viewer"), { QStringLiteral("a.pdf") }, false).started);
     EXPECT_EQ(scripted.commands(),
         (QList<QStringList> { { QStringLiteral("gs"), QStringLiteral("-v") },
             { QStringLiteral("gs"), QStringLiteral("-h") }, { QStringLiteral("viewer"), QStringLiteral("a.pdf") } }));
@@ -299,9 +300,9 @@ TEST_F(ProcessTest, ProgramsRunThroughTheInstalledRunner)
     EXPECT_FALSE(scripted.calls[0].detached || scripted.calls[1].detached);
     EXPECT_TRUE(scripted.calls[2].detached);
 
-    rt.processes = nullptr;
+    services.processes = nullptr;
     for (bool wait : { true, false }) {
-        const ProgramRun run = Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") }, wait);
+        const ProgramRun run = Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("exit 0") }, wait);
         EXPECT_FALSE(run.started) << wait;
         EXPECT_FALSE(run.failure.isEmpty()) << wait;
     }
@@ -368,12 +369,13 @@ TEST_F(ProcessTest, SearchPathLooksInTheKnownFoldersInOrder)
         { QStringLiteral("r3817-bin"), inBin },
         { QStringLiteral("r3817-on-path"), onPath },
         { QStringLiteral("sh"),
-            Run_Program(kSh, { QStringLiteral("-c"), QStringLiteral("command -v sh") }).standardOutput.trimmed() },
+            Run_Program(services, kSh, { QStringLiteral("-c"), QStringLiteral("command -v sh") })
+                .standardOutput.trimmed() },
         { QStringLiteral("r3817-folder"), QString() },
         { QStringLiteral("r3817-nowhere"), QString() },
         { QStringLiteral("sub/r3817-nowhere"), QStringLiteral("sub/r3817-nowhere") },
         { QStringLiteral("  "), QString() },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Search_path(c.name), c.found) << c.name.toStdString();
+        EXPECT_EQ(Search_path(services, c.name), c.found) << c.name.toStdString();
 }

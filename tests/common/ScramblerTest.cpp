@@ -1,6 +1,6 @@
 #include "common/Scrambler.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include "common/Wait.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@ namespace {
 
 // A private freedesktop setup: the desktop names r3817-viewer, a program
 // that records its arguments, as the default application of text/plain.
-class ShellTest : public TestRuntime {
+class ShellTest : public TestServices {
 protected:
     ShellTest()
     {
@@ -37,9 +37,9 @@ protected:
 TEST_F(ShellTest, AssocCommandGivesTheDefaultApplicationsProgram)
 {
     for (const QString& text : { QStringLiteral("txt"), QStringLiteral(".txt"), QStringLiteral("/tmp/notes.txt ") })
-        EXPECT_EQ(Assoc_Command(text), viewer.path()) << text.toStdString();
-    EXPECT_EQ(Assoc_Command(QStringLiteral(".r3817-unknown")), QString());
-    EXPECT_EQ(Assoc_Command(QString()), QString());
+        EXPECT_EQ(Assoc_Command(services, text), viewer.path()) << text.toStdString();
+    EXPECT_EQ(Assoc_Command(services, QStringLiteral(".r3817-unknown")), QString());
+    EXPECT_EQ(Assoc_Command(services, QString()), QString());
 }
 
 TEST_F(ShellTest, AssocCommandFindsTheProgramOfABareExecNameOnThePath)
@@ -47,13 +47,13 @@ TEST_F(ShellTest, AssocCommandFindsTheProgramOfABareExecNameOnThePath)
     const QString onPath = Write_Script(path(QStringLiteral("bin/r3817-bare")));
     writeFile(QStringLiteral("data/applications/r3817-viewer.desktop"),
         "[Desktop Entry]\nType=Application\nExec=r3817-bare --new-window %U\n");
-    EXPECT_EQ(Assoc_Command(QStringLiteral("txt")), onPath);
+    EXPECT_EQ(Assoc_Command(services, QStringLiteral("txt")), onPath);
 }
 
 TEST_F(ShellTest, ShellFileStartsTheRegisteredProgramWithTheDocumentAsOneWord)
 {
     const QString document = writeFile(QStringLiteral("my docs/report 1.txt"), "text");
-    Shell_file(document, 1);
+    Shell_file(services, document, 1);
     EXPECT_EQ(viewer.arguments(), QStringList { document });
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -62,7 +62,7 @@ TEST_F(ShellTest, ShellFileStartsTheRegisteredProgramWithTheDocumentAsOneWord)
 TEST_F(ShellTest, ShellFileTakesTheGivenExtension)
 {
     const QString document = writeFile(QStringLiteral("report.r3817-unknown"), "text");
-    Shell_file(document, 1, QStringLiteral("txt"));
+    Shell_file(services, document, 1, QStringLiteral("txt"));
     EXPECT_EQ(viewer.arguments(), QStringList { document });
 }
 
@@ -83,7 +83,7 @@ TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
         desktop.opened.clear();
         ui.shown.clear();
         desktop.openResult = c.result;
-        Shell_file(document, 0);
+        Shell_file(services, document, 0);
         EXPECT_EQ(desktop.opened, QStringList { document });
         if (c.box.isEmpty()) {
             EXPECT_TRUE(ui.shown.isEmpty()) << c.result;
@@ -98,16 +98,16 @@ TEST_F(ShellTest, ShellFileWithoutARegisteredProgramAsksTheDesktop)
 
 TEST_F(ShellTest, ShellFileOfAMissingDocumentDoesNothing)
 {
-    Shell_file(path("missing.txt"), 1);
-    Shell_file(QString(), 1);
+    Shell_file(services, path("missing.txt"), 1);
+    Shell_file(services, QString(), 1);
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_FALSE(viewer.ran());
 }
 
 TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
 {
-    EXPECT_EQ(Open_Url(QStringLiteral("https://example.com/board?a=1")), 0);
-    EXPECT_EQ(Open_Url(QStringLiteral("HTTPS://example.com/")), 0); // only the exact case is an address
+    EXPECT_EQ(Open_Url(services, QStringLiteral("https://example.com/board?a=1")), 0);
+    EXPECT_EQ(Open_Url(services, QStringLiteral("HTTPS://example.com/")), 0); // only the exact case is an address
     EXPECT_EQ(desktop.opened, QStringList { QStringLiteral("https://example.com/board?a=1") });
 
     const QString document = writeFile(QStringLiteral("a.pdf"), "%PDF");
@@ -125,7 +125,7 @@ TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
     for (const Case& c : cases) {
         ui.shown.clear();
         desktop.openResult = c.result;
-        EXPECT_EQ(Open_Url(document), c.answer);
+        EXPECT_EQ(Open_Url(services, document), c.answer);
         EXPECT_EQ(desktop.opened.last(), document);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(ui.shown.isEmpty());
@@ -140,9 +140,9 @@ TEST_F(ShellTest, OpenUrlSendsAddressesToTheBrowserAndDocumentsToTheDesktop)
 TEST_F(ShellTest, FoldersAndPrintersOpenThroughTheDesktop)
 {
     env.set("PATH", QFile::encodeName(path("bin"))); // no printer settings program
-    Explorer_Open(dir.path());
-    Printers_Folder_Open();
-    Open_Browser(QStringLiteral("http://example.com/a b"));
+    Explorer_Open(services, dir.path());
+    Printers_Folder_Open(services);
+    Open_Browser(services, QStringLiteral("http://example.com/a b"));
     EXPECT_EQ(desktop.opened,
         (QStringList {
             dir.path(), QStringLiteral("http://localhost:631/printers/"), QStringLiteral("http://example.com/a b") }));
@@ -155,7 +155,7 @@ TEST_F(ShellTest, AnOpenThatFailsLateIsStillTold)
 {
     const QString document = writeFile(QStringLiteral("a.pdf"), "%PDF");
     desktop.lateResult = Desktop::NoAssociation;
-    EXPECT_EQ(Open_Url(document), 0);
+    EXPECT_EQ(Open_Url(services, document), 0);
     EXPECT_TRUE(ui.shown.isEmpty());
     desktop.endOpener();
     ASSERT_EQ(ui.shown.size(), 1);
@@ -174,9 +174,10 @@ TEST_F(ShellTest, AnAddressNoBrowserOpensIsTold)
         QString address;
         QString sentence;
     } cases[] = {
-        { "browser", [] { Open_Browser(QStringLiteral("http://example.com/")); }, QStringLiteral("http://example.com/"),
+        { "browser", [this] { Open_Browser(services, QStringLiteral("http://example.com/")); },
+            QStringLiteral("http://example.com/"),
             QStringLiteral("ブラウザを開けません。ブラウザをインストールし、既定のブラウザに設定してください。") },
-        { "printers page", [] { Printers_Folder_Open(); }, QStringLiteral("http://localhost:631/printers/"),
+        { "printers page", [this] { Printers_Folder_Open(services); }, QStringLiteral("http://localhost:631/printers/"),
             QStringLiteral("プリンタの設定を開けません。プリンタの設定ツール (system-config-printer) "
                            "かブラウザをインストールしてください。") },
     };
@@ -200,7 +201,7 @@ TEST_F(ShellTest, ThePrinterSettingsProgramTakesThePlaceOfThePrintersPage)
 {
     const QString tool
         = Write_Script(path(QStringLiteral("bin/system-config-printer")), "echo started >> \"$0.ran\"\n");
-    Printers_Folder_Open();
+    Printers_Folder_Open(services);
     for (int slices = Wait_SecSlices(20); slices > 0 && readFile(tool + ".ran").isEmpty(); --slices)
         Wait_Slice();
     EXPECT_EQ(readFile(tool + ".ran"), "started\n");
@@ -210,7 +211,7 @@ TEST_F(ShellTest, ThePrinterSettingsProgramTakesThePlaceOfThePrintersPage)
 TEST_F(ShellTest, AddRemoveProgramsAsksFirst)
 {
     ui.answers = { Ui::No };
-    EXPECT_FALSE(Add_Remove_Programs(1));
+    EXPECT_FALSE(Add_Remove_Programs(services, 1));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("「プログラムの変更と削除」を開きます"));
     EXPECT_EQ(ui.shown[0].buttons, Ui::YesNo);
@@ -222,8 +223,8 @@ TEST_F(ShellTest, AddRemoveProgramsStartsThePackageTool)
     const QString tool = Write_Script(path(QStringLiteral("bin/plasma-discover")), "echo started >> \"$0.ran\"\n");
     ui.answers = { Ui::Yes, Ui::Yes };
 
-    EXPECT_FALSE(Add_Remove_Programs(0));
-    EXPECT_TRUE(Add_Remove_Programs(1));
+    EXPECT_FALSE(Add_Remove_Programs(services, 0));
+    EXPECT_TRUE(Add_Remove_Programs(services, 1));
     const QByteArray twice = "started\nstarted\n";
     for (int slices = Wait_SecSlices(20); slices > 0 && readFile(tool + ".ran") != twice; --slices)
         Wait_Slice();
@@ -235,7 +236,7 @@ TEST_F(ShellTest, AddRemoveProgramsWithoutAPackageToolSaysSo)
 {
     env.set("PATH", QFile::encodeName(path("bin")));
     ui.answers = { Ui::Yes };
-    EXPECT_FALSE(Add_Remove_Programs(0));
+    EXPECT_FALSE(Add_Remove_Programs(services, 0));
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown[1].kind, QStringLiteral("notice"));
     EXPECT_EQ(ui.shown[1].title, QStringLiteral("確認"));

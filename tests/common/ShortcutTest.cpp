@@ -1,7 +1,7 @@
 #include "common/Shortcut.h"
 
 #include "common/DesktopEntry.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using ShortcutTest = TestRuntime;
+using ShortcutTest = TestServices;
 
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "common/SpecialFolder.h"
 
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 
 namespace {
 
-using SpecialFolderTest = TestRuntime;
+using SpecialFolderTest = TestServices;
 
 TEST_F(SpecialFolderTest, XdgFolders)
 {

@@ -2,7 +2,7 @@
 
 #include "common/MsgBox.h"
 #include "common/Versions.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -265,13 +265,13 @@ TEST(UrlMake, AddsSchemeUnlessTheAddressStartsWithHttp)
     EXPECT_EQ(Url_Make(QStringLiteral("ftp://example.jp")), QStringLiteral("https://ftp://example.jp"));
 }
 
-using MsgBoxTest = TestRuntime;
+using MsgBoxTest = TestServices;
 
 TEST_F(MsgBoxTest, ShowsThroughTheUiAndAnswersItsButton)
 {
     ui.answers = { Ui::Yes, Ui::No };
-    EXPECT_EQ(Msg_Box(QStringLiteral("上書きしますか？"), Ui::YesNo, QStringLiteral("確認")), Ui::Yes);
-    EXPECT_EQ(Msg_Box(QStringLiteral("上書きしますか？"), Ui::YesNo, QStringLiteral("確認")), Ui::No);
+    EXPECT_EQ(Msg_Box(services, QStringLiteral("上書きしますか？"), Ui::YesNo, QStringLiteral("確認")), Ui::Yes);
+    EXPECT_EQ(Msg_Box(services, QStringLiteral("上書きしますか？"), Ui::YesNo, QStringLiteral("確認")), Ui::No);
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown[0].kind, QStringLiteral("message"));
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("上書きしますか？"));
@@ -281,21 +281,19 @@ TEST_F(MsgBoxTest, ShowsThroughTheUiAndAnswersItsButton)
 
 TEST(MsgBox, WithoutUiAnswersWhatStops)
 {
-    Runtime bare;
-    ScopedRuntime installed(bare);
-    EXPECT_EQ(Msg_Box(QStringLiteral("q"), Ui::YesNo, QStringLiteral("確認")), Ui::No);
-    EXPECT_EQ(Msg_Box(QStringLiteral("q"), Ui::YesNoCancel, QStringLiteral("確認")), Ui::Cancel);
-    EXPECT_EQ(Msg_Box(QStringLiteral("q"), Ui::OkOnly, QStringLiteral("確認")), Ui::Ok);
+    const Services bare;
+    EXPECT_EQ(Msg_Box(bare, QStringLiteral("q"), Ui::YesNo, QStringLiteral("確認")), Ui::No);
+    EXPECT_EQ(Msg_Box(bare, QStringLiteral("q"), Ui::YesNoCancel, QStringLiteral("確認")), Ui::Cancel);
+    EXPECT_EQ(Msg_Box(bare, QStringLiteral("q"), Ui::OkOnly, QStringLiteral("確認")), Ui::Ok);
 }
 
 TEST_F(MsgBoxTest, ClipGetReadsTheDesktopClipboard)
 {
     desktop.clipboard = QStringLiteral("J6420|報告.pdf");
-    EXPECT_EQ(Clip_Get(), QStringLiteral("J6420|報告.pdf"));
+    EXPECT_EQ(Clip_Get(services), QStringLiteral("J6420|報告.pdf"));
 
-    Runtime bare;
-    ScopedRuntime installed(bare);
-    EXPECT_EQ(Clip_Get(), QString());
+    const Services bare;
+    EXPECT_EQ(Clip_Get(bare), QString());
 }
 
 TEST(Versions, HaveTheirDottedForms)

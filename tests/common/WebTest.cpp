@@ -2,7 +2,7 @@
 
 #include "platform/CodePage932.h"
 #include "support/LoopbackHttp.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 
 namespace {
 
-class WebTest : public TestRuntime {
+class WebTest : public TestServices {
 protected:
     WebTest()
     {

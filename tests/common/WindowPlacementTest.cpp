@@ -1,23 +1,25 @@
 #include "common/WindowPlacement.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 namespace {
 
-using WindowPlacementTest = TestRuntime;
+using WindowPlacementTest = TestServices;
 
 TEST_F(WindowPlacementTest, FileNames)
 {
     folders.user = path(QStringLiteral("USERS/taro/"));
-    EXPECT_EQ(Window_Placement_Path(QString()), path(QStringLiteral("USERS/taro/R3817.win")));
-    EXPECT_EQ(Window_Placement_Path(QStringLiteral("R3817_pop_txt.sav")), path(QStringLiteral("R3817_pop_txt.sav")));
-    EXPECT_EQ(Window_Placement_Path(QStringLiteral("/tmp/places/main.win")), QStringLiteral("/tmp/places/main.win"));
+    EXPECT_EQ(Window_Placement_Path(services, QString()), path(QStringLiteral("USERS/taro/R3817.win")));
+    EXPECT_EQ(Window_Placement_Path(services, QStringLiteral("R3817_pop_txt.sav")),
+        path(QStringLiteral("R3817_pop_txt.sav")));
+    EXPECT_EQ(Window_Placement_Path(services, QStringLiteral("/tmp/places/main.win")),
+        QStringLiteral("/tmp/places/main.win"));
 }
 
 TEST_F(WindowPlacementTest, WritesFourLinesInTwips)
 {
     const QString file = path(QStringLiteral("USERS/taro/R3817.win"));
-    ASSERT_EQ(Window_Placement_Write(file, { 1500, 3000, 4500, 6000 }), 0);
+    ASSERT_EQ(Window_Placement_Write(services, file, { 1500, 3000, 4500, 6000 }), 0);
     EXPECT_EQ(readFile(file), QByteArray("1500\r\n3000\r\n4500\r\n6000\r\n"));
 }
 

@@ -1,6 +1,6 @@
 #include "common/ui/Placement.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class PlacementTest : public TestRuntime {
+class PlacementTest : public TestServices {
 protected:
     PlacementTest()
     {
@@ -27,14 +27,14 @@ protected:
 TEST_F(PlacementTest, SavedAndLoadedInTwips)
 {
     QString fileName;
-    Save_Window_Placement(&window, fileName);
+    Save_Window_Placement(services, &window, fileName);
     EXPECT_EQ(fileName, path(QStringLiteral("USERS/taro/R3817.win")));
     EXPECT_EQ(readFile(fileName), QByteArray("1200\r\n1500\r\n4500\r\n6000\r\n"));
 
     QWidget restored;
     restored.resize(200, 100);
     fileName.clear();
-    Load_Window_Placement(&restored, fileName);
+    Load_Window_Placement(services, &restored, fileName);
     EXPECT_EQ(fileName, path(QStringLiteral("USERS/taro/R3817.win")));
     EXPECT_EQ(restored.pos(), QPoint(100, 80));
     EXPECT_EQ(restored.size(), QSize(400, 300));
@@ -46,7 +46,7 @@ TEST_F(PlacementTest, AFixedBorderKeepsItsSizeAndThePlaceIsClamped)
     writeFile(fileName, "150\r\n90000\r\n6000\r\n9000\r\n");
     QWidget fixed;
     fixed.setFixedSize(300, 200);
-    Load_Window_Placement(&fixed, fileName);
+    Load_Window_Placement(services, &fixed, fileName);
     EXPECT_EQ(fileName, path(QStringLiteral("R3817_pop_txt.sav")));
     EXPECT_EQ(fixed.size(), QSize(300, 200));
     EXPECT_EQ(fixed.pos(), QPoint(screen.width() - 300, 200 / 15));
@@ -55,12 +55,12 @@ TEST_F(PlacementTest, AFixedBorderKeepsItsSizeAndThePlaceIsClamped)
 TEST_F(PlacementTest, NothingWithoutAFileAndNothingSavedWhenMinimized)
 {
     QString fileName;
-    Load_Window_Placement(&window, fileName);
+    Load_Window_Placement(services, &window, fileName);
     EXPECT_EQ(window.pos(), QPoint(100, 80));
 
     writeFile(QStringLiteral("USERS/taro/R3817.win"), "300\r\n300\r\n3000\r\n3000\r\n");
     window.setWindowState(Qt::WindowMinimized);
-    Save_Window_Placement(&window, fileName);
+    Save_Window_Placement(services, &window, fileName);
     EXPECT_EQ(readFile(path(QStringLiteral("USERS/taro/R3817.win"))), QByteArray("300\r\n300\r\n3000\r\n3000\r\n"));
 }
 

@@ -3,7 +3,7 @@
 #include "common/DateText.h"
 #include "common/ui/Ime.h"
 #include "common/ui/WindowMetrics.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class PopInputTest : public TestRuntime {
+class PopInputTest : public TestServices {
 protected:
     // Runs a prompt on `initial`; `act` plays the user once the window is up.
     QString ask(
@@ -24,7 +24,7 @@ protected:
         text = initial;
         QTimer::singleShot(0, &window, act);
         return Pop_Input::Main(
-            QStringLiteral("名前"), QStringLiteral("名前の変更"), text, imeKanji, password, 0, modal);
+            services, QStringLiteral("名前"), QStringLiteral("名前の変更"), text, imeKanji, password, 0, modal);
     }
 
     QLineEdit* box() const { return window.findChild<QLineEdit*>(QStringLiteral("Text1")); }

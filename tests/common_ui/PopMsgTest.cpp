@@ -1,7 +1,7 @@
 #include "common/ui/Pop_msg.h"
 
 #include "common/ui/WindowMetrics.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFontMetrics>
 #include <QScreen>
@@ -36,7 +36,7 @@ private:
     std::function<void()> act_;
 };
 
-class PopMsgTest : public TestRuntime {
+class PopMsgTest : public TestServices {
 protected:
     PopMsgTest()
     {

@@ -1,13 +1,13 @@
 #include "convert/CaptureFile.h"
 
 #include "platform/CodePage932.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 
 namespace {
 
-class CaptureFile : public TestRuntime {
+class CaptureFile : public TestServices {
 protected:
     QString file() const { return Capture_File_Path(path(QStringLiteral("out"))); }
 };
@@ -17,13 +17,13 @@ TEST_F(CaptureFile, WrittenOneFieldALineAndReadBack)
     EXPECT_EQ(file(), path(QStringLiteral("out/PRINT.WTR")));
     writeFile(QStringLiteral("out/PRINT.WTR"), "an older job");
     const QString target = QStringLiteral("/srv/jobs/見積/plan v2.PDF");
-    ASSERT_EQ(Capture_File_Write(file(), target, { "BAT", "PDF", "G3" }), 0);
+    ASSERT_EQ(Capture_File_Write(services, file(), target, { "BAT", "PDF", "G3" }), 0);
     EXPECT_EQ(readFile(file()), Cp932::encode(target + QStringLiteral("\r\nBAT\r\nPDF\r\nG3")));
-    const CaptureRequest request = Capture_File_Read(file());
+    const CaptureRequest request = Capture_File_Read(services, file());
     EXPECT_EQ(request.target, target);
     EXPECT_EQ(request.words, QStringList({ "BAT", "PDF", "G3" }));
 
-    Capture_File_Remove(file());
+    Capture_File_Remove(services, file());
     EXPECT_FALSE(QFile::exists(file()));
 }
 
@@ -45,7 +45,7 @@ TEST_F(CaptureFile, ReadAsOtherProgramsWriteIt)
         QFile::remove(file());
         if (!c.bytes.isNull())
             writeFile(QStringLiteral("out/PRINT.WTR"), c.bytes);
-        const CaptureRequest request = Capture_File_Read(file());
+        const CaptureRequest request = Capture_File_Read(services, file());
         EXPECT_EQ(request.target, c.target);
         EXPECT_EQ(request.words, c.words);
     }

@@ -2,7 +2,7 @@
 
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 
@@ -29,7 +29,7 @@ TEST(InputKind, ByTheExtensionInAnyLetterCase)
         EXPECT_EQ(Input_Kind(QString::fromUtf8(c.path)), c.kind) << c.path;
 }
 
-class DocumentConvert : public TestRuntime {
+class DocumentConvert : public TestServices {
 protected:
     DocumentConvert()
     {
@@ -40,8 +40,8 @@ protected:
 
     int convert(const QString& document, QString target)
     {
-        return Document_Convert(
-            document, target, PendingOutput::Commit::Replace, settings, [this](InputKind kind, const QString& printer) {
+        return Document_Convert(services, document, target, PendingOutput::Commit::Replace, settings,
+            [this](InputKind kind, const QString& printer) {
                 printedAs = kind;
                 printedOn = printer;
                 return 31;

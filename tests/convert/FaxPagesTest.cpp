@@ -1,6 +1,6 @@
 #include "convert/FaxPages.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +124,7 @@ void expectSamePage(const Page& joined, const Page& original, const std::string&
     EXPECT_EQ(joined.rows, original.rows) << where;
 }
 
-class FaxPagesTest : public TestRuntime {
+class FaxPagesTest : public TestServices {
 protected:
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
 };

@@ -7,7 +7,7 @@
 #include "support/RecordingProgram.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +21,13 @@
 
 namespace {
 
-class GhostscriptTest : public TestRuntime {
+class GhostscriptTest : public TestServices {
 protected:
     GhostscriptTest() { env.set("KRV_ROOT", QFile::encodeName(dir.path())); }
 
     void rememberGs(const QByteArray& content) { writeFile(QStringLiteral("GS/GS.TXT"), content); }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
 
     ScopedEnv env;
 };
@@ -192,7 +192,7 @@ TEST_F(GhostscriptTest, EveryDeviceRowWritesItsKindOfFile)
         const QString folder = path(QStringLiteral("row%1").arg(++index));
         QDir().mkpath(folder);
         const QString output = folder + QStringLiteral("/out.") + row.extension;
-        ASSERT_EQ(Gs_Convert(ps, output, row.format, row.compression, QStringLiteral("200"), row.color), 0);
+        ASSERT_EQ(Gs_Convert(services, ps, output, row.format, row.compression, QStringLiteral("200"), row.color), 0);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("out.") + row.extension });
         row.check(output, readFile(output));
     }
@@ -209,7 +209,7 @@ TEST_F(GhostscriptTest, GhostscriptReceivesOneArgumentPerSwitch)
     QDir().mkpath(path(QStringLiteral("my out%1")));
     const QString output = path(QStringLiteral("my out%1/result.tif"));
 
-    ASSERT_EQ(Gs_Convert(ps, output, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
+    ASSERT_EQ(Gs_Convert(services, ps, output, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
                   QStringLiteral("mono")),
         0);
     QStringList arguments = wrapper.arguments();
@@ -240,10 +240,12 @@ TEST_F(GhostscriptTest, ValuesThatWouldCarrySwitchesAreRefusedBeforeGhostscriptR
         QString shown;
     };
     const auto convert = [&](const QString& format, const QString& resolution) {
-        return [=] { return Gs_Convert(ps, output, format, QStringLiteral("G4"), resolution, QStringLiteral("mono")); };
+        return [=, this] {
+            return Gs_Convert(services, ps, output, format, QStringLiteral("G4"), resolution, QStringLiteral("mono"));
+        };
     };
     const auto run = [&](const QString& paper, const QString& device) {
-        return [=] { return Gs_Run(ps, output, paper, device); };
+        return [=, this] { return Gs_Run(services, ps, output, paper, device); };
     };
     const QString badResolution = QStringLiteral("解像度の設定が正しくありません（1～4800 の整数） : ");
     const QString badDevice = QStringLiteral("Ghostscript のデバイス指定が正しくありません : ");
@@ -280,7 +282,7 @@ TEST_F(GhostscriptTest, ValuesThatWouldCarrySwitchesAreRefusedBeforeGhostscriptR
 TEST_F(GhostscriptTest, ResolutionOutsideTheRuleDoesNotMatterToAPdf)
 {
     const QString output = path(QStringLiteral("out.pdf"));
-    EXPECT_EQ(Gs_Convert(writeFile(QStringLiteral("in.ps"), kTwoPagePs), output, QStringLiteral("PDF"), {},
+    EXPECT_EQ(Gs_Convert(services, writeFile(QStringLiteral("in.ps"), kTwoPagePs), output, QStringLiteral("PDF"), {},
                   QStringLiteral("fine"), QStringLiteral("mono")),
         0);
     EXPECT_EQ(pdfPageWidths(output).size(), 2);
@@ -334,7 +336,7 @@ TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlde
     const QString output = writeFile(QStringLiteral("bad.tif"), "older result");
     ui.answers = { Ui::Retry, Ui::Ignore };
 
-    EXPECT_EQ(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::ToolFailed);
+    EXPECT_EQ(Gs_Run(services, ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::ToolFailed);
 
     EXPECT_EQ(readFile(output), "older result");
     EXPECT_TRUE(QFile::exists(ps));
@@ -350,7 +352,6 @@ TEST_F(GhostscriptTest, FailedRunIsReportedWithGhostscriptsWordsAndLeavesTheOlde
     EXPECT_EQ(log.count(QStringLiteral("Gs_Run : /usr/bin/gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffg4 -r200 ")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("ERR_No = 88 , ")));
     EXPECT_TRUE(log.contains(QStringLiteral("Error: /undefined in nosuchoperator")));
-    EXPECT_EQ(runtime().lastError.number, Err::ToolFailed);
 }
 
 TEST_F(GhostscriptTest, FailedConversionOnEveryRoadLeavesTheFolderAsItWas)
@@ -362,8 +363,9 @@ TEST_F(GhostscriptTest, FailedConversionOnEveryRoadLeavesTheFolderAsItWas)
         const QString output = writeFile(QStringLiteral("out/older.") + format, "the user's own file");
         ui.answers = { Ui::Ignore, Ui::Ignore };
 
-        EXPECT_NE(
-            Gs_Convert(ps, output, format, QStringLiteral("G4"), QStringLiteral("72"), QStringLiteral("mono")), 0);
+        EXPECT_NE(Gs_Convert(
+                      services, ps, output, format, QStringLiteral("G4"), QStringLiteral("72"), QStringLiteral("mono")),
+            0);
 
         EXPECT_EQ(readFile(output), "the user's own file");
         EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
@@ -399,7 +401,7 @@ TEST_F(GhostscriptTest, WordsOfAnIoErrorOrACutResultAreAFailure)
         const QString output = writeFile(QStringLiteral("out.pdf"), "the older result");
         ui.answers = { Ui::Ignore };
 
-        EXPECT_NE(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("pdfwrite")), 0);
+        EXPECT_NE(Gs_Run(services, ps, output, QStringLiteral("a4"), QStringLiteral("pdfwrite")), 0);
 
         EXPECT_TRUE(wrapper.ran());
         EXPECT_EQ(readFile(output), "the older result");
@@ -429,11 +431,11 @@ TEST_F(GhostscriptTest, CancelStopsGhostscriptWithItsChildrenAndLeavesTheOlderTa
     const QString ps = writeFile(QStringLiteral("long.ps"), "%!PS\n1 1 10000000 { pop showpage } for\n");
     const QString output = writeFile(QStringLiteral("out/long.tif"), "older result");
     QList<int> counts;
-    rt.pagesDone = [&counts](int pages) { counts << pages; };
+    services.pagesDone = [&counts](int pages) { counts << pages; };
     // キャンセル once the window has shown a second, higher count.
     ui.cancelAfterProgress = 2;
 
-    EXPECT_EQ(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::UserInterrupt);
+    EXPECT_EQ(Gs_Run(services, ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::UserInterrupt);
 
     EXPECT_EQ(readFile(output), "older result");
     EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
@@ -462,7 +464,7 @@ TEST_F(GhostscriptTest, RunWithoutAPageIsAFailure)
     const QString ps = writeFile(QStringLiteral("empty.ps"), "%!PS\n");
     const QString output = path(QStringLiteral("empty.tif"));
 
-    EXPECT_EQ(Gs_Run(ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::ToolFailed);
+    EXPECT_EQ(Gs_Run(services, ps, output, QStringLiteral("a4"), QStringLiteral("tiffg4 -r200")), Err::ToolFailed);
 
     EXPECT_FALSE(QFile::exists(output));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("出力ファイルが作成されませんでした : ") + output));
@@ -488,7 +490,7 @@ TEST_F(GhostscriptTest, GsFindTakesTheRememberedPathOnlyWhenItNamesAFile)
         if (!c.remembered.isEmpty())
             rememberGs(c.remembered);
         QString gsPath = QStringLiteral("stale");
-        EXPECT_EQ(Gs_Find(gsPath), 1);
+        EXPECT_EQ(Gs_Find(services, gsPath), 1);
         EXPECT_EQ(gsPath, c.found);
         EXPECT_EQ(readFile(path(QStringLiteral("GS/GS.TXT"))), c.remembered) << "Gs_Find writes nothing";
     }

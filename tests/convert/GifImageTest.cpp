@@ -1,7 +1,7 @@
 #include "convert/GifImage.h"
 
 #include "common/ErrorNumbers.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 
@@ -93,7 +93,7 @@ Rgb colourAt(const Image& image, int x, int y)
     return { gdImageRed(image.get(), index), gdImageGreen(image.get(), index), gdImageBlue(image.get(), index) };
 }
 
-using GifImageTest = TestRuntime;
+using GifImageTest = TestServices;
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "platform/testing/ScriptedProcesses.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -25,7 +25,7 @@ QByteArray sha256Hex(const QByteArray& bytes)
 
 // A root folder of the test's own, a PATH holding only the programs a test
 // puts there, and a process runner that runs nothing.
-class GsSetupTest : public TestRuntime {
+class GsSetupTest : public TestServices {
 protected:
     GsSetupTest()
     {
@@ -33,7 +33,7 @@ protected:
         env.set("PATH", QFile::encodeName(path(QStringLiteral("bin"))));
         env.unset("KRV_GS_SERVERS");
         env.unset("KRV_GS_INSTALLERS");
-        rt.processes = &scripted;
+        services.processes = &scripted;
     }
 
     void putProgram(const QString& name) const
@@ -86,7 +86,7 @@ TEST_F(GsSetupTest, AWrongInstallerOnServerZeroIsDeletedAndServerOnesRunsFromAPr
         ranFolderPermissions = QFileInfo(QFileInfo(call.command.first()).path()).permissions();
     };
 
-    Gs_Run_Installer(kInstaller, recordStatus());
+    Gs_Run_Installer(services, kInstaller, recordStatus());
 
     EXPECT_EQ(texts(),
         (QStringList { QStringLiteral("ファイルをダウンロードします。"),
@@ -109,7 +109,7 @@ TEST_F(GsSetupTest, WithoutAMatchingInstallerNothingRunsAndTheUserIsSentToTheSer
     writeFile(QStringLiteral("root/DOWNLOAD/") + kInstaller, "left from before");
     ui.answers = { Ui::Yes };
 
-    Gs_Run_Installer(kInstaller, recordStatus());
+    Gs_Run_Installer(services, kInstaller, recordStatus());
 
     const QString mismatch = kInstaller + QStringLiteral("ファイルの内容が違います");
     const QStringList shown = texts();
@@ -155,7 +155,7 @@ TEST_F(GsSetupTest, ThePackageGoesThroughPackageKitElsePkexecAptGet)
         ui.shown.clear();
         ui.answers = { Ui::Yes };
 
-        Gs_Run_Installer(Gs_Package(), recordStatus());
+        Gs_Run_Installer(services, Gs_Package(), recordStatus());
 
         if (c.command.isEmpty()) {
             EXPECT_TRUE(scripted.calls.isEmpty());
@@ -177,7 +177,7 @@ TEST_F(GsSetupTest, AFoundGhostscriptIsOnlySaidToBeSetUp)
 {
     ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/bin/gs")).isFile());
     putProgram(QStringLiteral("pkcon"));
-    Gs_Install(Gs_Package(), recordStatus());
+    Gs_Install(services, Gs_Package(), recordStatus());
     EXPECT_EQ(texts(), QStringList { QStringLiteral("設定済み") });
     EXPECT_TRUE(scripted.calls.isEmpty());
 }
@@ -186,7 +186,7 @@ TEST_F(GsSetupTest, TheOutputPrinterIsSetUpUnlessItsQueueExists)
 {
     putProgram(QStringLiteral("pkexec"));
     printers.queues = { { QStringLiteral("Office"), {}, QStringLiteral("ipp://office/") } };
-    Output_Printer_Setup(recordStatus());
+    Output_Printer_Setup(services, recordStatus());
     ASSERT_EQ(scripted.calls.size(), 1);
     const QStringList command = scripted.calls.at(0).command;
     EXPECT_EQ(command.first(), path(QStringLiteral("bin/pkexec")));
@@ -197,7 +197,7 @@ TEST_F(GsSetupTest, TheOutputPrinterIsSetUpUnlessItsQueueExists)
 
     scripted.calls.clear();
     printers.queues << Printers::Printer { QStringLiteral("PDF"), {}, QStringLiteral("r3817:/usr/bin/R3817") };
-    Output_Printer_Setup(recordStatus());
+    Output_Printer_Setup(services, recordStatus());
     EXPECT_TRUE(scripted.calls.isEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(GsSetupTest, AFailedOutputPrinterSetUpIsTold)
     putProgram(QStringLiteral("pkexec"));
     scripted.answers
         = { ScriptedProcesses::ended(127, {}, "Error executing command as another user: Not authorized\n") };
-    Output_Printer_Setup(recordStatus());
+    Output_Printer_Setup(services, recordStatus());
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("failure"));
     EXPECT_EQ(ui.shown.at(0).text,
@@ -220,11 +220,11 @@ TEST_F(GsSetupTest, AFailedOutputPrinterSetUpIsTold)
 TEST_F(GsSetupTest, ClosingRemembersAnExistingPathOnly)
 {
     const QString gs = writeFile(QStringLiteral("my gs/gs"), "#!/bin/sh\n");
-    Gs_Remember(gs);
+    Gs_Remember(services, gs);
     EXPECT_EQ(readFile(path(QStringLiteral("root/GS/GS.TXT"))), QFile::encodeName(gs));
 
-    Gs_Remember(path(QStringLiteral("nowhere/gs")));
-    Gs_Remember({});
+    Gs_Remember(services, path(QStringLiteral("nowhere/gs")));
+    Gs_Remember(services, {});
     EXPECT_EQ(
         texts(), QStringList { QStringLiteral("ファイルが見つかりません:") + path(QStringLiteral("nowhere/gs")) });
     EXPECT_EQ(readFile(path(QStringLiteral("root/GS/GS.TXT"))), QFile::encodeName(gs));

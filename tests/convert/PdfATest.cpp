@@ -4,7 +4,7 @@
 #include "convert/PsJob.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -76,7 +76,7 @@ void expectArchival(const QString& path, const QString& title, const QString& au
     EXPECT_TRUE(Is_Pdf_A_File(path));
 }
 
-class PdfAConvert : public TestRuntime {
+class PdfAConvert : public TestServices {
 protected:
     PdfAConvert()
     {
@@ -92,7 +92,7 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Ps_Job_Convert(input, {}, target, settings, psPath);
+        return Ps_Job_Convert(services, input, {}, target, settings, psPath);
     }
 
     ScopedEnv env;
@@ -126,13 +126,14 @@ TEST_F(PdfAConvert, TitlesReachTheMetadataUnchangedWhereGhostscriptKeepsThem)
     QDir().mkpath(settings.Output_Folder);
     const QString title = QStringLiteral("Plan v2; draft - notes");
     PendingOutput output(out(QStringLiteral("plan.PDF")));
-    ASSERT_EQ(Pdf_A_Convert(samplePath(QStringLiteral("letter.ps")), output, title, QStringLiteral("taro")), 0);
+    ASSERT_EQ(
+        Pdf_A_Convert(services, samplePath(QStringLiteral("letter.ps")), output, title, QStringLiteral("taro")), 0);
     expectArchival(output.committedPath(), title, QStringLiteral("taro"));
 
     // Ghostscript keeps no other text: the file is archival PDF all the same.
     for (const QString& other : { QStringLiteral("見積"), QStringLiteral("Plan (v2)"), QStringLiteral("a\\b") }) {
         PendingOutput kept(out(QStringLiteral("other.PDF")));
-        ASSERT_EQ(Pdf_A_Convert(samplePath(QStringLiteral("letter.ps")), kept, other, other), 0);
+        ASSERT_EQ(Pdf_A_Convert(services, samplePath(QStringLiteral("letter.ps")), kept, other, other), 0);
         expectArchival(kept.committedPath(), QString(), QString());
     }
 }
@@ -147,7 +148,7 @@ TEST_F(PdfAConvert, TheFormatWordsChooseIt)
     EXPECT_FALSE(Pdf_A_Chosen(settings));
 }
 
-class PdfAIdentification : public TestRuntime { };
+class PdfAIdentification : public TestServices { };
 
 TEST_F(PdfAIdentification, FoundWhereverItLiesInTheFile)
 {

@@ -5,11 +5,12 @@
 #include "convert/PdfJob.h"
 
 #include "common/DateText.h"
+#include "common/ErrorReport.h"
 #include "common/Paths.h"
 #include "convert/PsJob.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,7 +32,7 @@ QByteArray utf16Title(const QString& text)
     return bytes;
 }
 
-class PdfJob : public TestRuntime {
+class PdfJob : public TestServices {
 protected:
     PdfJob()
     {
@@ -45,7 +46,7 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Ps_Job_Convert(input, {}, target, settings, jobPath);
+        return Ps_Job_Convert(services, input, {}, target, settings, jobPath);
     }
 
     QString out(const QString& name) const { return settings.Output_Folder + name; }
@@ -173,7 +174,7 @@ TEST_F(PdfJob, AnUnreadablePdfFailsAndKeepsTheJob)
     env.set("R3817_JOB_TITLE", "Torn");
     const QByteArray job = "%PDF-1.4\nthis is no PDF at all\n";
     EXPECT_EQ(convert(job), QString());
-    EXPECT_NE(rt.lastError.number, 0);
+    EXPECT_TRUE(readFile(Err_LogPath(services)).contains("ERR_No = "));
     EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("Torn.job.pdf") });
     EXPECT_EQ(readFile(out(QStringLiteral("Torn.job.pdf"))), job);
 }

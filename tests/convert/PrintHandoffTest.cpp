@@ -3,7 +3,7 @@
 #include "common/ErrorReport.h"
 #include "convert/SpreadsheetPrint.h"
 #include "platform/CodePage932.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <functional>
 
@@ -12,7 +12,8 @@ namespace {
 const QString kOutput = QStringLiteral("R3817-PDF");
 const QString kOffice = QStringLiteral("Office-Laser");
 
-using PrintRoutine = std::function<int(const QString& document, QString& printer, int waitFlag)>;
+using PrintRoutine
+    = std::function<int(const Services& services, const QString& document, QString& printer, int waitFlag)>;
 
 // The two print routines share the printer switch and the waits.
 struct Routine {
@@ -25,7 +26,7 @@ const Routine kRoutines[] = {
     { "Shell_Print_XLS", Shell_Print_XLS },
 };
 
-class PrintHandoff : public TestRuntime {
+class PrintHandoff : public TestServices {
 protected:
     PrintHandoff()
     {
@@ -38,7 +39,7 @@ protected:
             = [this](const QString&, const QString&) { defaultWhilePrinting = printers.defaultName; };
     }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
 
     QString document;
     QString defaultWhilePrinting;
@@ -50,7 +51,7 @@ TEST_F(PrintHandoff, AlreadyTheDefaultNoSwitch)
         printers.printed.clear();
         printers.counts = { 0, 1, 0 };
         QString printer = kOffice;
-        EXPECT_EQ(routine.print(document, printer, 1), 0) << routine.name;
+        EXPECT_EQ(routine.print(services, document, printer, 1), 0) << routine.name;
         EXPECT_EQ(printers.printed, QStringList({ kOffice + QStringLiteral(": ") + document })) << routine.name;
         EXPECT_TRUE(printers.defaultsSet.isEmpty()) << routine.name;
     }
@@ -64,7 +65,7 @@ TEST_F(PrintHandoff, SwitchesForThePrintAndBack)
         printers.counts = { 0, 0, 1, 1, 0 };
         printers.asked.clear();
         QString printer = kOutput;
-        EXPECT_EQ(routine.print(document, printer, 1), 0) << routine.name;
+        EXPECT_EQ(routine.print(services, document, printer, 1), 0) << routine.name;
         EXPECT_EQ(defaultWhilePrinting, kOutput) << routine.name;
         EXPECT_EQ(printers.defaultsSet, QStringList({ kOutput, kOffice })) << routine.name;
         EXPECT_EQ(printers.defaultName, kOffice) << routine.name;
@@ -78,7 +79,7 @@ TEST_F(PrintHandoff, EmptyPrinterNameTakesTheDefault)
     for (const Routine& routine : kRoutines) {
         printers.counts = { 1 };
         QString printer;
-        EXPECT_EQ(routine.print(document, printer, 0), 0) << routine.name;
+        EXPECT_EQ(routine.print(services, document, printer, 0), 0) << routine.name;
         EXPECT_EQ(printer, kOffice) << routine.name;
         EXPECT_TRUE(printers.defaultsSet.isEmpty()) << routine.name;
     }
@@ -93,7 +94,7 @@ TEST_F(PrintHandoff, NoPrintCommandIsToldAndLoggedAndTheDefaultComesBack)
         printers.defaultsSet.clear();
         printers.asked.clear();
         QString printer = kOutput;
-        EXPECT_EQ(routine.print(document, printer, 1), 31) << routine.name;
+        EXPECT_EQ(routine.print(services, document, printer, 1), 31) << routine.name;
         ASSERT_EQ(ui.shown.size(), 1) << routine.name;
         EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("notice"));
         EXPECT_EQ(ui.shown.at(0).text, document + QStringLiteral(" : 関連づけが設定されていません"));
@@ -119,7 +120,7 @@ TEST_F(PrintHandoff, MissingFileOrFolderIsToldNotLogged)
         ui.shown.clear();
         printers.printResult = c.result;
         QString printer = kOutput;
-        EXPECT_EQ(Shell_Print_File(document, printer, 1), c.result);
+        EXPECT_EQ(Shell_Print_File(services, document, printer, 1), c.result);
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).text, document + c.ending);
     }
@@ -131,8 +132,8 @@ TEST_F(PrintHandoff, FailedPrintCommandIsNotReported)
 {
     printers.printResult = Printers::CommandFailed;
     QString printer = kOutput;
-    EXPECT_EQ(Shell_Print_File(document, printer, 1), 0);
-    EXPECT_EQ(Shell_Print_XLS(document, printer, 1), int(Printers::CommandFailed));
+    EXPECT_EQ(Shell_Print_File(services, document, printer, 1), 0);
+    EXPECT_EQ(Shell_Print_XLS(services, document, printer, 1), int(Printers::CommandFailed));
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_EQ(printers.defaultName, kOffice);
 }
@@ -142,7 +143,7 @@ TEST_F(PrintHandoff, WithoutADefaultBeforeTheChoiceIsWithdrawnAgain)
     printers.defaultName.clear();
     printers.counts = { 1 };
     QString printer = kOutput;
-    EXPECT_EQ(Shell_Print_File(document, printer, 0), 0);
+    EXPECT_EQ(Shell_Print_File(services, document, printer, 0), 0);
     EXPECT_EQ(defaultWhilePrinting, kOutput);
     EXPECT_EQ(printers.defaultsSet, QStringList({ kOutput, QString() }));
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -150,7 +151,7 @@ TEST_F(PrintHandoff, WithoutADefaultBeforeTheChoiceIsWithdrawnAgain)
 
 TEST_F(PrintHandoff, SetPrinterOfAnUnknownName)
 {
-    EXPECT_EQ(Set_Printer(QStringLiteral("r3817")), -1);
+    EXPECT_EQ(Set_Printer(services, QStringLiteral("r3817")), -1);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("message"));
     EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("Set_Printer :r3817 = PrinterName　が存在しません。Err !"));
@@ -158,7 +159,7 @@ TEST_F(PrintHandoff, SetPrinterOfAnUnknownName)
     EXPECT_EQ(ui.shown.at(0).buttons, 4);
     EXPECT_TRUE(printers.defaultsSet.isEmpty());
 
-    EXPECT_EQ(Set_Printer(kOutput), 0);
+    EXPECT_EQ(Set_Printer(services, kOutput), 0);
     EXPECT_EQ(printers.defaultName, kOutput);
 }
 
@@ -166,7 +167,7 @@ TEST_F(PrintHandoff, UnknownPrinterPrintsOnTheDefault)
 {
     printers.counts = { 1 };
     QString printer = QStringLiteral("gone");
-    EXPECT_EQ(Shell_Print_File(document, printer, 0), 0);
+    EXPECT_EQ(Shell_Print_File(services, document, printer, 0), 0);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("Set_Printer :gone = PrinterName　が存在しません。Err !"));
     EXPECT_EQ(printers.printed, QStringList({ QStringLiteral(": ") + document }));

@@ -8,7 +8,7 @@
 #include "platform/HeadlessUi.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 #include "support/TrickleDevice.h"
 
 #include <QBuffer>
@@ -30,11 +30,14 @@ struct TitleCase {
     QString name;
 };
 
-class TitleToName : public ::testing::TestWithParam<TitleCase> { };
+class TitleToName : public ::testing::TestWithParam<TitleCase> {
+protected:
+    const Services services;
+};
 
 TEST_P(TitleToName, DecodesAndCleans)
 {
-    EXPECT_EQ(Title_To_Name(GetParam().title), GetParam().name) << GetParam().what;
+    EXPECT_EQ(Title_To_Name(services, GetParam().title), GetParam().name) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, TitleToName,
@@ -66,10 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleToName,
 
 TEST(TitleToNameLength, LongTitlesAreCutTo210Characters)
 {
-    EXPECT_EQ(Title_To_Name("(" + QByteArray(300, 'a') + ")"), QString(210, u'a'));
+    const Services services;
+    EXPECT_EQ(Title_To_Name(services, "(" + QByteArray(300, 'a') + ")"), QString(210, u'a'));
     // Past 128 bytes the percent signs go before the cut.
-    EXPECT_EQ(Title_To_Name("(50%" + QByteArray(150, 'b') + ")"), QStringLiteral("50") + QString(150, u'b'));
-    EXPECT_EQ(Title_To_Name("(50%)"), QStringLiteral("50％"));
+    EXPECT_EQ(Title_To_Name(services, "(50%" + QByteArray(150, 'b') + ")"), QStringLiteral("50") + QString(150, u'b'));
+    EXPECT_EQ(Title_To_Name(services, "(50%)"), QStringLiteral("50％"));
 }
 
 TEST(PsTitleBytes, TakesTheCommentUpToTheLineEnd)
@@ -116,14 +120,14 @@ TEST(TitleFileName, ALongTitleIsCutBetweenCharacters)
     EXPECT_EQ(Title_File_Name(QStringLiteral("ab") + face.repeated(130), -1).size(), 210);
 }
 
-class StrConvFromOct : public TestRuntime { };
+class StrConvFromOct : public TestServices { };
 
 TEST_F(StrConvFromOct, DecodesEscapes)
 {
-    EXPECT_EQ(StrConv_FromOct("\\110\\151"), QByteArray("Hi"));
-    EXPECT_EQ(StrConv_FromOct("\\180"), QByteArray("180")); // reading the value stops at 8: 1
-    EXPECT_EQ(StrConv_FromOct("a\\n12"), QByteArray("an12")); // \n is not translated
-    EXPECT_EQ(StrConv_FromOct("\\\\x"), QByteArray("\\x"));
+    EXPECT_EQ(StrConv_FromOct(services, "\\110\\151"), QByteArray("Hi"));
+    EXPECT_EQ(StrConv_FromOct(services, "\\180"), QByteArray("180")); // reading the value stops at 8: 1
+    EXPECT_EQ(StrConv_FromOct(services, "a\\n12"), QByteArray("an12")); // \n is not translated
+    EXPECT_EQ(StrConv_FromOct(services, "\\\\x"), QByteArray("\\x"));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -136,11 +140,11 @@ TEST_F(StrConvFromOct, BadGroupsAreReportedAndTheDecodedPartAnswered)
     };
     for (const Case& c : { Case { "ab\\208cd", "ab", 13 }, Case { "ab\\777", "ab", 6 }, Case { "abc\\", "abc", 13 } }) {
         ui.shown.clear();
-        EXPECT_EQ(StrConv_FromOct(c.text), c.partial) << c.text.constData();
-        EXPECT_EQ(rt.lastError.number, c.number) << c.text.constData();
-        EXPECT_TRUE(rt.lastError.procedure.startsWith(QStringLiteral("StrConv_FromOct$  - ")));
+        EXPECT_EQ(StrConv_FromOct(services, c.text), c.partial) << c.text.constData();
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("error"));
+        EXPECT_TRUE(ui.shown.at(0).text.contains(QStringLiteral("ERR_No = %1 / ").arg(c.number))) << c.text.constData();
+        EXPECT_TRUE(ui.shown.at(0).text.contains(QStringLiteral("\r\nStrConv_FromOct$  - ")));
     }
 }
 
@@ -180,7 +184,7 @@ private:
     QCryptographicHash hash_ { QCryptographicHash::Sha256 };
 };
 
-class PsJobConvert : public TestRuntime {
+class PsJobConvert : public TestServices {
 protected:
     PsJobConvert()
     {
@@ -193,7 +197,7 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Ps_Job_Convert(input, argumentText, target, settings, psPath, keepFlag);
+        return Ps_Job_Convert(services, input, argumentText, target, settings, psPath, keepFlag);
     }
 
     QString out(const QString& name) const { return settings.Output_Folder + name; }
@@ -214,7 +218,7 @@ TEST_F(PsJobConvert, StoresALargeJobInBlocks)
 {
     settings.Format = QStringLiteral("PS");
     GeneratedJob job("%!PS\n%%Title: (Big Job)\n", 8 * 1024 * 1024 + 17);
-    EXPECT_EQ(Ps_Job_Convert(job, {}, target, settings, psPath), QStringLiteral("Big_Job.PS"));
+    EXPECT_EQ(Ps_Job_Convert(services, job, {}, target, settings, psPath), QStringLiteral("Big_Job.PS"));
     // The stored job and the result are two files, each the whole job.
     EXPECT_EQ(target, out(QStringLiteral("Big_Job.PS")));
     EXPECT_EQ(psPath, out(QStringLiteral("Big_Job (2).PS")));
@@ -297,7 +301,7 @@ TEST_F(PsJobConvert, AJobArrivingAFewBytesAtATimeIsNamedAfterItsTitle)
     settings.Format = QStringLiteral("PS");
     const QByteArray job = sampleBytes("report.ps");
     TrickleDevice input(job, 5);
-    EXPECT_EQ(Ps_Job_Convert(input, {}, target, settings, psPath), QStringLiteral("Quarterly_Report.PS"));
+    EXPECT_EQ(Ps_Job_Convert(services, input, {}, target, settings, psPath), QStringLiteral("Quarterly_Report.PS"));
     EXPECT_EQ(readFile(out(QStringLiteral("Quarterly_Report.PS"))), job);
 }
 
@@ -427,7 +431,7 @@ TEST_F(PsJobConvert, ManualNamingWithoutADisplayKeepsTheAutomaticName)
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> standardError(std::tmpfile(), &std::fclose);
     ASSERT_TRUE(standardError);
     HeadlessUi headless(standardError.get());
-    rt.ui = &headless;
+    services.ui = &headless;
 
     // The automatic name is taken: the result gets the next free one, and
     // nothing waits for an answer nobody can give.
@@ -465,7 +469,7 @@ TEST_F(PsJobConvert, AFailedConversionGivesNoResultAndKeepsTheJob)
     EXPECT_EQ(convert(job), QString());
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("Broken_Job.PDF"))));
     EXPECT_EQ(readFile(out(QStringLiteral("Broken_Job.PS"))), job);
-    EXPECT_NE(rt.lastError.number, 0);
+    EXPECT_TRUE(readFile(Err_LogPath(services)).contains("ERR_No = "));
 
     // A given target keeps its older content.
     target = writeFile(QStringLiteral("mine/report.pdf"), "the user's older file");
@@ -505,7 +509,7 @@ TEST_F(PsJobConvert, WithoutAJobTheNamedDocumentIsTaken)
     EXPECT_EQ(readFile(own), sampleBytes("letter.ps"));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("入力ファイルと同じファイルには出力できません"));
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("ERR_No = 52")));
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("ERR_No = 52")));
 }
 
 TEST_F(PsJobConvert, WithoutAJobADocumentWithALongNameGivesAResultThatFits)
@@ -530,7 +534,7 @@ TEST_F(PsJobConvert, WithoutAJobOtherDocumentsArePrinted)
     QBuffer input;
     input.open(QIODevice::ReadOnly);
     PsJobEnd end;
-    EXPECT_EQ(Ps_Job_Convert(input, memo, target, settings, psPath, 0, &end), QString());
+    EXPECT_EQ(Ps_Job_Convert(services, input, memo, target, settings, psPath, 0, &end), QString());
     EXPECT_TRUE(end.handedOff);
     EXPECT_EQ(psPath, memo);
     EXPECT_EQ(printers.printed, QStringList({ QStringLiteral("R3817-PDF: ") + memo }));

@@ -3,14 +3,14 @@
 #include "common/ErrorNumbers.h"
 #include "convert/Ghostscript.h"
 #include "support/Samples.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 #include <QProcess>
 
 namespace {
 
-class ResultCheckTest : public TestRuntime {
+class ResultCheckTest : public TestServices {
 protected:
     // What Ghostscript writes with the device at a low resolution.
     QString render(const QString& device, const QByteArray& ps, const QString& name) const
@@ -30,7 +30,7 @@ protected:
     QString gif(const QByteArray& ps, const QString& name) const
     {
         const QString output = path(name);
-        EXPECT_EQ(Gs_Convert(writeFile(name + QStringLiteral(".ps"), ps), output, QStringLiteral("GIF"), {},
+        EXPECT_EQ(Gs_Convert(services, writeFile(name + QStringLiteral(".ps"), ps), output, QStringLiteral("GIF"), {},
                       QStringLiteral("30"), QStringLiteral("color")),
             0);
         return output;

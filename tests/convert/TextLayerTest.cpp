@@ -6,7 +6,7 @@
 #include "convert/TiffPdf.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QProcess>
 
@@ -23,7 +23,7 @@ QString pageText(const QString& pdf, int page)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-class TextLayer : public TestRuntime {
+class TextLayer : public TestServices {
 protected:
     TextLayer()
     {
@@ -39,13 +39,13 @@ protected:
         const QString fax = path(QStringLiteral("fax.TIF"));
         const QString ps = writeFile(QStringLiteral("fax.ps"),
             "%!PS\n/Helvetica findfont 40 scalefont setfont 72 600 moveto (Quarterly Invoice) show showpage\n");
-        EXPECT_EQ(Gs_Convert(ps, fax, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
+        EXPECT_EQ(Gs_Convert(services, ps, fax, QStringLiteral("TIF"), QStringLiteral("G4"), QStringLiteral("200"),
                       QStringLiteral("mono")),
             0);
         const QString faxPdf = path(QStringLiteral("fax.pdf"));
-        EXPECT_EQ(Tif_To_Pdf(fax, faxPdf), 0);
+        EXPECT_EQ(Tif_To_Pdf(services, fax, faxPdf), 0);
         PendingOutput joined(path(QStringLiteral("result.PDF")));
-        EXPECT_EQ(Pdf_Join({ text, faxPdf }, joined), 0);
+        EXPECT_EQ(Pdf_Join(services, { text, faxPdf }, joined), 0);
         return joined.committedPath();
     }
 
@@ -63,10 +63,10 @@ TEST_F(TextLayer, OnlyPagesWithoutTextGetTheWordsTheirPictureShows)
 
     ConversionSettings off = settings;
     off.Ocr = 0;
-    EXPECT_EQ(Text_Layer_Result(result, off), 0);
+    EXPECT_EQ(Text_Layer_Result(services, result, off), 0);
     EXPECT_EQ(readFile(result), before);
 
-    EXPECT_EQ(Text_Layer_Result(result, settings), 0);
+    EXPECT_EQ(Text_Layer_Result(services, result, settings), 0);
     EXPECT_EQ(pdfPageWidths(result), widths);
     EXPECT_EQ(pageText(result, 1).trimmed(), QStringLiteral("Typed page"));
     const QString read = pageText(result, 2);
@@ -77,7 +77,7 @@ TEST_F(TextLayer, OnlyPagesWithoutTextGetTheWordsTheirPictureShows)
 
     // Read again, every page shows text: nothing changes.
     const QByteArray layered = readFile(result);
-    EXPECT_EQ(Text_Layer_Result(result, settings), 0);
+    EXPECT_EQ(Text_Layer_Result(services, result, settings), 0);
     EXPECT_EQ(readFile(result), layered);
 }
 
@@ -88,13 +88,13 @@ TEST_F(TextLayer, AFailureOrACancelLeavesTheResultAsItWas)
 
     ConversionSettings unknown = settings;
     unknown.Ocr_Languages = QStringLiteral("xxx");
-    EXPECT_EQ(Text_Layer_Result(result, unknown), Err::FileNotFound);
+    EXPECT_EQ(Text_Layer_Result(services, result, unknown), Err::FileNotFound);
     EXPECT_EQ(readFile(result), before);
     ASSERT_FALSE(ui.shown.isEmpty());
     EXPECT_TRUE(ui.shown.back().text.contains(QStringLiteral("言語データ"))) << ui.shown.back().text.toStdString();
 
     ui.cancelAfterProgress = 1;
-    EXPECT_EQ(Text_Layer_Result(result, settings), Err::UserInterrupt);
+    EXPECT_EQ(Text_Layer_Result(services, result, settings), Err::UserInterrupt);
     EXPECT_EQ(readFile(result), before);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/CodePage932.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@
 
 namespace {
 
-class TiffPdfTest : public TestRuntime {
+class TiffPdfTest : public TestServices {
 protected:
     TiffPdfTest() { env.set("KRV_ROOT", QFile::encodeName(dir.path())); }
 
@@ -24,13 +24,13 @@ protected:
     QString twoPageTiff(const QString& name)
     {
         const QString tiff = path(name);
-        EXPECT_EQ(Gs_Run(writeFile(QStringLiteral("two.ps"), kTwoPagePs), tiff, QStringLiteral("a4"),
+        EXPECT_EQ(Gs_Run(services, writeFile(QStringLiteral("two.ps"), kTwoPagePs), tiff, QStringLiteral("a4"),
                       QStringLiteral("tiffg4 -r100")),
             0);
         return tiff;
     }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
 
     QStringList files() const
     {
@@ -49,7 +49,7 @@ TEST_F(TiffPdfTest, TiffBecomesAPdfOfTheSamePages)
     const QString tiff = twoPageTiff(QStringLiteral("two.tif"));
     const QString pdf = path(QStringLiteral("two.pdf"));
 
-    ASSERT_EQ(Tif_To_Pdf(tiff, pdf), 0);
+    ASSERT_EQ(Tif_To_Pdf(services, tiff, pdf), 0);
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
     EXPECT_EQ(pdfPageWidths(pdf), (QList<int> { 595, 300 }));
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -71,11 +71,11 @@ TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesTheOlderPdf)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.shown.clear();
-        QFile::remove(Err_LogPath());
+        QFile::remove(Err_LogPath(services));
         const QString tiff = writeFile(QStringLiteral("damaged.tif"), c.tiff);
         const QString pdf = writeFile(QStringLiteral("damaged.pdf"), "older result");
 
-        EXPECT_EQ(Tif_To_Pdf(tiff, pdf), Err::ToolFailed);
+        EXPECT_EQ(Tif_To_Pdf(services, tiff, pdf), Err::ToolFailed);
 
         EXPECT_EQ(readFile(pdf), "older result");
         EXPECT_FALSE(files().join(u' ').contains(QStringLiteral(".r3817-")));
@@ -112,7 +112,7 @@ TEST_F(TiffPdfTest, ImageStepMakesAPdfOfTheTiffInTheOutputFolder)
         const QString tiff
             = c.damaged ? writeFile(QStringLiteral("two.tif"), "II*\0garbage") : twoPageTiff(QStringLiteral("two.tif"));
 
-        const QString answer = Pdf_From_Image(tiff, folder, c.mode);
+        const QString answer = Pdf_From_Image(services, tiff, folder, c.mode);
 
         EXPECT_EQ(answer, c.answer);
         EXPECT_FALSE(QFile::exists(tiff));
@@ -133,7 +133,7 @@ TEST_F(TiffPdfTest, AppendedPagesFollowTheTargetsOwn)
     writeEmptyPagesPdf(appended, { 201, 202, 203 }, 300);
     const QByteArray appendedBytes = readFile(appended);
 
-    ASSERT_EQ(Pdf_Append(target, appended), 0);
+    ASSERT_EQ(Pdf_Append(services, target, appended), 0);
 
     EXPECT_EQ(pdfPageWidths(target), (QList<int> { 101, 102, 201, 202, 203 }));
     EXPECT_EQ(readFile(appended), appendedBytes);
@@ -148,7 +148,7 @@ TEST_F(TiffPdfTest, DamagedAppendedPdfLeavesTheTargetAsItWas)
     const QByteArray targetBytes = readFile(target);
     const QString appended = writeFile(QStringLiteral("b.pdf"), "%PDF-1.4\nnothing but damage\n");
 
-    EXPECT_EQ(Pdf_Append(target, appended), Err::ToolFailed);
+    EXPECT_EQ(Pdf_Append(services, target, appended), Err::ToolFailed);
 
     EXPECT_EQ(readFile(target), targetBytes);
     EXPECT_EQ(files(), (QStringList { QStringLiteral("R3817.ERR"), QStringLiteral("a.pdf"), QStringLiteral("b.pdf") }));

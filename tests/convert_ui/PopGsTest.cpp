@@ -1,7 +1,7 @@
 #include "convert/ui/Pop_GS.h"
 
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,7 +12,7 @@
 
 namespace {
 
-class PopGsTest : public TestRuntime {
+class PopGsTest : public TestServices {
 protected:
     PopGsTest() { env.set("KRV_ROOT", QFile::encodeName(path(QStringLiteral("root")))); }
 
@@ -28,7 +28,7 @@ protected:
 TEST_F(PopGsTest, ShowsTheFoundProgramAndClosingRemembersATypedPath)
 {
     env.unset("KRV_GS_SERVERS");
-    window = std::make_unique<Pop_GS>();
+    window = std::make_unique<Pop_GS>(services);
     const QString typed = writeFile(QStringLiteral("opt/gs"), "#!/bin/sh\n");
     QTimer::singleShot(0, window.get(), [&] {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("GS SETUP"));

@@ -5,7 +5,7 @@
 #include "platform/Ui.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class DeliveryTest : public TestRuntime {
+class DeliveryTest : public TestServices {
 protected:
     DeliveryTest()
     {
@@ -27,7 +27,7 @@ protected:
         mail.waitForRun();
         return mail.arguments();
     }
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
 
     // The mail program beside the running program.
     RecordingProgram mail { path(QStringLiteral("M5090")) };
@@ -41,7 +41,7 @@ TEST_F(DeliveryTest, MailProgramGetsTheOneArgument)
     for (const int check : { 0, 1 }) {
         mail = RecordingProgram(path(QStringLiteral("M5090")));
         settings.Mail_To_Check = check;
-        Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+        Deliver_File(services, settings, result, QStringLiteral("a b.PDF"));
         const QString recipient = check == 1 ? settings.Mail_To : QString();
         EXPECT_EQ(
             mailArguments(), QStringList { result + u'/' + recipient + QStringLiteral("/a b.PDF/a b.PDF/TRUE//") });
@@ -77,7 +77,7 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
         else if (!c.program.isEmpty())
             QFile::link(c.program, path(QStringLiteral("M5090")));
         ui.shown.clear();
-        Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+        Deliver_File(services, settings, result, QStringLiteral("a b.PDF"));
         ASSERT_EQ(ui.shown.size(), 1);
         const ScriptedUi::Shown& box = ui.shown[0];
         EXPECT_EQ(box.kind, QStringLiteral("failure"));
@@ -101,10 +101,10 @@ TEST_F(DeliveryTest, AFailedMailProgramIsShownAndLogged)
 TEST_F(DeliveryTest, MailProgramBesideTheProgramFirst)
 {
     const RecordingProgram current(path(QStringLiteral("cwd/M5090")));
-    rt.programFolder = path(QStringLiteral("root/R3817"));
+    services.programFolder = path(QStringLiteral("root/R3817"));
     const QString before = QDir::currentPath();
     QDir::setCurrent(path(QStringLiteral("cwd")));
-    Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    Deliver_File(services, settings, result, QStringLiteral("a b.PDF"));
     QDir::setCurrent(before);
     EXPECT_EQ(mailArguments(), QStringList { result + QStringLiteral("//a b.PDF/a b.PDF/TRUE//") });
     EXPECT_FALSE(current.ran());
@@ -116,7 +116,7 @@ TEST_F(DeliveryTest, BoardEntryOpensInTheBrowser)
     settings.Bq_Main = 1;
     settings.Bbs_Type = QStringLiteral("BBS");
     settings.Bbs_Id = QStringLiteral("01");
-    Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    Deliver_File(services, settings, result, QStringLiteral("a b.PDF"));
     EXPECT_EQ(desktop.opened,
         QStringList {
             QStringLiteral("http://bq/cgi-bin/bq_main.cgi/BBS_EDIT?0+01+-1+TOP+NEW+PUP+aaa+++&yyyy_chk=0&yyyy=") });
@@ -124,11 +124,11 @@ TEST_F(DeliveryTest, BoardEntryOpensInTheBrowser)
     desktop.opened.clear();
     for (const QString& type : { QString(), QStringLiteral("bbs"), QStringLiteral("WIKI") }) {
         settings.Bbs_Type = type;
-        Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+        Deliver_File(services, settings, result, QStringLiteral("a b.PDF"));
     }
     settings.Bbs_Type = QStringLiteral("BBS");
     settings.Bq_Main = 2;
-    Deliver_File(settings, result, QStringLiteral("a b.PDF"));
+    Deliver_File(services, settings, result, QStringLiteral("a b.PDF"));
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_FALSE(mail.ran());
 }

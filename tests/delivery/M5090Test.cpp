@@ -4,7 +4,7 @@
 #include "common/ExitCodes.h"
 #include "common/Process.h"
 #include "support/RecordingProgram.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class M5090Test : public TestRuntime {
+class M5090Test : public TestServices {
 protected:
     M5090Test() { attachment = writeFile(QStringLiteral("out/見積 1.PDF"), "%PDF-1.4\n"); }
 

@@ -1,6 +1,6 @@
 #include "delivery/MailArg.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 namespace {
 

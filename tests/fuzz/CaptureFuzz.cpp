@@ -1,11 +1,13 @@
 // The print-capture file PRINT.WTR, as any bytes.
 
 #include "convert/CaptureFile.h"
-#include "fuzz/FuzzRuntime.h"
+#include "common/Services.h"
+#include "fuzz/FuzzServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Capture_File_Read(FuzzRuntime::write(QStringLiteral("PRINT.WTR"), data, size));
-    FuzzRuntime::reset();
+    const Services& services = FuzzServices::services();
+    Capture_File_Read(services, FuzzServices::write(QStringLiteral("PRINT.WTR"), data, size));
+    FuzzServices::reset();
     return 0;
 }

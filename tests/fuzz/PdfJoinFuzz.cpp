@@ -1,12 +1,12 @@
 // ConcatPDF's join on a mutated PDF: the input's pages, then its own pages again.
 
-#include "fuzz/FuzzRuntime.h"
+#include "fuzz/FuzzServices.h"
 #include "pdf/PdfFileWork.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString input = FuzzRuntime::write(QStringLiteral("in.pdf"), data, size);
-    Join_Pdfs({ FuzzRuntime::folder() + QStringLiteral("out.pdf"), input, input });
-    FuzzRuntime::reset();
+    const QString input = FuzzServices::write(QStringLiteral("in.pdf"), data, size);
+    Join_Pdfs({ FuzzServices::folder() + QStringLiteral("out.pdf"), input, input });
+    FuzzServices::reset();
     return 0;
 }

@@ -4,26 +4,28 @@
 
 #include "common/Scrambler.h"
 #include "common/WholeFile.h"
-#include "fuzz/FuzzRuntime.h"
+#include "common/Services.h"
+#include "fuzz/FuzzServices.h"
 #include "pdfsec/PdfSecFile.h"
 #include "platform/CodePage932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const Services& services = FuzzServices::services();
     if (size == 0)
         return 0;
     const QByteArray rest
         = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     if (data[0] & 1)
-        FileSave_Buf_Ango(Cp932::decode(rest), Pdf_Sec_Path(), Ango_SettingsKey());
+        FileSave_Buf_Ango(services, Cp932::decode(rest), Pdf_Sec_Path(services), Ango_SettingsKey());
     else
-        FuzzRuntime::write(QStringLiteral("R3817_PDF.SEC"), data + 1, size - 1);
-    Context context;
+        FuzzServices::write(QStringLiteral("R3817_PDF.SEC"), data + 1, size - 1);
+    Context context { services };
     Pdf_Security_Read(context);
     if (Pdf_Security_Save(context) == 0) {
-        Context again;
+        Context again { services };
         Pdf_Security_Read(again);
     }
-    FuzzRuntime::reset();
+    FuzzServices::reset();
     return 0;
 }

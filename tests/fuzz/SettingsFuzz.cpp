@@ -1,17 +1,19 @@
 // The user's settings file, as any bytes: read, written back and read again.
 
-#include "fuzz/FuzzRuntime.h"
+#include "common/Services.h"
+#include "fuzz/FuzzServices.h"
 #include "settings/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = FuzzRuntime::write(QStringLiteral("R3817.ini"), data, size);
+    const Services& services = FuzzServices::services();
+    const QString path = FuzzServices::write(QStringLiteral("R3817.ini"), data, size);
     ConversionSettings settings;
-    Load_Settings(settings, path);
-    if (Save_Settings(settings, path) == 0) {
+    Load_Settings(services, settings, path);
+    if (Save_Settings(services, settings, path) == 0) {
         ConversionSettings again;
-        Load_Settings(again, path);
+        Load_Settings(services, again, path);
     }
-    FuzzRuntime::reset();
+    FuzzServices::reset();
     return 0;
 }

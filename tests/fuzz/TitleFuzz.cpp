@@ -3,7 +3,8 @@
 // decoded, read as UTF-8 or code page 932 and cleaned.
 
 #include "convert/PsJob.h"
-#include "fuzz/FuzzRuntime.h"
+#include "common/Services.h"
+#include "fuzz/FuzzServices.h"
 
 #include <cstdlib>
 
@@ -25,11 +26,12 @@ void checkName(const QString& name)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const Services& services = FuzzServices::services();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QByteArray title = Ps_Title_Bytes(bytes);
-    checkName(Title_To_Name(title.isEmpty() ? bytes : title));
+    checkName(Title_To_Name(services, title.isEmpty() ? bytes : title));
     for (int caseMode : { -1, 0, 1 })
         checkName(Title_File_Name(Title_Decode(bytes), caseMode));
-    FuzzRuntime::reset();
+    FuzzServices::reset();
     return 0;
 }

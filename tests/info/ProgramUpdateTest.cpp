@@ -5,7 +5,7 @@
 #include "info/ReleaseSignature.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -101,7 +101,7 @@ QByteArray manifestOf(const QByteArray& program, const QByteArray& version, cons
 const QStringList kArguments
     = { QStringLiteral("a file.pdf"), QStringLiteral("it's"), QString(), QStringLiteral("$(touch x) `y` \"z\"") };
 
-class ProgramUpdateTest : public TestRuntime {
+class ProgramUpdateTest : public TestServices {
 protected:
     ProgramUpdateTest()
     {
@@ -197,7 +197,7 @@ TEST_F(SignedReleaseTest, ANewerReleaseReplacesTheProgramAfterItEndsAndStartsItA
     target.processId = program.processId();
     ui.answers = { Ui::Yes, Ui::Yes, Ui::Yes };
 
-    ASSERT_TRUE(Program_Update(target));
+    ASSERT_TRUE(Program_Update(services, target));
 
     ASSERT_EQ(ui.shown.size(), 3);
     EXPECT_EQ(ui.shown.at(0).text,
@@ -300,7 +300,7 @@ TEST_F(ProgramUpdateTest, RefusesWhatItCannotTrustAndLeavesTheProgramAlone)
         // Were a case let through, it would still not be installed.
         ui.answers = { Ui::Yes, Ui::Yes, Ui::No };
 
-        EXPECT_FALSE(Program_Update(target));
+        EXPECT_FALSE(Program_Update(services, target));
 
         ASSERT_EQ(ui.shown.size(), 2);
         EXPECT_EQ(ui.shown.last().text, c.message);
@@ -314,7 +314,7 @@ TEST_F(ProgramUpdateTest, WithoutAServerNothingIsAsked)
 {
     env.unset("KRV_GS_SERVERS");
 
-    EXPECT_FALSE(Program_Update(target));
+    EXPECT_FALSE(Program_Update(services, target));
 
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text,
@@ -327,7 +327,7 @@ TEST_F(ProgramUpdateTest, AServerWithoutSchemeIsAskedOverHttps)
     env.set("KRV_GS_SERVERS", "updates.example/krv");
     ui.answers = { Ui::No };
 
-    EXPECT_FALSE(Program_Update(target));
+    EXPECT_FALSE(Program_Update(services, target));
 
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text,
@@ -345,7 +345,7 @@ TEST_F(ProgramUpdateTest, AnExecutableItCannotReplaceIsLeftToThePackageTool)
     const QByteArray newer = standIn("2", path(QStringLiteral("new-ran")));
     serve(newer, manifestOf(newer, "2.0.0"), key.sign(manifestOf(newer, "2.0.0")));
 
-    EXPECT_FALSE(Program_Update(target));
+    EXPECT_FALSE(Program_Update(services, target));
 
     QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
     ASSERT_EQ(ui.shown.size(), 1);

@@ -6,7 +6,7 @@
 #include "info/StartupFiles.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,10 +15,11 @@
 
 namespace {
 
-class VerCommandsTest : public TestRuntime {
+class VerCommandsTest : public TestServices {
 protected:
     VerCommandsTest()
-        : commands({ QStringLiteral("/opt/r3817/R3817"), { QStringLiteral("見積 書.pdf"), QStringLiteral("/PDF") } },
+        : commands(services,
+            { QStringLiteral("/opt/r3817/R3817"), { QStringLiteral("見積 書.pdf"), QStringLiteral("/PDF") } },
             [this](const EditorRequest& request) { editorRequests << request; })
     {
         env.set("HOME", QFile::encodeName(path(QStringLiteral("home"))));
@@ -163,7 +164,7 @@ TEST_F(VerCommandsTest, ReadmeShowsTheReadmeBesideTheProgramElseTheProgramsReadm
 {
     commands.readme();
     ASSERT_EQ(editorRequests.size(), 1);
-    EXPECT_EQ(Readme_Path(), QFileInfo(QStringLiteral(R3817_SAMPLES "/../README.md")).absoluteFilePath());
+    EXPECT_EQ(Readme_Path(services), QFileInfo(QStringLiteral(R3817_SAMPLES "/../README.md")).absoluteFilePath());
     EXPECT_TRUE(editorRequests.at(0).text.startsWith(QStringLiteral("# R3817")))
         << editorRequests.at(0).text.left(80).toStdString();
     EXPECT_EQ(editorRequests.at(0).caption, QStringLiteral("プログラム-メモ"));

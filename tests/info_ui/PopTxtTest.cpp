@@ -1,6 +1,6 @@
 #include "info/ui/Pop_txt.h"
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -15,14 +15,14 @@
 
 namespace {
 
-class PopTxtTest : public TestRuntime {
+class PopTxtTest : public TestServices {
 protected:
     template <typename Widget> Widget* child(const char* name) const
     {
         return window.findChild<Widget*>(QLatin1String(name));
     }
 
-    Pop_txt window;
+    Pop_txt window { services };
 };
 
 TEST_F(PopTxtTest, AReadOnlyTextHasNoFileCommandsAndClosingByTheTitleBarIsRefused)

@@ -3,7 +3,7 @@
 #include "common/Versions.h"
 #include "info/ui/Pop_txt.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,14 +14,14 @@
 
 namespace {
 
-class PopVerTest : public TestRuntime {
+class PopVerTest : public TestServices {
 protected:
     template <typename Widget> Widget* child(const char* name) const
     {
         return window.findChild<Widget*>(QLatin1String(name));
     }
 
-    Pop_ver window { RunningProgram { QCoreApplication::applicationFilePath(), {} } };
+    Pop_ver window { services, RunningProgram { QCoreApplication::applicationFilePath(), {} } };
 };
 
 TEST_F(PopVerTest, ShowsTheInformationEscOnlyHidesAndBackEndsTheWait)

@@ -227,7 +227,7 @@ TEST_F(SaveTest, CopyKeepsTheFilesExtensionAndRemembersTheFolder)
 
     EXPECT_EQ(context.settings.Save_Folder, path(QStringLiteral("saved")));
     ConversionSettings stored;
-    Load_Settings(stored, context.Settings_Path);
+    Load_Settings(services, stored, context.Settings_Path);
     EXPECT_EQ(stored.Save_Folder, path(QStringLiteral("saved")));
 }
 

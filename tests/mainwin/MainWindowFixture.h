@@ -5,7 +5,7 @@
 #include "platform/CodePage932.h"
 #include "settings/Context.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 // A main window's logic on an output folder inside the test's temporary
 // folder, with a trash of its own ($XDG_DATA_HOME/Trash) and no
 // Ghostscript remembered under the root.
-class MainWindowFixture : public TestRuntime {
+class MainWindowFixture : public TestServices {
 protected:
     MainWindowFixture()
     {
@@ -23,7 +23,7 @@ protected:
         context.Settings_Path = path(QStringLiteral("R3817.ini"));
         QDir().mkpath(context.settings.Output_Folder);
         context.User_Folder = dir.path() + u'/';
-        rt.folders = &context;
+        services.folders = &context;
     }
 
     QString output(const QString& name) const { return context.settings.Output_Folder + name; }
@@ -36,7 +36,7 @@ protected:
     QString trashed(const QString& name) const { return path(QStringLiteral("data/Trash/files/")) + name; }
     // Nothing reaches the trash.
     void refuseTrash() { desktop.trashRefuses = true; }
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
     // The output folder's files but the error log.
     QStringList documents() const
     {
@@ -46,6 +46,6 @@ protected:
     }
 
     ScopedEnv env;
-    Context context;
+    Context context { services };
     MainActions actions { context };
 };

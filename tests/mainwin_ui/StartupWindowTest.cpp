@@ -9,7 +9,7 @@
 #include "support/RegisteredUser.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -21,10 +21,10 @@
 
 namespace {
 
-class StartupWindowTest : public TestRuntime {
+class StartupWindowTest : public TestServices {
 protected:
     StartupWindowTest()
-        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name(services) + u'/')
         , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(StartupWindowTest, FileRoadOpensTheWindowOnItsResult)
 {
-    Context context;
+    Context context { services };
     QBuffer noJob;
     noJob.open(QIODevice::ReadOnly);
     const StartupResult result

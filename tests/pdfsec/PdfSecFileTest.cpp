@@ -18,17 +18,17 @@ TEST_F(PdfSecFileTest, SavedValuesComeBackFromAnOwnerOnlyScrambledFile)
         QStringLiteral("printing modify-contents copy modify-annotations"), 1, 1, QStringLiteral("spare"), 7 };
     ASSERT_EQ(Pdf_Security_Save(context), 0);
 
-    EXPECT_EQ(Pdf_Sec_Path(), path(QStringLiteral("R3817_PDF.SEC")));
-    const QFileInfo file(Pdf_Sec_Path());
+    EXPECT_EQ(Pdf_Sec_Path(services), path(QStringLiteral("R3817_PDF.SEC")));
+    const QFileInfo file(Pdf_Sec_Path(services));
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
-    const QByteArray stored = readFile(Pdf_Sec_Path());
+    const QByteArray stored = readFile(Pdf_Sec_Path(services));
     EXPECT_FALSE(stored.contains("master-pw"));
     EXPECT_EQ(Str_UnAngo(QString::fromLatin1(stored), Ango_SettingsKey()),
         QStringLiteral("1\r\n/opt/tools/ConcatPDF\r\nuser pw\r\nmaster-pw\r\nprinting modify-contents copy "
                        "modify-annotations\r\n1\r\n1\r\nspare\r\n7\r\n"));
 
-    Context loaded;
+    Context loaded { services };
     Pdf_Security_Read(loaded);
     EXPECT_EQ(loaded.pdfSecurity, context.pdfSecurity);
     EXPECT_EQ(loaded.settings.Pdf_Ango_Soft, QStringLiteral("/opt/tools/ConcatPDF"));
@@ -43,9 +43,9 @@ TEST_F(PdfSecFileTest, TheSettingsWindowOpenedFirstSavesTheSecurityDataInForce)
     context.pdfSecurity
         = { 1, QStringLiteral("user pw"), QStringLiteral("master-pw"), QStringLiteral("printing"), 1, 0, {}, 0 };
     ASSERT_EQ(Pdf_Security_Save(context), 0);
-    const QByteArray stored = readFile(Pdf_Sec_Path());
+    const QByteArray stored = readFile(Pdf_Sec_Path(services));
 
-    Context started;
+    Context started { services };
     started.User_Folder = path(QStringLiteral("USERS/taro/"));
     started.Settings_Path = started.User_Folder + QStringLiteral("R3817.ini");
     SettingsWindows windows;
@@ -55,7 +55,7 @@ TEST_F(PdfSecFileTest, TheSettingsWindowOpenedFirstSavesTheSecurityDataInForce)
     form.Main();
     EXPECT_EQ(form.fields().pdfAngoSoft, QStringLiteral("/opt/tools/ConcatPDF"));
     EXPECT_TRUE(form.save());
-    EXPECT_EQ(readFile(Pdf_Sec_Path()), stored);
+    EXPECT_EQ(readFile(Pdf_Sec_Path(services)), stored);
 
     // What the process holds since then is not read over.
     started.pdfSecurity.Pdf_User_Passwd = QStringLiteral("typed");
@@ -99,7 +99,7 @@ TEST_F(PdfSecFileTest, LoadAsksForAMasterPasswordOnlyWhenEncryptionIsOnAndTheToo
     EXPECT_EQ(ui.shown.first().text, QStringLiteral("PDFセキュリティ-MASTER_PASSWDを設定してください"));
     EXPECT_EQ(context.pdfSecurity.Pdf_Master_Passwd, QStringLiteral("typed master"));
     // Confirmed, not saved: the file still has none.
-    Context fromFile;
+    Context fromFile { services };
     Pdf_Security_Read(fromFile);
     EXPECT_EQ(fromFile.pdfSecurity.Pdf_Master_Passwd, QString());
 
@@ -160,7 +160,7 @@ TEST_F(PdfSecFileTest, SaveThenCloseKeepsTheSavedValuesButConfirmsNothing)
     EXPECT_EQ(form.fields().userPassword, QStringLiteral("old user"));
     form.confirmedInto(values);
     EXPECT_EQ(values.userPassword, QStringLiteral("old user"));
-    Context fromFile;
+    Context fromFile { services };
     Pdf_Security_Read(fromFile);
     EXPECT_EQ(fromFile.pdfSecurity.Pdf_User_Passwd, QStringLiteral("new user"));
     EXPECT_EQ(fromFile.pdfSecurity.Pdf_Master_Passwd, QStringLiteral("new master"));

@@ -30,13 +30,16 @@ protected:
         secured(kUser, kMaster);
         const QString ps = writeFile(QStringLiteral("two.ps"), kTwoPagePs);
         report = context.settings.Output_Folder + QStringLiteral("report.PDF");
-        const ProgramRun made = Run_Program(QStringLiteral("gs"),
+        const ProgramRun made = Run_Program(services, QStringLiteral("gs"),
             { QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
                 QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + report, ps });
         ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
     }
 
-    static ProgramRun qpdf(const QStringList& arguments) { return Run_Program(QStringLiteral("qpdf"), arguments); }
+    ProgramRun qpdf(const QStringList& arguments) const
+    {
+        return Run_Program(services, QStringLiteral("qpdf"), arguments);
+    }
     QString commandLines() const
     {
         return QString::fromUtf8(

@@ -63,7 +63,7 @@ TEST_F(PopPwdPdfTest, SaveThenCloseStoresTheValuesButConfirmsNothing)
     });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(values.masterPassword, QStringLiteral("master"));
-    Context fromFile;
+    Context fromFile { services };
     Pdf_Security_Read(fromFile);
     EXPECT_EQ(fromFile.pdfSecurity.Pdf_Master_Passwd, QStringLiteral("new master"));
     EXPECT_EQ(fromFile.pdfSecurity.Pdf_Permissions, QStringLiteral("printing"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +17,7 @@
 
 // Runs the built ConcatPDF and DecryptPDF on PDFs made by qpdf in a
 // temporary folder, and reads their outputs back with qpdf.
-class PdfTools : public TestRuntime {
+class PdfTools : public TestServices {
 protected:
     struct Ran {
         int exitCode = -1;

@@ -4,7 +4,7 @@
 #include "platform/CodePage932.h"
 #include "settings/SettingsFile.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -20,7 +20,7 @@ QStringList fields(const UserIdentity& u)
         u.bq_Id, u.bq_Pwd };
 }
 
-class IdentityTest : public TestRuntime {
+class IdentityTest : public TestServices {
 protected:
     // Writes the lines, each ended by CR LF, as the identity file.
     void writeIdentity(const QStringList& lines) const
@@ -37,10 +37,10 @@ TEST_F(IdentityTest, FoldersLieUnderTheRoot)
     const QString home = path(QStringLiteral("home"));
     env.set("HOME", home.toLocal8Bit());
     env.unset("KRV_ROOT");
-    const QString login = Login_User_Name();
+    const QString login = Login_User_Name(services);
     ASSERT_FALSE(login.isEmpty());
 
-    RootPaths paths = Make_Root_Paths();
+    RootPaths paths = Make_Root_Paths(services);
     EXPECT_EQ(paths.root, home + QStringLiteral("/KRV/"));
     EXPECT_EQ(paths.User_Folder, home + QStringLiteral("/KRV/USERS/") + login + u'/');
     EXPECT_EQ(paths.manageFolder, home + QStringLiteral("/KRV/MANAGE/"));
@@ -48,7 +48,7 @@ TEST_F(IdentityTest, FoldersLieUnderTheRoot)
 
     for (const char* root : { "/srv/krv", "/srv/krv/" }) {
         env.set("KRV_ROOT", root);
-        paths = Make_Root_Paths();
+        paths = Make_Root_Paths(services);
         EXPECT_EQ(paths.root, QStringLiteral("/srv/krv/"));
         EXPECT_EQ(paths.User_Folder, QStringLiteral("/srv/krv/USERS/") + login + u'/');
     }
@@ -60,7 +60,7 @@ TEST_F(IdentityTest, TheLoginNameComesFromTheSession)
 {
     env.set("KRV_ROOT", "/srv/krv");
     ScriptedSession scripted;
-    rt.session = &scripted;
+    services.session = &scripted;
     const struct {
         QString login;
         QString userFolder;
@@ -70,13 +70,13 @@ TEST_F(IdentityTest, TheLoginNameComesFromTheSession)
     };
     for (const auto& c : cases) {
         scripted.login = c.login;
-        EXPECT_EQ(Login_User_Name(), c.login);
-        EXPECT_EQ(Make_Root_Paths().User_Folder, c.userFolder);
+        EXPECT_EQ(Login_User_Name(services), c.login);
+        EXPECT_EQ(Make_Root_Paths(services).User_Folder, c.userFolder);
         UserIdentity identity;
-        Krv_uid_get(identity, userFolder);
+        Krv_uid_get(services, identity, userFolder);
         EXPECT_EQ(identity.Login_Name, c.login);
     }
-    rt.session = &session;
+    services.session = &session;
 }
 
 TEST_F(IdentityTest, StartupReadsTheFirstSevenLines)
@@ -88,7 +88,7 @@ TEST_F(IdentityTest, StartupReadsTheFirstSevenLines)
     identity.Krv_Root = QStringLiteral("kept");
     identity.bq_Id = QStringLiteral("kept");
 
-    EXPECT_TRUE(Krv_uid_get(identity, userFolder));
+    EXPECT_TRUE(Krv_uid_get(services, identity, userFolder));
     EXPECT_EQ(fields(identity),
         (QStringList { QStringLiteral("山田太郎"), QStringLiteral("taro"), QStringLiteral("012"),
             QStringLiteral("03-1"), QStringLiteral("03-2"), QStringLiteral("t@x.jp"), QStringLiteral("/share/"),
@@ -100,21 +100,21 @@ TEST_F(IdentityTest, RegistrationNeedsAnIdUnlessRunAsTheRegistrationProgram)
 {
     UserIdentity identity;
     identity.User_Id = QStringLiteral("999");
-    EXPECT_FALSE(Krv_uid_get(identity, userFolder)); // no file
+    EXPECT_FALSE(Krv_uid_get(services, identity, userFolder)); // no file
     EXPECT_TRUE(identity.User_Id.isEmpty());
-    EXPECT_EQ(identity.Login_Name, Login_User_Name());
+    EXPECT_EQ(identity.Login_Name, Login_User_Name(services));
 
     writeIdentity(
         { QStringLiteral("山田"), QString(), QString(), QString(), QString(), QString(), QStringLiteral("/s") });
-    EXPECT_FALSE(Krv_uid_get(identity, userFolder));
+    EXPECT_FALSE(Krv_uid_get(services, identity, userFolder));
     EXPECT_EQ(identity.Kanji_Name, QStringLiteral("山田"));
     EXPECT_EQ(identity.Login_Name, QString());
 
-    rt.exeBaseName = QStringLiteral("u3310");
-    EXPECT_TRUE(Krv_uid_get(identity, userFolder));
+    services.exeBaseName = QStringLiteral("u3310");
+    EXPECT_TRUE(Krv_uid_get(services, identity, userFolder));
     EXPECT_EQ(identity.Shared_Root, QStringLiteral("/s/"));
     QFile::remove(Identity_Path(userFolder));
-    EXPECT_TRUE(Krv_uid_get(identity, userFolder));
+    EXPECT_TRUE(Krv_uid_get(services, identity, userFolder));
     EXPECT_EQ(identity.Shared_Root, QString());
 }
 
@@ -133,7 +133,7 @@ TEST_F(IdentityTest, SavedIdentityReadsBackCut)
     saved.bq_Id = QStringLiteral("taro");
     saved.bq_Pwd = QStringLiteral("ひみつ");
 
-    EXPECT_EQ(Identity_Save(saved, userFolder), 0);
+    EXPECT_EQ(Identity_Save(services, saved, userFolder), 0);
     EXPECT_EQ(saved.Kanji_Name, QStringLiteral("壱弐参四五六七八九十壱弐参四五六七八九十"));
     EXPECT_EQ(saved.User_Id, QStringLiteral("012"));
 
@@ -151,7 +151,7 @@ TEST_F(IdentityTest, SavedIdentityReadsBackCut)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     UserIdentity loaded;
-    Identity_Load(loaded, userFolder);
+    Identity_Load(services, loaded, userFolder);
     EXPECT_EQ(fields(loaded), fields(saved));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
@@ -164,7 +164,7 @@ TEST_F(IdentityTest, LoadGivesTheWindowsDefaults)
     identity.bq_Id = QStringLiteral("old");
     identity.bq_Pwd = QStringLiteral("old");
 
-    Identity_Load(identity, userFolder); // no file
+    Identity_Load(services, identity, userFolder); // no file
     EXPECT_EQ(identity.Login_Name, QStringLiteral("hanako"));
     EXPECT_EQ(identity.Shared_Root, QStringLiteral("/srv/krv/"));
     EXPECT_EQ(identity.bq_Url, Identity_DefaultBqUrl());
@@ -175,8 +175,8 @@ TEST_F(IdentityTest, LoadGivesTheWindowsDefaults)
 
     writeIdentity(
         { QStringLiteral("山田"), QString(), QStringLiteral("4567"), QString(), QString(), QString(), QString() });
-    Identity_Load(identity, userFolder);
-    EXPECT_EQ(identity.Login_Name, Login_User_Name());
+    Identity_Load(services, identity, userFolder);
+    EXPECT_EQ(identity.Login_Name, Login_User_Name(services));
     EXPECT_EQ(identity.User_Id, QStringLiteral("456"));
     EXPECT_EQ(identity.Shared_Root, QStringLiteral("/srv/krv/"));
     EXPECT_EQ(identity.bq_Url, Identity_DefaultBqUrl()); // line 9 is not there

@@ -2,7 +2,7 @@
 
 #include "common/Scrambler.h"
 #include "platform/CodePage932.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class SettingsFileTest : public TestRuntime {
+class SettingsFileTest : public TestServices {
 protected:
     // Writes the lines joined by CR LF, without a final line end.
     void writeLines(const QStringList& lines) const
@@ -56,7 +56,7 @@ ConversionSettings everyFieldSet()
 TEST_F(SettingsFileTest, SavedSettingsReadBackEqual)
 {
     const ConversionSettings saved = everyFieldSet();
-    Save_Settings(saved, settingsPath);
+    Save_Settings(services, saved, settingsPath);
 
     const QByteArray bytes = readFile(settingsPath);
     EXPECT_FALSE(bytes.endsWith('\n'));
@@ -74,7 +74,7 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackEqual)
         << lines.at(17).toStdString();
 
     ConversionSettings loaded;
-    Load_Settings(loaded, settingsPath);
+    Load_Settings(services, loaded, settingsPath);
     EXPECT_EQ(loaded, saved);
     EXPECT_TRUE(ui.shown.isEmpty());
 }
@@ -84,7 +84,7 @@ TEST_F(SettingsFileTest, OnlyItsOwnerCanReadTheFile)
     writeLines({ QStringLiteral("/old") });
     ASSERT_TRUE(QFile::setPermissions(settingsPath, QFile::permissions(settingsPath) | QFileDevice::ReadOther));
 
-    Save_Settings(everyFieldSet(), settingsPath);
+    Save_Settings(services, everyFieldSet(), settingsPath);
 
     struct stat info { };
     ASSERT_EQ(stat(settingsPath.toLocal8Bit().constData(), &info), 0);
@@ -102,7 +102,7 @@ TEST_F(SettingsFileTest, OlderShorterFileKeepsTheLaterFields)
     settings.Bq_Id = QStringLiteral("kept-id");
     ConversionSettings expected = settings;
 
-    Load_Settings(settings, settingsPath);
+    Load_Settings(services, settings, settingsPath);
 
     expected.Output_Folder = QStringLiteral("/out");
     expected.Name_Mode = QStringLiteral("手動");
@@ -124,27 +124,27 @@ TEST_F(SettingsFileTest, OlderShorterFileKeepsTheLaterFields)
 TEST_F(SettingsFileTest, LaterOptionsFollowThe24LinesOnlyWhileUsed)
 {
     ConversionSettings saved = everyFieldSet();
-    Save_Settings(saved, settingsPath);
+    Save_Settings(services, saved, settingsPath);
     const QByteArray without = readFile(settingsPath);
 
     saved.Format = QStringLiteral("PDF");
     saved.Pdf_A = 1;
-    Save_Settings(saved, settingsPath);
+    Save_Settings(services, saved, settingsPath);
     const QStringList lines = fileLines(readFile(settingsPath));
     ASSERT_EQ(lines.size(), 27);
     EXPECT_EQ(lines.mid(24), (QStringList { QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("jpn+eng") }));
 
     saved.Ocr = 1;
     saved.Ocr_Languages = QStringLiteral("eng");
-    Save_Settings(saved, settingsPath);
+    Save_Settings(services, saved, settingsPath);
     ConversionSettings loaded;
-    Load_Settings(loaded, settingsPath);
+    Load_Settings(services, loaded, settingsPath);
     EXPECT_EQ(loaded, saved);
 
     // What an older program reads of it, and writes back, is its 24 lines.
     writeLines(fileLines(readFile(settingsPath)).mid(0, 24));
     ConversionSettings older;
-    Load_Settings(older, settingsPath);
+    Load_Settings(services, older, settingsPath);
     EXPECT_EQ(older.Format, QStringLiteral("PDF"));
     EXPECT_EQ(older.Pdf_A, 0);
     EXPECT_EQ(older.Ocr, 0);
@@ -154,7 +154,7 @@ TEST_F(SettingsFileTest, LaterOptionsFollowThe24LinesOnlyWhileUsed)
     saved.Pdf_A = 0;
     saved.Ocr = 0;
     saved.Ocr_Languages = ConversionSettings().Ocr_Languages;
-    Save_Settings(saved, settingsPath);
+    Save_Settings(services, saved, settingsPath);
     EXPECT_EQ(readFile(settingsPath), without);
 }
 
@@ -163,7 +163,7 @@ TEST_F(SettingsFileTest, MissingFileChangesNothing)
     ConversionSettings settings;
     settings.Format = QStringLiteral("PNG");
     const ConversionSettings before = settings;
-    Load_Settings(settings, settingsPath);
+    Load_Settings(services, settings, settingsPath);
     EXPECT_EQ(settings, before);
     EXPECT_TRUE(settings.Bq_Url.isEmpty());
     EXPECT_TRUE(settings.Bbs_Name.isEmpty());
@@ -180,17 +180,17 @@ TEST_F(SettingsFileTest, EmptyAddressAndBoardNameGetTheirDefaultsAndAreSavedSo)
 
     ConversionSettings settings;
     settings.Bbs_Name = QStringLiteral("memory");
-    Load_Settings(settings, settingsPath);
+    Load_Settings(services, settings, settingsPath);
     EXPECT_EQ(settings.Bq_Url, Settings_DefaultBqUrl());
     EXPECT_TRUE(settings.Bq_Pwd.isEmpty());
     // A line 24 that is not there keeps the value in memory.
     EXPECT_EQ(settings.Bbs_Name, QStringLiteral("memory"));
 
     settings.Bbs_Name.clear();
-    Load_Settings(settings, settingsPath);
+    Load_Settings(services, settings, settingsPath);
     EXPECT_EQ(settings.Bbs_Name, QStringLiteral("AAA"));
 
-    Save_Settings(settings, settingsPath);
+    Save_Settings(services, settings, settingsPath);
     const QStringList saved = fileLines(readFile(settingsPath));
     ASSERT_EQ(saved.size(), 24);
     EXPECT_EQ(saved.at(15), Settings_DefaultBqUrl());
@@ -213,7 +213,7 @@ TEST_F(SettingsFileTest, NumbersAreReadByTheirLeadingNumericValue)
             QString::fromLatin1(c.line), QStringLiteral("0") });
         ConversionSettings settings;
         settings.Auto_Conv = 42;
-        Load_Settings(settings, settingsPath);
+        Load_Settings(services, settings, settingsPath);
         EXPECT_EQ(settings.Auto_Conv, c.value) << c.line;
     }
 }

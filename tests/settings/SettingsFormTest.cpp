@@ -8,7 +8,7 @@
 #include "settings/SettingsFile.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class SettingsFormTest : public TestRuntime {
+class SettingsFormTest : public TestServices {
 protected:
     SettingsFormTest()
     {
@@ -55,7 +55,7 @@ protected:
     }
 
     ScopedEnv env;
-    Context context;
+    Context context { services };
     SettingsWindows windows;
 };
 
@@ -183,7 +183,7 @@ TEST_F(SettingsFormTest, EveryValueIsShownAsItIsAndAnUntouchedSaveWritesItBack)
         writeSettings(lines);
         const QByteArray before = readFile(context.Settings_Path);
         context.settings = ConversionSettings();
-        Load_Settings(context.settings, context.Settings_Path);
+        Load_Settings(services, context.settings, context.Settings_Path);
 
         SettingsForm form(context, windows);
         form.Main();
@@ -219,7 +219,7 @@ TEST_F(SettingsFormTest, SaveKeepsAutoConvWritesBqMainZeroAndKeepsThePasswordScr
     lines[17] = Str_Ango(QStringLiteral("himitsu"), Ango_SettingsKey());
     lines[22] = QStringLiteral("1"); // Bq_Main
     writeSettings(lines);
-    Load_Settings(context.settings, context.Settings_Path);
+    Load_Settings(services, context.settings, context.Settings_Path);
 
     SettingsForm form(context, windows);
     form.Main();
@@ -302,7 +302,7 @@ TEST_F(SettingsFormTest, AFailedWriteIsNamedAndSaveAnswersFalse)
     for (const Case& c : cases) {
         ui.shown.clear();
         context.Settings_Path = c.settingsPath;
-        rt.programFolder = c.programFolder;
+        services.programFolder = c.programFolder;
         SettingsForm form(context, windows);
         form.Main();
         form.fields().viewer = QStringLiteral("/usr/bin/evince");
@@ -317,7 +317,7 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
     SettingsForm form(context, windows);
     form.Main();
     const QString link = path(QStringLiteral("data/applications/R3817_ TIF PDF Tavrin.desktop"));
-    ASSERT_EQ(Send_To_Link_Path(), link);
+    ASSERT_EQ(Send_To_Link_Path(services), link);
 
     ui.answers = { Ui::No, Ui::Yes, Ui::Yes };
     form.sendTo();
@@ -349,7 +349,7 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
 TEST_F(SettingsFormTest, TheInstalledEntryOpensWhatTheOpenWithEntryOpens)
 {
     const QString link = path(QStringLiteral("link.desktop"));
-    ASSERT_EQ(Send_To_Link_Create(link), 0);
+    ASSERT_EQ(Send_To_Link_Create(services, link), 0);
     const QString installed = QStringLiteral(R3817_INSTALLED_DESKTOP_ENTRY);
     EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("MimeType")),
         Desktop_Entry_Value(link, QStringLiteral("MimeType")));
@@ -412,7 +412,7 @@ TEST_F(SettingsFormTest, TheMailRowStartsTheMailProgramWithoutAFile)
 {
     const QString mailProgram = Write_Script(path(QStringLiteral("M5090")));
     ScriptedProcesses scripted;
-    rt.processes = &scripted;
+    services.processes = &scripted;
     SettingsForm form(context, windows);
     form.mailProgram();
     ASSERT_EQ(scripted.calls.size(), 1);

@@ -3,7 +3,7 @@
 #include "platform/CodePage932.h"
 #include "settings/SettingsFile.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,7 +19,7 @@
 
 namespace {
 
-class Form2Test : public TestRuntime {
+class Form2Test : public TestServices {
 protected:
     Form2Test()
     {
@@ -46,7 +46,7 @@ protected:
     }
 
     ScopedEnv env;
-    Context context;
+    Context context { services };
 };
 
 TEST_F(Form2Test, OpensWithItsCaptionsAndSavesThroughTheLogic)
@@ -132,7 +132,7 @@ TEST_F(Form2Test, ValuesOutsideTheListsAreShownAndSavedAsTheyAre)
         QString(), QStringLiteral("01_2026"), QString(), QString(), QStringLiteral("0"), QStringLiteral("AAA") };
     const QByteArray before = Cp932::encode(lines.join(QStringLiteral("\r\n")));
     writeFile(QStringLiteral("USERS/taro/R3817.ini"), before);
-    Load_Settings(context.settings, context.Settings_Path);
+    Load_Settings(services, context.settings, context.Settings_Path);
 
     Form2 window(context, {});
     QStringList shown;

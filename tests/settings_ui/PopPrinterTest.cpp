@@ -4,7 +4,7 @@
 #include "platform/CodePage932.h"
 
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class PopPrinterTest : public TestRuntime {
+class PopPrinterTest : public TestServices {
 protected:
     PopPrinterTest()
     {
@@ -41,7 +41,7 @@ protected:
     }
     void click(const char* name) const { window.findChild<QPushButton*>(QLatin1String(name))->click(); }
 
-    Pop_Printer window;
+    Pop_Printer window { services };
 };
 
 TEST_F(PopPrinterTest, ListsTheQueuesInOrderWithTheDefaultForAnEmptyName)
@@ -116,8 +116,8 @@ TEST_F(PopPrinterTest, AnUnreachablePrintingSystemIsToldAndKeepsTheName)
                        "もう一度開いてください。"));
     EXPECT_EQ(ui.shown.at(0).details, QStringLiteral("Connection refused"));
     EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("POP Printer Main")));
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(QStringLiteral("Connection refused")));
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("POP Printer Main")));
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("Connection refused")));
 }
 
 TEST_F(PopPrinterTest, ThePrinterSettingsMenuOpensThePrintersPage)

@@ -3,7 +3,7 @@
 #include "common/WholeFile.h"
 #include "settings/Identity.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class PopUidTest : public TestRuntime {
+class PopUidTest : public TestServices {
 protected:
     PopUidTest()
         : userFolder(path(QStringLiteral("USERS/taro/")))
@@ -40,14 +40,14 @@ protected:
     {
         QStringList lines;
         int count = 0;
-        FileLoad_Line(Identity_Path(userFolder), lines, count);
+        FileLoad_Line(services, Identity_Path(userFolder), lines, count);
         return lines;
     }
 
     ScopedEnv env;
     const QString userFolder;
     UserIdentity identity;
-    pop_uid window { identity, userFolder };
+    pop_uid window { services, identity, userFolder };
 };
 
 TEST_F(PopUidTest, ShowsTheIdentityAndEndsWithClose)
@@ -56,7 +56,7 @@ TEST_F(PopUidTest, ShowsTheIdentityAndEndsWithClose)
     saved.Kanji_Name = QStringLiteral("山田太郎");
     saved.User_Id = QStringLiteral("007");
     saved.Krv_Root = QStringLiteral("/srv/krv/");
-    ASSERT_EQ(Identity_Save(saved, userFolder), 0);
+    ASSERT_EQ(Identity_Save(services, saved, userFolder), 0);
 
     run([&] {
         EXPECT_TRUE(window.isVisible());
@@ -100,7 +100,7 @@ TEST_F(PopUidTest, SaveWritesTheFileAndTheWindowStays)
     EXPECT_EQ(lines.at(2), QStringLiteral("042"));
     EXPECT_NE(lines.at(10), QStringLiteral("pw")); // scrambled
     UserIdentity read;
-    Identity_Load(read, userFolder);
+    Identity_Load(services, read, userFolder);
     EXPECT_EQ(read.bq_Pwd, QStringLiteral("pw"));
 }
 

@@ -5,7 +5,7 @@
 
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,7 +40,7 @@ QByteArray normalised(QByteArray bytes)
     return text.toLatin1();
 }
 
-class DefaultResults : public TestRuntime {
+class DefaultResults : public TestServices {
 protected:
     DefaultResults()
     {
@@ -80,7 +80,7 @@ protected:
     }
 
     ScopedEnv env;
-    Context context;
+    Context context { services };
 };
 
 TEST_F(DefaultResults, EachRoadGivesWhatItsToolsGive)

@@ -64,10 +64,10 @@ protected:
     void useFormat(const QString& word) const
     {
         ConversionSettings settings;
-        Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Load_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
         settings.Output_Folder = disk.folder;
         settings.Format = word;
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Save_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
     }
 
     // The next run's small disk: the older result `name` alone, `room` KiB

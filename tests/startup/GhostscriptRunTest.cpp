@@ -190,10 +190,10 @@ TEST_F(R3817Ghostscript, ResolutionCarryingASwitchIsRefused)
     const RecordingProgram gs = noteGhostscriptRuns();
     const QString settingsPath = userFolder + QStringLiteral("R3817.ini");
     ConversionSettings settings;
-    Load_Settings(settings, settingsPath);
+    Load_Settings(services, settings, settingsPath);
     settings.Format = QStringLiteral("TIF");
     settings.Resolution = QStringLiteral("200 -dNOSAFER");
-    Save_Settings(settings, settingsPath);
+    Save_Settings(services, settings, settingsPath);
     const QByteArray letter = "%!PS\n%%Title: (Smuggled)\n/Helvetica findfont 20 scalefont setfont\n"
                               "72 700 moveto (text) show showpage\n";
 

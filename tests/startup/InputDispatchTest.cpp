@@ -5,7 +5,7 @@
 #include "settings/ViewerFile.h"
 #include "startup/PartialResults.h"
 #include "support/Samples.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,7 @@ std::vector<uint32_t> tiffPageWidths(const QString& path)
     return widths;
 }
 
-class InputDispatch : public TestRuntime {
+class InputDispatch : public TestServices {
 protected:
     InputDispatch()
     {
@@ -84,7 +84,7 @@ protected:
         return !QFile::exists(out(QStringLiteral("PRINT.WTR"))) && !QFile::exists(out(QStringLiteral("MULTI.CNT")));
     }
 
-    Context context;
+    Context context { services };
 };
 
 TEST_F(InputDispatch, PrintedDocumentIsWrittenByTheJobsProcess)
@@ -304,7 +304,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
         SCOPED_TRACE(c.name);
         QDir(out(QString())).removeRecursively();
         QDir().mkpath(out(QString()));
-        QFile::remove(Err_LogPath());
+        QFile::remove(Err_LogPath(services));
         ui.shown.clear();
         const QString extension = c.pdf ? QStringLiteral(".PDF") : QStringLiteral(".TIF");
         QStringList parts;
@@ -320,7 +320,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
         const QString target = writeFile(QStringLiteral("out/joined") + extension, "older result");
         QStringList files = QDir(out(QString())).entryList(QDir::Files | QDir::Hidden);
 
-        const int answer = Join_Parts(parts, target, c.pdf);
+        const int answer = Join_Parts(services, parts, target, c.pdf);
 
         EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files | QDir::Hidden), files) << "the parts stay";
         if (c.damage.isEmpty()) {
@@ -335,7 +335,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
             EXPECT_NE(answer, 0);
             EXPECT_EQ(readFile(target), "older result");
             EXPECT_EQ(ui.shown.size(), 1);
-            EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath())).contains(parts[1]));
+            EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(parts[1]));
         }
     }
 }
@@ -353,13 +353,13 @@ TEST_F(InputDispatch, ADamagedPartLeavesNoTargetAndKeepsEveryPart)
     EXPECT_EQ(ui.shown.size(), 1);
 }
 
-class ViewSoftGet : public TestRuntime { };
+class ViewSoftGet : public TestServices { };
 
 TEST_F(ViewSoftGet, ReadsTheViewerFileOfTheFormat)
 {
     writeFile(QStringLiteral("R3817_PDF.VEW"), Cp932::encode(QStringLiteral("/opt/表示/viewer --page 1")));
-    EXPECT_EQ(View_Soft_Get(QStringLiteral("PDF")), QStringLiteral("/opt/表示/viewer --page 1"));
-    EXPECT_EQ(View_Soft_Get(QStringLiteral("TIF")), QString());
+    EXPECT_EQ(View_Soft_Get(services, QStringLiteral("PDF")), QStringLiteral("/opt/表示/viewer --page 1"));
+    EXPECT_EQ(View_Soft_Get(services, QStringLiteral("TIF")), QString());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "platform/CodePage932.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -137,7 +137,7 @@ TEST(ClipHandoffTarget, OnlyTheExactTagNamesATarget)
 
 // --- the print-capture file and the job ---------------------------------------
 
-class Intake : public TestRuntime {
+class Intake : public TestServices {
 protected:
     Intake()
     {
@@ -179,7 +179,7 @@ protected:
     }
 
     ScopedEnv env;
-    Context context;
+    Context context { services };
 };
 
 TEST_F(Intake, CaptureFileNamesTargetAndOptions)
@@ -388,12 +388,12 @@ protected:
     {
         comeThrough("R3817", jobId);
         printers.ownJobs = { active };
-        Context c;
+        Context c { services };
         prepare(c);
         return run(c, words, ps);
     }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
 };
 
 TEST_F(MultiJob, ThreeJobsOfOnePrintAreJoinedInOrder)
@@ -471,7 +471,7 @@ TEST_F(MultiJob, WithoutAQueueNothingIsCountedOrParked)
         c.queue ? env.set("R3817_QUEUE", c.queue) : env.unset("R3817_QUEUE");
         c.jobId ? env.set("R3817_JOB_ID", c.jobId) : env.unset("R3817_JOB_ID");
         printers.ownJobs = { { 7, 8 } };
-        Context c2;
+        Context c2 { services };
         prepare(c2);
         const IntakeResult result = run(c2, {}, sampleBytes("letter.ps"));
         EXPECT_FALSE(result.parked);
@@ -524,7 +524,7 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
 
         comeThrough(c.queue, c.jobId);
         printers.ownJobs = { { c.jobId } };
-        Context job;
+        Context job { services };
         prepare(job);
         const IntakeResult result = run(job, {}, c.ps);
 
@@ -540,7 +540,7 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
         EXPECT_TRUE(log.contains(out(QStringLiteral("Report (2).PDF")) + QStringLiteral(" : "))) << log.toStdString();
         EXPECT_TRUE(log.contains(out(QStringLiteral("見積.PDF")) + QStringLiteral(" : "))) << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("R3817-20"))) << log.toStdString();
-        QFile::remove(Err_LogPath());
+        QFile::remove(Err_LogPath(services));
     }
 }
 

@@ -68,7 +68,7 @@ protected:
         ConversionSettings settings;
         settings.Printer = kNoSuchQueue;
         settings.File_Date = fileDate;
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Save_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
     }
 
     Ended print(const QByteArray& job) const

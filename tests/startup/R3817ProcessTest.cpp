@@ -38,9 +38,9 @@ protected:
     {
         const QString blocked = writeFile(QStringLiteral("blocked"), "the user's own file");
         ConversionSettings settings;
-        Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Load_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
         settings.Output_Folder = blocked;
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Save_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
         return blocked;
     }
 };
@@ -124,9 +124,9 @@ TEST_F(R3817Process, AResultIsNeverCommittedWithoutTheModuleThatChecksIt)
     } cases[] = { { "PDF", "PDF" }, { "TIF", "TIFF" } };
     for (const auto& kind : cases) {
         ConversionSettings settings;
-        Load_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Load_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
         settings.Format = QString::fromLatin1(kind.format);
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Save_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
 
         const Ended end = run({}, samplePath(QStringLiteral("report.ps")), runCopy);
         EXPECT_EQ(end.exitCode, ExitCode::NoResult) << kind.format << end.standardError.toStdString();

@@ -4,6 +4,8 @@
 // and the printer backend run it, for a user registered under a root folder
 // of its own.
 
+#include "common/Services.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -28,6 +30,10 @@ protected:
     };
 
     R3817Program();
+
+    // For the settings and identity routines the tests call: no windows, no
+    // folders of a context.
+    const Services services;
 
     // Starts the program with `standardInput` as its standard input, or,
     // without one, a pipe the test may write. `shellSetup`: shell commands

@@ -3,7 +3,7 @@
 #include "settings/Identity.h"
 #include "support/RegisteredUser.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,13 +15,13 @@ namespace {
 
 // Start-up of a user without an ID, with a registration window played by
 // `registration`.
-class Registration : public TestRuntime {
+class Registration : public TestServices {
 protected:
     Registration()
-        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name(services) + u'/')
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
-        rt.folders = &context;
+        services.folders = &context;
         context.Register_User = [this] {
             ++shownWindows;
             if (registration)
@@ -45,7 +45,7 @@ protected:
 
     ScopedEnv env;
     const QString userFolder;
-    Context context;
+    Context context { services };
     std::function<void()> registration;
     int shownWindows = 0;
 };
@@ -57,7 +57,7 @@ TEST_F(Registration, GoesOnOnceAnIdIsSaved)
     EXPECT_NE(result.exitStatus, ExitCode::NotRegistered);
     EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
     EXPECT_EQ(context.identity.User_Id, QStringLiteral("T01"));
-    EXPECT_EQ(rt.userFolder(), userFolder);
+    EXPECT_EQ(services.userFolder(), userFolder);
     EXPECT_EQ(notices(), 1);
     EXPECT_EQ(shownWindows, 1);
 }

@@ -7,7 +7,7 @@
 #include "support/RegisteredUser.h"
 #include "support/Samples.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 #include "support/WithoutGhostscript.h"
 
 #include <QBuffer>
@@ -19,18 +19,25 @@
 
 namespace {
 
-class Startup : public TestRuntime {
+class Startup : public TestServices {
 protected:
     Startup()
-        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name() + u'/')
+        : userFolder(path(QStringLiteral("USERS/")) + Login_User_Name(services) + u'/')
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
-        rt.folders = &context;
+        services.folders = &context;
     }
 
     void saveSettings(const ConversionSettings& settings)
     {
-        Save_Settings(settings, userFolder + QStringLiteral("R3817.ini"));
+        Save_Settings(services, settings, userFolder + QStringLiteral("R3817.ini"));
+    }
+
+    // A context as the next run of the program starts with.
+    void renewContext()
+    {
+        context.~Context();
+        new (&context) Context(services);
     }
 
     StartupResult start(const QStringList& arguments = {}, const QByteArray& job = {})
@@ -43,7 +50,7 @@ protected:
 
     ScopedEnv env;
     const QString userFolder;
-    Context context;
+    Context context { services };
 };
 
 TEST_F(Startup, UnregisteredUserIsToldWhereTheIdBelongs)
@@ -67,7 +74,7 @@ TEST_F(Startup, DefaultsWithoutASettingsFile)
     EXPECT_EQ(context.Settings_Path, userFolder + QStringLiteral("R3817.ini"));
     EXPECT_EQ(settings.Output_Folder, userFolder + QStringLiteral("VedIdozad/"));
     EXPECT_TRUE(QFileInfo(settings.Output_Folder).isDir());
-    EXPECT_EQ(Err_LogPath(), settings.Output_Folder + QStringLiteral("R3817.ERR"));
+    EXPECT_EQ(Err_LogPath(services), settings.Output_Folder + QStringLiteral("R3817.ERR"));
     EXPECT_EQ(settings.Name_Mode, QStringLiteral("自動"));
     EXPECT_EQ(settings.Format, QStringLiteral("PDF"));
     EXPECT_EQ(settings.Compression, QStringLiteral("G3"));
@@ -89,7 +96,7 @@ TEST_F(Startup, TheErrorLogFollowsTheOutputFolderOfTheSettings)
     start();
     context.settings.Output_Folder = path(QStringLiteral("moved/"));
     QDir().mkpath(context.settings.Output_Folder);
-    ErrorReport(53, QStringLiteral("d"), QStringLiteral("p"), false);
+    ErrorReport(services, 53, QStringLiteral("d"), QStringLiteral("p"), false);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("moved/R3817.ERR"))));
     EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("VedIdozad/R3817.ERR")));
 }
@@ -114,7 +121,7 @@ TEST_F(Startup, StoredSettingsAreResolved)
         stored.Format = c.format;
         stored.Output_Folder = c.folder;
         saveSettings(stored);
-        context = Context();
+        renewContext();
         start();
         EXPECT_EQ(context.settings.Format, c.expectedFormat);
         EXPECT_EQ(context.settings.Pdf_Img, c.expectedPdfImg);
@@ -142,7 +149,7 @@ TEST_F(Startup, MissingGhostscriptOpensTheSettingsWindow)
     QDir().mkpath(path(QStringLiteral("empty")));
     const std::optional<int> problems = Run_Without_Ghostscript(
         [&] {
-            context = Context();
+            renewContext();
             context.Open_Settings = settingsWindow;
             start();
             const ConversionSettings& settings = context.settings;

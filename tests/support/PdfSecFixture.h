@@ -6,7 +6,7 @@
 #include "settings/Context.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnv.h"
-#include "support/TestRuntime.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,15 +21,15 @@ inline const QByteArray kDecryptArguments = "in=$3; out=$4\n";
 inline const QByteArray kWritesPdf = "{ printf '%%PDF-1.7 made\\n'; cat \"$in\"; } > \"$out\"\n";
 inline const QByteArray kFails = "echo \"cannot read $in: $(cat \"$0.stdin\" | tr '\\n' ' ')\" >&2; exit 1\n";
 
-class PdfSecFixture : public TestRuntime {
+class PdfSecFixture : public TestServices {
 protected:
     PdfSecFixture()
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
-        rt.exeFolder = path(QStringLiteral("bin"));
+        services.exeFolder = path(QStringLiteral("bin"));
         context.settings.Output_Folder = path(QStringLiteral("out")) + u'/';
         QDir().mkpath(context.settings.Output_Folder);
-        rt.folders = &context;
+        services.folders = &context;
     }
 
     QString concatPdf() const { return path(QStringLiteral("bin/ConcatPDF")); }
@@ -44,7 +44,7 @@ protected:
         return text.split(u'\n');
     }
     static QByteArray standardInputOf(const QString& tool) { return readFile(tool + QStringLiteral(".stdin")); }
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath())); }
+    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
     QString result(const QString& name, const QByteArray& bytes) const
     {
         return writeFile(QStringLiteral("out/") + name, bytes);
@@ -61,7 +61,7 @@ protected:
     }
 
     ScopedEnv env;
-    Context context;
+    Context context { services };
 
 private:
     static void standIn(const QString& tool, const QByteArray& body)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Services.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 
@@ -14,9 +15,10 @@ inline const QString kNoSuchQueue = QStringLiteral("r3817-test-no-such-queue");
 // file. Answers whether it was written.
 inline bool Register_Test_Id(const QString& userFolder, const QString& id = QStringLiteral("T01"))
 {
+    const Services services;
     UserIdentity identity;
     identity.User_Id = id;
-    return Identity_Save(identity, userFolder) == 0;
+    return Identity_Save(services, identity, userFolder) == 0;
 }
 
 // Registers a user in `userFolder` (an identity with an ID) and gives it a
@@ -26,9 +28,10 @@ inline bool Register_Test_User(const QString& userFolder, const QString& printer
 {
     if (!Register_Test_Id(userFolder))
         return false;
+    const Services services;
     ConversionSettings settings;
     settings.Printer = printer;
     const QString settingsPath = userFolder + QStringLiteral("R3817.ini");
-    Save_Settings(settings, settingsPath);
+    Save_Settings(services, settings, settingsPath);
     return QFile::exists(settingsPath);
 }

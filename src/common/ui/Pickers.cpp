@@ -66,18 +66,18 @@ QString shown(QFileDialog& dialog)
 
 } // namespace
 
-void Browse_Folder_Into(QLineEdit* box)
+void Browse_Folder_Into(const Services& services, QLineEdit* box)
 {
     QString start = box->text();
-    const QString chosen = Browse_Folder(start);
+    const QString chosen = Browse_Folder(services, start);
     if (!chosen.isEmpty())
         box->setText(chosen);
 }
 
-void Pick_File_Into(QLineEdit* box, QString filter, QString initialFolder, QString fileName)
+void Pick_File_Into(const Services& services, QLineEdit* box, QString filter, QString initialFolder, QString fileName)
 {
     int errorNumber = 0;
-    const QString chosen = Pick_File(filter, initialFolder, fileName, errorNumber);
+    const QString chosen = Pick_File(services, filter, initialFolder, fileName, errorNumber);
     if (!chosen.isEmpty())
         box->setText(chosen);
 }

@@ -191,20 +191,20 @@ void Set_Topmost(QWidget* window, bool topmost)
         window->raise();
 }
 
-void Save_Window_Placement(QWidget* window, QString& fileName)
+void Save_Window_Placement(const Services& services, QWidget* window, QString& fileName)
 {
     if (window->isMinimized())
         return;
-    fileName = Window_Placement_Path(fileName);
-    Window_Placement_Write(fileName, twipsOf(window));
+    fileName = Window_Placement_Path(services, fileName);
+    Window_Placement_Write(services, fileName, twipsOf(window));
 }
 
-void Load_Window_Placement(QWidget* window, QString& fileName)
+void Load_Window_Placement(const Services& services, QWidget* window, QString& fileName)
 {
-    fileName = Window_Placement_Path(fileName);
+    fileName = Window_Placement_Path(services, fileName);
     QStringList lines;
     int count = 0;
-    FileLoad_Line(fileName, lines, count);
+    FileLoad_Line(services, fileName, lines, count);
     if (lines.isEmpty())
         return;
     const QScreen* shownOn = window->screen();

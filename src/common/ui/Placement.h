@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QWidget;
+struct Services;
 
 // Window services shared by every window: centring, staying on top, the
 // place and size kept between runs (common/WindowPlacement.h), combo entries.
@@ -31,10 +32,10 @@ void Set_Topmost(QWidget* window, bool topmost);
 
 // Writes the window's place and size into its WindowPlacementFile, unless it
 // is minimized; `fileName` receives the file's full name.
-void Save_Window_Placement(QWidget* window, QString& fileName);
+void Save_Window_Placement(const Services& services, QWidget* window, QString& fileName);
 // Applies the WindowPlacementFile: the place always, the size only to a
 // sizable window. `fileName` receives the file's full name.
-void Load_Window_Placement(QWidget* window, QString& fileName);
+void Load_Window_Placement(const Services& services, QWidget* window, QString& fileName);
 
 // Selects the entry whose text is exactly `text`; without one, the first
 // entry, and an editable combo then shows `text`.

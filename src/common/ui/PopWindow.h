@@ -6,6 +6,7 @@
 #include <functional>
 
 class QKeyEvent;
+struct Services;
 
 // What the two small windows every part of the program uses, Pop_msg and
 // Pop_Input, have in common: the window sees the keys typed in its text box

@@ -92,9 +92,10 @@ Pop_Input::Pop_Input()
     layOut();
 }
 
-QString Pop_Input::Main(
-    const QString& Promput, const QString& title, QString& TXT, int IME_Kanji, int PassWdFlg, int Front_View, int Modal)
+QString Pop_Input::Main(const Services& services, const QString& Promput, const QString& title, QString& TXT,
+    int IME_Kanji, int PassWdFlg, int Front_View, int Modal)
 {
+    instance().services_ = &services;
     return instance().ask(Promput, title, TXT, IME_Kanji, PassWdFlg, Front_View, Modal);
 }
 
@@ -187,7 +188,7 @@ void Pop_Input::Command1_Click()
 
 void Pop_Input::Command2_Click()
 {
-    QString pasted = Clip_Get();
+    QString pasted = Clip_Get(*services_);
     pasted.remove(QStringLiteral("\r\n"));
     Text1->setText(pasted);
     Text1->setFocus();
@@ -207,7 +208,7 @@ void Pop_Input::Command4_Click()
 
 void Pop_Input::Command5_Click()
 {
-    Clip_Text(Text1->text(), 2);
+    Clip_Text(*services_, Text1->text(), 2);
 }
 
 void Pop_Input::m_Date_Click()

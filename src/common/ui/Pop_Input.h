@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+struct Services;
 
 // The one-line prompt, with clipboard, clear, paste and date commands and the
 // input method's state. One window serves the whole program; it is hidden,
@@ -22,9 +23,10 @@ public:
     // the initial text and, on return, the final one (also the result).
     // `IME_Kanji` 1 opens the Japanese input method; `PassWdFlg` 1 shows "*"
     // for each character; `Front_View` keeps a modeless prompt on top; `Modal`
-    // 1 shows it modally. RET_MSG then tells "OK" or "NG".
-    static QString Main(const QString& Promput, const QString& title, QString& TXT, int IME_Kanji, int PassWdFlg,
-        int Front_View, int Modal);
+    // 1 shows it modally. RET_MSG then tells "OK" or "NG". The clipboard
+    // commands use the services' desktop.
+    static QString Main(const Services& services, const QString& Promput, const QString& title, QString& TXT,
+        int IME_Kanji, int PassWdFlg, int Front_View, int Modal);
 
     QString RET_MSG;
 
@@ -55,6 +57,7 @@ private:
     void m_Date_Click();
     void Timer2_Timer();
 
+    const Services* services_ = nullptr; // those of the prompt that is open
     QMenuBar* menu;
     QWidget* Picture2;
     QLabel* Label_IME;

@@ -86,7 +86,7 @@ void WindowUi::beep()
 bool WindowUi::prompt(const QString& label, const QString& title, QString& text, bool imeOn, bool password)
 {
     const QString initial = text;
-    Pop_Input::Main(label, title, text, imeOn ? 1 : 0, password ? 1 : 0, 0, 1);
+    Pop_Input::Main(*services_, label, title, text, imeOn ? 1 : 0, password ? 1 : 0, 0, 1);
     if (Pop_Input::instance().RET_MSG == QStringLiteral("OK"))
         return true;
     text = initial;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Pop_Progress;
+struct Services;
 
 // The Ui of a desktop session: Qt message boxes, the program's own notice
 // (Pop_msg) and prompt (Pop_Input), and the pickers' dialogs.
@@ -25,6 +26,10 @@ public:
     WindowUi();
     ~WindowUi() override;
 
+    // The services the prompt's clipboard commands use, once they are built.
+    void attach(const Services& services) { services_ = &services; }
+
 private:
+    const Services* services_ = nullptr;
     std::unique_ptr<Pop_Progress> progress_;
 };

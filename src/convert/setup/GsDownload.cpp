@@ -23,10 +23,10 @@ bool matches(const QString& path, const GsInstaller& installer)
     return File_Sha256(path) == installer.sha256;
 }
 
-void refuse(const QString& path, const GsInstaller& installer)
+void refuse(const Services& services, const QString& path, const GsInstaller& installer)
 {
     QFile::remove(path);
-    Msg_Box(installer.name + QStringLiteral("ファイルの内容が違います"), Ui::YesNo, QStringLiteral("確認"));
+    Msg_Box(services, installer.name + QStringLiteral("ファイルの内容が違います"), Ui::YesNo, QStringLiteral("確認"));
 }
 
 } // namespace
@@ -48,7 +48,7 @@ QString Download_Folder()
     return Krv_Root() + QStringLiteral("DOWNLOAD/");
 }
 
-GsFetch Gs_Fetch(const GsInstaller& installer)
+GsFetch Gs_Fetch(const Services& services, const GsInstaller& installer)
 {
     GsFetch fetch;
     QDir().mkpath(Download_Folder());
@@ -58,7 +58,7 @@ GsFetch Gs_Fetch(const GsInstaller& installer)
             fetch.localPath = local;
             return fetch;
         }
-        refuse(local, installer);
+        refuse(services, local, installer);
     }
     for (int index = 0; index < kDownloadServers; ++index) {
         const QString base = Download_Server(index);
@@ -75,7 +75,7 @@ GsFetch Gs_Fetch(const GsInstaller& installer)
             fetch.localPath = local;
             return fetch;
         }
-        refuse(local, installer);
+        refuse(services, local, installer);
     }
     return fetch;
 }

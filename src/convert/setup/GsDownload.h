@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+struct Services;
+
 // Ghostscript installers from the download servers the settings name:
 // KRV_GS_SERVERS holds the base addresses of server 0 and server 1 (blank
 // between them), KRV_GS_INSTALLERS the installer files they hold under
@@ -35,4 +37,4 @@ struct GsFetch {
 // matches, else downloaded from server 0, then server 1. A file whose digest
 // differs is deleted with "<name>ファイルの内容が違います" and the next server
 // is tried.
-GsFetch Gs_Fetch(const GsInstaller& installer);
+GsFetch Gs_Fetch(const Services& services, const GsInstaller& installer);

@@ -17,9 +17,9 @@ namespace {
 
 const QString kConfirm = QStringLiteral("確認");
 
-void tell(const QString& text)
+void tell(const Services& services, const QString& text)
 {
-    Msg_Box(text, Ui::YesNo, kConfirm);
+    Msg_Box(services, text, Ui::YesNo, kConfirm);
 }
 
 // Why the run failed, "" when it succeeded.
@@ -29,40 +29,44 @@ QString whyFailed(const ProgramRun& run)
 }
 
 // The installer waits for the user (and may ask for a password): no limit.
-ProgramRun runWaiting(const QString& program, const QStringList& arguments)
+ProgramRun runWaiting(const Services& services, const QString& program, const QStringList& arguments)
 {
-    return Run_Program(program, arguments, RunConditions {});
+    return Run_Program(services, program, arguments, RunConditions {});
 }
 
-void afterInstall(const QString& installer, const ProgramRun& run)
+void afterInstall(const Services& services, const QString& installer, const ProgramRun& run)
 {
     const QString failure = run.succeeded() ? QString() : whyFailed(run);
     QString found;
     if (!failure.isEmpty())
-        tell(installer + QStringLiteral(" のインストールに失敗しました : ") + failure);
-    else if (!Gs_Find(found))
-        tell(installer + QStringLiteral(" のインストール後も Ghostscript が見つかりません"));
+        tell(services, installer + QStringLiteral(" のインストールに失敗しました : ") + failure);
+    else if (!Gs_Find(services, found))
+        tell(services, installer + QStringLiteral(" のインストール後も Ghostscript が見つかりません"));
 }
 
-void installPackage(const SetupStatus& status)
+void installPackage(const Services& services, const SetupStatus& status)
 {
     const QString package = Gs_Package();
-    if (Msg_Box(package + QStringLiteral(" パッケージをインストールします。"), Ui::YesNo, kConfirm) != Ui::Yes)
+    if (Msg_Box(services, package + QStringLiteral(" パッケージをインストールします。"), Ui::YesNo, kConfirm)
+        != Ui::Yes)
         return;
     status(QStringLiteral(" GS インストール...") + package);
-    const QString pkcon = Search_path(QStringLiteral("pkcon"));
+    const QString pkcon = Search_path(services, QStringLiteral("pkcon"));
     if (!pkcon.isEmpty()) {
-        afterInstall(package, runWaiting(pkcon, { QStringLiteral("install"), QStringLiteral("-y"), package }));
+        afterInstall(services, package,
+            runWaiting(services, pkcon, { QStringLiteral("install"), QStringLiteral("-y"), package }));
         return;
     }
-    const QString pkexec = Search_path(QStringLiteral("pkexec"));
+    const QString pkexec = Search_path(services, QStringLiteral("pkexec"));
     if (pkexec.isEmpty()) {
-        tell(QStringLiteral("pkcon も pkexec も見つかりません。\n") + package
-            + QStringLiteral(" パッケージを手動でインストールしてください。"));
+        tell(services,
+            QStringLiteral("pkcon も pkexec も見つかりません。\n") + package
+                + QStringLiteral(" パッケージを手動でインストールしてください。"));
         return;
     }
-    afterInstall(package,
-        runWaiting(pkexec, { QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("-y"), package }));
+    afterInstall(services, package,
+        runWaiting(
+            services, pkexec, { QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("-y"), package }));
 }
 
 std::optional<GsInstaller> downloadable(const QString& name)
@@ -74,46 +78,47 @@ std::optional<GsInstaller> downloadable(const QString& name)
     return std::nullopt;
 }
 
-void askForManualSetup(const GsFetch& fetch, const QString& name)
+void askForManualSetup(const Services& services, const GsFetch& fetch, const QString& name)
 {
-    tell(QStringLiteral("手動でダウンロード＞セットアップしてください。") + name);
+    tell(services, QStringLiteral("手動でダウンロード＞セットアップしてください。") + name);
     QString text = name + QStringLiteral(" ファイルがダウンロードされていません！\n手動で設定してください。");
     if (!fetch.failure.isEmpty())
         text += u'\n' + fetch.failure;
-    tell(text);
+    tell(services, text);
     if (!fetch.lastAddress.isEmpty())
-        Open_Url(fetch.lastAddress);
+        Open_Url(services, fetch.lastAddress);
 }
 
 // The download folder may be shared: the installer runs from a copy in a
 // folder only this user can write, checked again after copying.
-void runPrivately(const GsInstaller& installer, const QString& local)
+void runPrivately(const Services& services, const GsInstaller& installer, const QString& local)
 {
     QTemporaryDir privateFolder;
     const QString copy = privateFolder.filePath(installer.name);
     if (!privateFolder.isValid() || !QFile::copy(local, copy)
         || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        tell(installer.name + QStringLiteral(" を実行用のフォルダにコピーできません : ") + privateFolder.path());
+        tell(services,
+            installer.name + QStringLiteral(" を実行用のフォルダにコピーできません : ") + privateFolder.path());
         return;
     }
     if (File_Sha256(copy) != installer.sha256) {
-        tell(installer.name + QStringLiteral("ファイルの内容が違います"));
+        tell(services, installer.name + QStringLiteral("ファイルの内容が違います"));
         return;
     }
-    afterInstall(installer.name, runWaiting(copy, {}));
+    afterInstall(services, installer.name, runWaiting(services, copy, {}));
 }
 
-void installDownloaded(const GsInstaller& installer, const SetupStatus& status)
+void installDownloaded(const Services& services, const GsInstaller& installer, const SetupStatus& status)
 {
-    if (Msg_Box(QStringLiteral("ファイルをダウンロードします。"), Ui::YesNo, kConfirm) != Ui::Yes)
+    if (Msg_Box(services, QStringLiteral("ファイルをダウンロードします。"), Ui::YesNo, kConfirm) != Ui::Yes)
         return;
     status(QStringLiteral(" GS ダウンロード...") + installer.name);
-    const GsFetch fetch = Gs_Fetch(installer);
+    const GsFetch fetch = Gs_Fetch(services, installer);
     if (fetch.localPath.isEmpty()) {
-        askForManualSetup(fetch, installer.name);
+        askForManualSetup(services, fetch, installer.name);
         return;
     }
-    runPrivately(installer, fetch.localPath);
+    runPrivately(services, installer, fetch.localPath);
 }
 
 } // namespace
@@ -133,23 +138,23 @@ QStringList Gs_Installer_Choices()
     return choices;
 }
 
-void Gs_Install(const QString& choice, const SetupStatus& status)
+void Gs_Install(const Services& services, const QString& choice, const SetupStatus& status)
 {
     QString found;
-    if (Gs_Find(found))
-        tell(QStringLiteral("設定済み"));
+    if (Gs_Find(services, found))
+        tell(services, QStringLiteral("設定済み"));
     else
-        Gs_Run_Installer(choice, status);
+        Gs_Run_Installer(services, choice, status);
 }
 
-void Gs_Run_Installer(const QString& choice, const SetupStatus& status)
+void Gs_Run_Installer(const Services& services, const QString& choice, const SetupStatus& status)
 {
     if (choice == Gs_Package()) {
-        installPackage(status);
+        installPackage(services, status);
         return;
     }
     if (const std::optional<GsInstaller> installer = downloadable(choice))
-        installDownloaded(*installer, status);
+        installDownloaded(services, *installer, status);
     else
-        tell(choice + QStringLiteral(" : インストーラが設定されていません"));
+        tell(services, choice + QStringLiteral(" : インストーラが設定されていません"));
 }

@@ -19,37 +19,37 @@ const QString kProjectAddress = QStringLiteral("https://www.ghostscript.com/");
 
 } // namespace
 
-bool Gs_Setup_Open(QString& Gs_Exe_Path)
+bool Gs_Setup_Open(const Services& services, QString& Gs_Exe_Path)
 {
     if (Gs_Exe_Path.isEmpty())
-        Gs_Find(Gs_Exe_Path);
+        Gs_Find(services, Gs_Exe_Path);
     QString found;
-    if (Gs_Find(found))
+    if (Gs_Find(services, found))
         return true;
-    Msg_Box(QStringLiteral(" SETUP を実行してください"), Ui::YesNo, kConfirm);
+    Msg_Box(services, QStringLiteral(" SETUP を実行してください"), Ui::YesNo, kConfirm);
     return false;
 }
 
-void Gs_Remember(const QString& path)
+void Gs_Remember(const Services& services, const QString& path)
 {
     if (QFileInfo(path).isFile()) {
         const QString folder = Krv_Root() + QStringLiteral("GS/");
         QDir().mkpath(folder);
-        FileSave_BUF(path, folder + QStringLiteral("GS.TXT"));
+        FileSave_BUF(services, path, folder + QStringLiteral("GS.TXT"));
     } else if (!path.isEmpty()) {
-        Msg_Box(QStringLiteral("ファイルが見つかりません:") + path, Ui::YesNo, kConfirm);
+        Msg_Box(services, QStringLiteral("ファイルが見つかりません:") + path, Ui::YesNo, kConfirm);
     }
 }
 
-void Gs_Setup(const QString& choice, const SetupStatus& status)
+void Gs_Setup(const Services& services, const QString& choice, const SetupStatus& status)
 {
-    Gs_Install(choice, status);
-    Output_Printer_Setup(status);
+    Gs_Install(services, choice, status);
+    Output_Printer_Setup(services, status);
     status({});
 }
 
-void Gs_Url_Open()
+void Gs_Url_Open(const Services& services)
 {
-    if (Msg_Box(kProjectAddress, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
-        Open_Browser(kProjectAddress);
+    if (Msg_Box(services, kProjectAddress, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
+        Open_Browser(services, kProjectAddress);
 }

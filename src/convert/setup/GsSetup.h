@@ -4,18 +4,20 @@
 
 #include <QString>
 
+struct Services;
+
 // What the Ghostscript setup window does, apart from its widgets.
 
 // On opening: finds Ghostscript unless `Gs_Exe_Path` names it already;
 // answers whether it is found, after telling the user to run the setup when
 // it is not.
-bool Gs_Setup_Open(QString& Gs_Exe_Path);
+bool Gs_Setup_Open(const Services& services, QString& Gs_Exe_Path);
 // "閉": a path naming an existing file becomes the whole content of
 // <root>/GS/GS.TXT; any other non-empty text is told as not found.
-void Gs_Remember(const QString& path);
+void Gs_Remember(const Services& services, const QString& path);
 // "セットアップ": installs Ghostscript with the chosen installer, then sets up
 // the output printer; the status is cleared at the end.
-void Gs_Setup(const QString& choice, const SetupStatus& status);
+void Gs_Setup(const Services& services, const QString& choice, const SetupStatus& status);
 // "GS URL > Open": the Ghostscript project's address, opened in the browser
 // unless the user answers No.
-void Gs_Url_Open();
+void Gs_Url_Open(const Services& services);

@@ -3,7 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/MsgBox.h"
 #include "common/Process.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "convert/ToolFailure.h"
 #include "platform/BuildTree.h"
 #include "platform/Printers.h"
@@ -15,9 +15,9 @@ namespace {
 
 const QString kConfirm = QStringLiteral("確認");
 
-bool outputQueueExists()
+bool outputQueueExists(const Services& services)
 {
-    Printers* printers = runtime().printers;
+    Printers* printers = services.printers;
     if (!printers)
         return false;
     for (const Printers::Printer& queue : printers->printers()) {
@@ -36,24 +36,25 @@ QString setupScript()
 
 } // namespace
 
-void Output_Printer_Setup(const SetupStatus& status)
+void Output_Printer_Setup(const Services& services, const SetupStatus& status)
 {
-    if (outputQueueExists())
+    if (outputQueueExists(services))
         return;
     status(QStringLiteral(" 出力プリンタの設定..."));
-    const QString pkexec = Search_path(QStringLiteral("pkexec"));
+    const QString pkexec = Search_path(services, QStringLiteral("pkexec"));
     const QStringList arguments
         = { setupScript(), QString::fromLatin1(kOutputQueue), QCoreApplication::applicationFilePath() };
     if (pkexec.isEmpty()) {
-        Msg_Box(QStringLiteral("pkexec が見つかりません。出力プリンタは root で次を実行して設定してください:\n")
+        Msg_Box(services,
+            QStringLiteral("pkexec が見つかりません。出力プリンタは root で次を実行して設定してください:\n")
                 + Command_Text(arguments.first(), arguments.mid(1)),
             Ui::YesNo, kConfirm);
         return;
     }
-    const ProgramRun run = Run_Program(pkexec, arguments, RunConditions {});
+    const ProgramRun run = Run_Program(services, pkexec, arguments, RunConditions {});
     if (!run.succeeded()) {
         const ToolOutcome outcome = Run_Outcome(run);
-        Report_Failure(
+        Report_Failure(services,
             { outcome.number,
                 QStringLiteral(
                     "出力プリンタを設定できませんでした。管理者として認証してから、もう一度実行してください。"),

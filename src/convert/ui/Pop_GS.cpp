@@ -27,15 +27,16 @@ constexpr int kPathBoxWidth = 320;
 
 } // namespace
 
-Pop_GS::Pop_GS()
+Pop_GS::Pop_GS(const Services& services)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , services_(services)
 {
     setObjectName(QStringLiteral("Pop_GS"));
     setWindowTitle(QStringLiteral("GS SETUP"));
     setFont(Proportional_Gothic(kFontPoints));
 
     auto* menu = new QMenuBar(this);
-    menu->addAction(QStringLiteral("GS URL > Open"), this, [] { Gs_Url_Open(); })
+    menu->addAction(QStringLiteral("GS URL > Open"), this, [&services] { Gs_Url_Open(services); })
         ->setObjectName(QStringLiteral("m_GS_URL"));
 
     auto* Frame1 = new QGroupBox(QStringLiteral("GS EXEの指定"), this);
@@ -74,13 +75,13 @@ Pop_GS::Pop_GS()
     connect(Command1, &QPushButton::clicked, this, &Pop_GS::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Pop_GS::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Pop_GS::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, [] { Add_Remove_Programs(0); });
-    connect(Command5, &QPushButton::clicked, this, [] { Printers_Folder_Open(); });
+    connect(Command4, &QPushButton::clicked, this, [&services] { Add_Remove_Programs(services, 0); });
+    connect(Command5, &QPushButton::clicked, this, [&services] { Printers_Folder_Open(services); });
 }
 
 void Pop_GS::Main()
 {
-    const bool found = Gs_Setup_Open(Gs_Exe_Path);
+    const bool found = Gs_Setup_Open(services_, Gs_Exe_Path);
     Text1->setText(Gs_Exe_Path);
     Command4->setEnabled(found);
     Center_On_Screen(this);
@@ -89,8 +90,8 @@ void Pop_GS::Main()
 
 void Pop_GS::Command1_Click()
 {
-    Pick_File_Into(Text1, QStringLiteral("Ghostscript (gs*)|gs*|すべてのファイル|*"), Path_Folder(Gs_Exe_Path),
-        Path_FileName(Gs_Exe_Path));
+    Pick_File_Into(services_, Text1, QStringLiteral("Ghostscript (gs*)|gs*|すべてのファイル|*"),
+        Path_Folder(Gs_Exe_Path), Path_FileName(Gs_Exe_Path));
     if (QFileInfo(Text1->text()).isFile())
         Gs_Exe_Path = Text1->text();
 }
@@ -99,13 +100,13 @@ void Pop_GS::Command2_Click()
 {
     if (QFileInfo(Text1->text()).isFile())
         Gs_Exe_Path = Text1->text();
-    Gs_Remember(Text1->text());
+    Gs_Remember(services_, Text1->text());
     hide();
 }
 
 void Pop_GS::Command3_Click()
 {
-    Gs_Setup(Combo1->currentText(), [this](const QString& text) {
+    Gs_Setup(services_, Combo1->currentText(), [this](const QString& text) {
         StatusBar1->setText(text);
         QCoreApplication::processEvents();
     });

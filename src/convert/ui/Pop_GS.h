@@ -6,6 +6,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct Services;
 
 // The Ghostscript setup window: the path of the Ghostscript program, kept
 // in <root>/GS/GS.TXT by "閉", and the setup of Ghostscript and of the
@@ -14,7 +15,7 @@ class Pop_GS : public QDialog {
     Q_OBJECT
 
 public:
-    Pop_GS();
+    explicit Pop_GS(const Services& services);
 
     // Shows the found program in the path box and the window modally;
     // returns once it is hidden or closed.
@@ -23,6 +24,7 @@ public:
     QString Gs_Exe_Path; // the Ghostscript program, "" when none is known
 
 private:
+    const Services& services_;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

@@ -1,7 +1,7 @@
 #include "info/ui/Pop_txt.h"
 
 #include "common/Pickers.h"
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/SpecialFolder.h"
 #include "common/ui/Ime.h"
 #include "common/ui/Placement.h"
@@ -42,8 +42,9 @@ QFont fixedGothic(double points)
 
 } // namespace
 
-Pop_txt::Pop_txt()
+Pop_txt::Pop_txt(const Services& services)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    , services_(services)
 {
     setObjectName(QStringLiteral("Pop_txt"));
     setWindowTitle(QStringLiteral("TXT編集"));
@@ -103,8 +104,8 @@ Pop_txt::Pop_txt()
     // Load: centred, then where the user left it.
     resize(Twips_To_Pixels(kDesignWidth), Twips_To_Pixels(kDesignHeight));
     Center_On_Screen(this);
-    placementFile_ = Editor_Placement_File();
-    Load_Window_Placement(this, placementFile_);
+    placementFile_ = Editor_Placement_File(services);
+    Load_Window_Placement(services, this, placementFile_);
 }
 
 bool Pop_txt::Main(QString& TXT, const QString& file, const QString& cap, int Modal, int LOCKED, int IME)
@@ -123,7 +124,7 @@ bool Pop_txt::Main(QString& TXT, const QString& file, const QString& cap, int Mo
     Text2->setAccessibleDescription(file);
     Command2->setVisible(!file.isEmpty());
     Command3->setVisible(!file.isEmpty());
-    Text1->setPlainText(Editor_Opening_Text(TXT, file));
+    Text1->setPlainText(Editor_Opening_Text(services_, TXT, file));
 
     setWindowTitle(cap);
     Label1->clear();
@@ -141,13 +142,13 @@ bool Pop_txt::Main(QString& TXT, const QString& file, const QString& cap, int Mo
 void Pop_txt::Command1_Click()
 {
     open_ = false;
-    Save_Window_Placement(this, placementFile_);
+    Save_Window_Placement(services_, this, placementFile_);
     hide();
 }
 
 void Pop_txt::Command2_Click()
 {
-    switch (Editor_Save(Text1->toPlainText(), File_txt)) {
+    switch (Editor_Save(services_, Text1->toPlainText(), File_txt)) {
     case EditorSave::Saved:
         Label1->setText(QStringLiteral("保存しました"));
         break;
@@ -162,7 +163,7 @@ void Pop_txt::Command2_Click()
 
 void Pop_txt::Command3_Click()
 {
-    if (Editor_Delete(File_txt))
+    if (Editor_Delete(services_, File_txt))
         Text1->clear();
 }
 
@@ -172,10 +173,10 @@ void Pop_txt::Command5_Click()
     QString folder = Special_Folder_Path(Csidl_Desktop);
     QString name;
     int errorNumber = 0;
-    const QString chosen = Pick_File(filter, folder, name, errorNumber);
+    const QString chosen = Pick_File(services_, filter, folder, name, errorNumber);
     if (chosen.isEmpty())
         return;
-    if (Desktop* desktop = runtime().desktop)
+    if (Desktop* desktop = services_.desktop)
         desktop->setClipboardText(chosen);
     if (!Text1->isReadOnly())
         Text1->insertPlainText(chosen);

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+struct Services;
 
 // The text editor ("TXT編集"): shows a text, or a file that it loads, saves
 // and deletes; read-only on request. It keeps its place and size in
@@ -17,7 +18,7 @@ class Pop_txt : public QDialog {
     Q_OBJECT
 
 public:
-    Pop_txt();
+    explicit Pop_txt(const Services& services);
 
     // Shows `TXT` (or, with no text, the file `file`) under the caption
     // `cap`; `Modal` 1 keeps other windows waiting; `LOCKED` nonzero makes
@@ -35,6 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const Services& services_;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

@@ -47,9 +47,10 @@ QLabel* clickableLabel(const char* name, const QString& caption, QWidget* parent
 
 } // namespace
 
-Pop_ver::Pop_ver(RunningProgram program)
+Pop_ver::Pop_ver(const Services& services, RunningProgram program)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , commands_(std::move(program), [this](const EditorRequest& request) {
+    , services_(services)
+    , commands_(services, std::move(program), [this](const EditorRequest& request) {
         QString text = request.text;
         editor().Main(text, request.file, request.caption, 0, request.locked ? 1 : 0, -1);
     })
@@ -128,7 +129,7 @@ void Pop_ver::buildMenus()
 Pop_txt& Pop_ver::editor()
 {
     if (!editor_)
-        editor_ = std::make_unique<Pop_txt>();
+        editor_ = std::make_unique<Pop_txt>(services_);
     return *editor_;
 }
 

@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+struct Services;
 
 // The information window ("ソフトウェア情報"): what program runs and where,
 // and the maintenance commands. Esc and Enter only hide it; "戻る" ends it.
@@ -19,7 +20,7 @@ class Pop_ver : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Pop_ver(RunningProgram program);
+    Pop_ver(const Services& services, RunningProgram program);
     ~Pop_ver() override;
 
     // Shows the window with the information text under `SUBJECT`, centred
@@ -42,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const Services& services_;
     void buildMenus();
     void Command1_Click();
     void Command2_Click();

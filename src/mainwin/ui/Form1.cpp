@@ -73,7 +73,7 @@ Form1::Form1(Context& context, QWidget* parent)
     fixedHeight_ = height();
     setFixedHeight(fixedHeight_);
     setMinimumWidth(px(kMinimumWidth));
-    Load_Window_Placement(this, placementFile_);
+    Load_Window_Placement(context.services, this, placementFile_);
 }
 
 Form1::~Form1() = default;
@@ -229,7 +229,7 @@ void Form1::openPageExtraction()
 void Form1::openHelp()
 {
     if (!popVer_) {
-        popVer_ = std::make_unique<Pop_ver>(
+        popVer_ = std::make_unique<Pop_ver>(context_.services,
             RunningProgram { QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1) });
         connect(popVer_.get(), &Pop_ver::programEnding, this, &QWidget::close);
     }
@@ -289,7 +289,7 @@ void Form1::resizeEvent(QResizeEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    Save_Window_Placement(this, placementFile_);
+    Save_Window_Placement(context_.services, this, placementFile_);
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }

@@ -26,15 +26,16 @@ constexpr int kButtonHeight = 28;
 
 } // namespace
 
-Pop_Printer::Pop_Printer()
+Pop_Printer::Pop_Printer(const Services& services)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , services_(services)
 {
     setObjectName(QStringLiteral("Pop_Printer"));
     setWindowTitle(QStringLiteral("プリンタ選択"));
     setFont(Proportional_Gothic(kFontPoints));
 
     auto* menu = new QMenuBar(this);
-    menu->addAction(QStringLiteral("【プリンタの設定】"), this, [] { Printers_Folder_Open(); })
+    menu->addAction(QStringLiteral("【プリンタの設定】"), this, [&services] { Printers_Folder_Open(services); })
         ->setObjectName(QStringLiteral("M_PRINT"));
 
     auto* client = new QWidget(this);
@@ -67,7 +68,7 @@ QString Pop_Printer::Main(const QString& printer)
 {
     Msg = printer;
     given_ = printer;
-    const std::optional<PrinterChoice> choice = Printer_Choice(printer);
+    const std::optional<PrinterChoice> choice = Printer_Choice(services_, printer);
     if (!choice)
         return Msg;
     List1->clear();

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QListWidget;
+struct Services;
 
 // The printer chooser. "設定" takes the selected queue, "戻る" and Esc take
 // nothing, and the title bar's close button leaves the name given.
@@ -10,7 +11,7 @@ class Pop_Printer : public QDialog {
     Q_OBJECT
 
 public:
-    Pop_Printer();
+    explicit Pop_Printer(const Services& services);
 
     // Lists the queues with `printer` ("" : the user's default) selected and
     // shows the window modally. Answers Msg: the queue taken, "" when none
@@ -27,6 +28,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    const Services& services_;
     void CMD_LUP_SET_Click();
 
     QListWidget* List1 = nullptr;

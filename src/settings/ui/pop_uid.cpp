@@ -67,8 +67,9 @@ int rowTop(int row)
 
 } // namespace
 
-pop_uid::pop_uid(UserIdentity& identity, const QString& userFolder)
+pop_uid::pop_uid(const Services& services, UserIdentity& identity, const QString& userFolder)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , services_(services)
     , identity_(identity)
     , userFolder_(userFolder)
 {
@@ -111,8 +112,10 @@ pop_uid::pop_uid(UserIdentity& identity, const QString& userFolder)
     Command2->setGeometry(width() - 102, height() - 42, 90, 30);
     connect(Command1, &QPushButton::clicked, this, &pop_uid::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &pop_uid::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, [this] { Browse_Folder_Into(Text1.at(kSharedRootBox)); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Browse_Folder_Into(Text1.at(kKrvRootBox)); });
+    connect(Command3, &QPushButton::clicked, this,
+        [&services, this] { Browse_Folder_Into(services, Text1.at(kSharedRootBox)); });
+    connect(Command9, &QPushButton::clicked, this,
+        [&services, this] { Browse_Folder_Into(services, Text1.at(kKrvRootBox)); });
     Tab_Order_By_Place(this);
 }
 
@@ -128,14 +131,14 @@ void pop_uid::Main(const QString& text)
 
 void pop_uid::Load_ini()
 {
-    Identity_Load(identity_, userFolder_);
+    Identity_Load(services_, identity_, userFolder_);
 }
 
 void pop_uid::Save_Ini()
 {
     for (std::size_t i = 0; i < kBoxes.size(); ++i)
         identity_.*kBoxes.at(i).field = Text1.at(i)->text();
-    Identity_Save(identity_, userFolder_);
+    Identity_Save(services_, identity_, userFolder_);
 }
 
 void pop_uid::reject()
@@ -146,7 +149,7 @@ void pop_uid::reject()
 void pop_uid::Command1_Click()
 {
     if (Text1.at(kUserIdBox)->text().isEmpty()) {
-        Msg_Box(QStringLiteral("ＩＤを入れてください"), 4, QStringLiteral("確認"));
+        Msg_Box(services_, QStringLiteral("ＩＤを入れてください"), 4, QStringLiteral("確認"));
         return;
     }
     Save_Ini();

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+struct Services;
 
 // The registration window: the user's identity, saved into krv_uid.dat of
 // the user folder. Only "閉" leaves it; neither the title bar's close button
@@ -16,7 +17,7 @@ class pop_uid : public QDialog {
     Q_OBJECT
 
 public:
-    pop_uid(UserIdentity& identity, const QString& userFolder);
+    pop_uid(const Services& services, UserIdentity& identity, const QString& userFolder);
 
     // Keeps `text` in Msg, fills the boxes from the identity file and shows
     // the window modally; returns once "閉" has hidden it (Msg then empty).
@@ -32,6 +33,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    const Services& services_;
     void Command1_Click();
     void Command2_Click();
 

@@ -2,15 +2,19 @@
 
 #include <QString>
 
+struct Services;
+
 #include <cstddef>
 #include <cstdint>
 
-// What every fuzz target shares: a runtime with scripted windows, desktop,
+// What every fuzz target shares: services with scripted windows, desktop,
 // printers and processes (nothing is shown, nothing runs), whose program,
 // user and output folders lie in one temporary folder, created once for the
 // whole run.
-namespace FuzzRuntime {
+namespace FuzzServices {
 
+// The shared services.
+const Services& services();
 // The temporary folder, ending with "/".
 QString folder();
 // Writes the input into a file of that folder and answers its path.
@@ -19,4 +23,4 @@ QString write(const QString& name, const std::uint8_t* data, std::size_t size);
 // neither in memory nor on disk.
 void reset();
 
-} // namespace FuzzRuntime
+} // namespace FuzzServices

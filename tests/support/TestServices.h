@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/UserFolders.h"
 #include "platform/QtProcesses.h"
 #include "platform/UnixSession.h"
@@ -19,13 +19,13 @@ struct TestFolders : UserFolders {
     QString outputFolder() const override { return output; }
 };
 
-// A fixture that installs a runtime with the scripted Ui, Desktop and
-// Printers, the test's folders, the real process runner and session (real
-// programs run; a test that only wants to see what would run installs a
-// ScriptedProcesses), whose program folder is a fresh temporary folder.
-class TestRuntime : public ::testing::Test {
+// A fixture whose services have the scripted Ui, Desktop and Printers, the
+// test's folders, the real process runner and session (real programs run; a
+// test that only wants to see what would run sets a ScriptedProcesses), and
+// a fresh temporary folder as program folder.
+class TestServices : public ::testing::Test {
 protected:
-    TestRuntime();
+    TestServices();
 
     // A path inside the temporary folder.
     QString path(const QString& name) const;
@@ -40,10 +40,7 @@ protected:
     TestFolders folders;
     QtProcesses processes;
     UnixSession session;
-    Runtime rt;
-
-private:
-    ScopedRuntime installed_;
+    Services services;
 };
 
 // Lets gtest print QStrings readably.

@@ -11,17 +11,11 @@ class Session;
 class Ui;
 class UserFolders;
 
-// The failure most recently reported (ErrorReport, ErrorReport2, File_cpy2).
-struct LastError {
-    int number = 0;
-    QString description;
-    QString procedure;
-};
-
-// What every shared routine may reach: the dialogs, desktop, printing,
-// process and session services wired at start-up, who the program is, and where its error log
-// goes. One instance is installed for the life of the process (or of a test).
-struct Runtime {
+// The services a run of a program works with: the dialogs, desktop, printing,
+// process and session ports, who the program is, and whose folders hold its
+// error log. Built once by each program's main() and passed down; a routine
+// that shows, starts, logs or prints takes it.
+struct Services {
     Ui* ui = nullptr;
     Desktop* desktop = nullptr;
     Printers* printers = nullptr;
@@ -37,8 +31,6 @@ struct Runtime {
     QString programFolder; // folder of the files kept beside the program
     QString exeFolder; // folder of the running executable, where the bundled tools lie
 
-    LastError lastError;
-
     // Fills the identity from the running executable: its base name, its
     // folder, and as program folder that folder when writable, else
     // <root>/<base name>/.
@@ -47,18 +39,16 @@ struct Runtime {
     // The folders of the context, "" while there is none.
     QString userFolder() const;
     QString outputFolder() const;
-};
 
-Runtime& runtime();
-
-// Installs a runtime for the life of this object and restores the previous one.
-class ScopedRuntime {
-public:
-    explicit ScopedRuntime(Runtime& installed);
-    ~ScopedRuntime();
-    ScopedRuntime(const ScopedRuntime&) = delete;
-    ScopedRuntime& operator=(const ScopedRuntime&) = delete;
-
-private:
-    Runtime* previous_;
+    // Roles that the maker's other programs, sharing this code under their
+    // own executable names, play.
+    // U3310 is the maker's identity registration program: it runs the
+    // start-up to register, so an identity without an ID does not stop it.
+    bool registersIdentity() const;
+    // J6475 is started by a ".GO" marker file beside each document it is
+    // given; the marker goes once the document is converted.
+    bool removesGoMarker() const;
+    // Q1840, Q1851 and Q1872 run unattended: a program that does not start
+    // is told in a passing notice rather than a report that waits.
+    bool startFailuresPass() const;
 };

@@ -1,6 +1,6 @@
-#include "fuzz/FuzzRuntime.h"
+#include "fuzz/FuzzServices.h"
 
-#include "common/Runtime.h"
+#include "common/Services.h"
 #include "common/UserFolders.h"
 #include "platform/UnixSession.h"
 #include "platform/testing/ScriptedProcesses.h"
@@ -29,23 +29,22 @@ struct Installed {
     ScriptedProcesses processes;
     UnixSession session;
     Folders folders;
-    Runtime rt;
-    ScopedRuntime scoped { rt };
+    Services services;
 
     Installed()
     {
         if (!dir.isValid())
             std::abort();
         folders.folder = dir.path() + u'/';
-        rt.ui = &ui;
-        rt.desktop = &desktop;
-        rt.printers = &printers;
-        rt.processes = &processes;
-        rt.session = &session;
-        rt.folders = &folders;
-        rt.exeBaseName = QStringLiteral("R3817");
-        rt.programFolder = dir.path();
-        rt.exeFolder = dir.path();
+        services.ui = &ui;
+        services.desktop = &desktop;
+        services.printers = &printers;
+        services.processes = &processes;
+        services.session = &session;
+        services.folders = &folders;
+        services.exeBaseName = QStringLiteral("R3817");
+        services.programFolder = dir.path();
+        services.exeFolder = dir.path();
     }
 };
 
@@ -64,7 +63,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-namespace FuzzRuntime {
+namespace FuzzServices {
+
+const Services& services()
+{
+    return installed().services;
+}
 
 QString folder()
 {
@@ -86,8 +90,7 @@ void reset()
     Installed& in = installed();
     in.ui.shown.clear();
     in.processes.calls.clear();
-    in.rt.lastError = {};
     QFile::remove(folder() + QStringLiteral("R3817.ERR"));
 }
 
-} // namespace FuzzRuntime
+} // namespace FuzzServices
