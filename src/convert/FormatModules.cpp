@@ -2,6 +2,7 @@
 
 #include "convert/formats/PdfWork.h"
 #include "convert/formats/TiffWork.h"
+#include "convert/ocr/OcrWork.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -31,6 +32,13 @@ PdfWork* Pdf_Work(QString& failure)
 TiffWork* Tiff_Work(QString& failure)
 {
     static const Loaded<TiffWork> loaded = load<TiffWork>(kTiffModule, kTiffEntry, QStringLiteral("TIFF"));
+    failure = loaded.failure;
+    return loaded.work;
+}
+
+OcrWork* Ocr_Work(QString& failure)
+{
+    static const Loaded<OcrWork> loaded = load<OcrWork>(kOcrModule, kOcrEntry, QStringLiteral("文字認識"));
     failure = loaded.failure;
     return loaded.work;
 }

@@ -5,16 +5,15 @@
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Services.h"
+#include "convert/FormatModules.h"
 #include "convert/Ghostscript.h"
 #include "convert/ResultCheck.h"
-#include "convert/ocr/OcrModule.h"
-#include "platform/Modules.h"
+#include "convert/ocr/OcrWork.h"
 #include "platform/Ui.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <array>
 #include <memory>
 
 namespace {
@@ -22,38 +21,7 @@ namespace {
 constexpr int kDefaultResolution = 300;
 constexpr int kLowestResolution = 100;
 constexpr int kHighestResolution = 600;
-constexpr int kMessageSize = 1024;
 const QString kProcedure = QStringLiteral("Text_Layer_Result : ");
-
-// The module's entries, all or none.
-struct OcrEntries {
-    OcrBeginFunction begin = nullptr;
-    OcrPageCountFunction pageCount = nullptr;
-    OcrPageHasTextFunction pageHasText = nullptr;
-    OcrPageFunction page = nullptr;
-    OcrWriteFunction write = nullptr;
-    OcrEndFunction end = nullptr;
-    QString failure;
-};
-
-OcrEntries ocrEntries()
-{
-    const QString module = QString::fromLatin1(kOcrModule);
-    OcrEntries entries;
-    const auto entry = [&](const char* symbol) {
-        const ModuleEntry found = Module_Entry(module, symbol);
-        if (!found.function && entries.failure.isEmpty())
-            entries.failure = found.failure;
-        return found.function;
-    };
-    entries.begin = reinterpret_cast<OcrBeginFunction>(entry(kOcrBeginEntry));
-    entries.pageCount = reinterpret_cast<OcrPageCountFunction>(entry(kOcrPageCountEntry));
-    entries.pageHasText = reinterpret_cast<OcrPageHasTextFunction>(entry(kOcrPageHasTextEntry));
-    entries.page = reinterpret_cast<OcrPageFunction>(entry(kOcrPageEntry));
-    entries.write = reinterpret_cast<OcrWriteFunction>(entry(kOcrWriteEntry));
-    entries.end = reinterpret_cast<OcrEndFunction>(entry(kOcrEndEntry));
-    return entries;
-}
 
 int fail(const Services& services, int number, const QString& text, const QString& pdf, const QString& details = {})
 {
@@ -96,17 +64,16 @@ private:
 
 // Reads the pages that show no text into their layers, then writes the
 // document into `output`.
-int layPages(const Services& services, const OcrEntries& ocr, void* job, const QString& pdf, PendingOutput& output,
-    const QTemporaryDir& work)
+int layPages(
+    const Services& services, OcrJob& job, const QString& pdf, PendingOutput& output, const QTemporaryDir& work)
 {
-    std::array<char, kMessageSize> message {};
-    const int pages = ocr.pageCount(job);
+    const int pages = job.pageCount();
     const int dpi = Text_Layer_Resolution();
-    const QByteArray workFolder = QFile::encodeName(work.path());
+    const std::string workFolder = QFile::encodeName(work.path()).toStdString();
     PageProgress progress(services, pages);
     bool laid = false;
     for (int page = 0; page < pages; ++page) {
-        if (ocr.pageHasText(job, page) == 1)
+        if (job.pageHasText(page))
             continue;
         progress.show(page + 1);
         if (progress.cancelled())
@@ -120,25 +87,26 @@ int layPages(const Services& services, const OcrEntries& ocr, void* job, const Q
             = Gs_Run(services, pdf, rendered, QStringLiteral("a4"), QStringLiteral("pnggray -r%1").arg(dpi), onePage);
             failed != 0)
             return failed;
-        const int answer = ocr.page(job, page, QFile::encodeName(image).constData(), dpi, workFolder.constData(),
-            message.data(), int(message.size()));
+        std::string failure;
+        const OcrPageAnswer answer = job.page(page, QFile::encodeName(image).toStdString(), dpi, workFolder, failure);
         QFile::remove(image);
-        if (answer == OcrNoLanguages)
+        if (answer == OcrPageAnswer::NoLanguages)
             return fail(services, Err::FileNotFound,
                 QStringLiteral("文字認識の言語データがありません（tesseract-ocr-jpn, tesseract-ocr-eng "
                                "を入れてください） : ")
-                    + QString::fromUtf8(message.data()),
+                    + QString::fromStdString(failure),
                 pdf);
-        if (answer != OcrDone)
+        if (answer != OcrPageAnswer::Done)
             return fail(services, Err::ToolFailed, QStringLiteral("文字認識に失敗しました"), pdf,
-                QString::fromUtf8(message.data()));
+                QString::fromStdString(failure));
         laid = true;
     }
     if (!laid)
         return 0;
     const Steps::Failure written = output.produce([&](const QString& path) -> ToolOutcome {
-        if (ocr.write(job, QFile::encodeName(path).constData(), message.data(), int(message.size())) != 0)
-            return Writer_Failure(path, QString::fromUtf8(message.data()));
+        const std::string failure = job.write(QFile::encodeName(path).toStdString());
+        if (!failure.empty())
+            return Writer_Failure(path, QString::fromStdString(failure));
         return Result_Check(path, ResultKind::Pdf);
     });
     if (written.number != 0)
@@ -166,21 +134,21 @@ int Text_Layer_Result(const Services& services, const QString& pdf, const Conver
 {
     if (settings.Ocr != 1 || pdf.isEmpty() || Path_Ext(pdf, 1) != QStringLiteral("PDF"))
         return 0;
-    const OcrEntries ocr = ocrEntries();
-    if (!ocr.failure.isEmpty())
+    QString moduleFailure;
+    OcrWork* ocr = Ocr_Work(moduleFailure);
+    if (!ocr)
         return fail(services, Err::FileNotFound,
-            QStringLiteral("文字認識のモジュールを読み込めません（libtesseract を入れてください）"), pdf, ocr.failure);
+            QStringLiteral("文字認識のモジュールを読み込めません（libtesseract を入れてください）"), pdf,
+            moduleFailure);
     const QTemporaryDir work;
     if (!work.isValid())
         return fail(services, Err::PathFileAccess, QStringLiteral("作業フォルダを作れません"), pdf, work.errorString());
-    std::array<char, kMessageSize> message {};
-    const std::unique_ptr<void, OcrEndFunction> job(
-        ocr.begin(QFile::encodeName(pdf).constData(), Text_Layer_Languages(settings).toUtf8().constData(),
-            message.data(), int(message.size())),
-        ocr.end);
+    std::string failure;
+    const std::unique_ptr<OcrJob> job
+        = ocr->begin(QFile::encodeName(pdf).toStdString(), Text_Layer_Languages(settings).toStdString(), failure);
     if (!job)
         return fail(services, Err::ToolFailed, QStringLiteral("文字認識のため PDF を読めません"), pdf,
-            QString::fromUtf8(message.data()));
+            QString::fromStdString(failure));
     PendingOutput output(pdf);
-    return layPages(services, ocr, job.get(), pdf, output, work);
+    return layPages(services, *job, pdf, output, work);
 }

@@ -1,4 +1,4 @@
-#include "convert/ocr/OcrModule.h"
+#include "convert/ocr/OcrWork.h"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
@@ -9,8 +9,6 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <set>
@@ -18,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-void tell(char* message, int messageSize, const std::string& text)
-{
-    if (!message || messageSize <= 0)
-        return;
-    const size_t size = std::min(text.size(), size_t(messageSize - 1));
-    std::memcpy(message, text.data(), size);
-    message[size] = '\0';
-}
 
 // Finds whether a content stream shows text: any text-showing operator,
 // also of invisible text (a layer made before).
@@ -58,16 +47,6 @@ bool showsText(QPDFPageObjectHelper& page)
     return false;
 }
 
-struct OcrJob {
-    QPDF pdf;
-    std::vector<QPDFPageObjectHelper> pages;
-    std::string languages;
-    std::unique_ptr<tesseract::TessBaseAPI> engine; // made for the first page that needs it
-    // The one-page PDFs of the layers: their objects are copied into the
-    // document when it is written.
-    std::vector<std::unique_ptr<QPDF>> layers;
-};
-
 // Tesseract writes the page's words, without the image, as a one-page PDF
 // as large as the image at its resolution.
 bool writeLayer(tesseract::TessBaseAPI& engine, Pix* image, const char* imagePath, const std::string& base)
@@ -80,11 +59,10 @@ bool writeLayer(tesseract::TessBaseAPI& engine, Pix* image, const char* imagePat
 // Lays the layer's page, as a form, under the page's own content, fitted to
 // the page's media box (the area Ghostscript rendered): each word lies where
 // the image shows it.
-void lay(OcrJob& job, size_t page, QPDF& layer)
+void lay(QPDF& pdf, QPDFPageObjectHelper& target, QPDF& layer)
 {
-    QPDFPageObjectHelper& target = job.pages.at(page);
     QPDFObjectHandle form
-        = job.pdf.copyForeignObject(QPDFPageDocumentHelper(layer).getAllPages().at(0).getFormXObjectForPage());
+        = pdf.copyForeignObject(QPDFPageDocumentHelper(layer).getAllPages().at(0).getFormXObjectForPage());
     QPDFObjectHandle resources = target.getObjectHandle().getKey("/Resources");
     if (!resources.isDictionary()) {
         resources = QPDFObjectHandle::newDictionary();
@@ -97,98 +75,112 @@ void lay(OcrJob& job, size_t page, QPDF& layer)
     resources.getKey("/XObject").replaceKey(name, form);
     const std::string placed
         = target.placeFormXObject(form, name, target.getMediaBox().getArrayAsRectangle(), true, true, true);
-    target.addPageContents(QPDFObjectHandle::newStream(&job.pdf, "q\n" + placed + "Q\n"), true);
+    target.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n" + placed + "Q\n"), true);
 }
+
+class TextLayerJob : public OcrJob {
+public:
+    TextLayerJob(const std::string& pdf, std::string languages)
+        : languages_(std::move(languages))
+    {
+        pdf_.setSuppressWarnings(true);
+        pdf_.processFile(pdf.c_str());
+        QPDFPageDocumentHelper document(pdf_);
+        // Each page gets resources of its own, which its layer is added to.
+        document.pushInheritedAttributesToPage();
+        pages_ = document.getAllPages();
+    }
+
+    int pageCount() const override { return int(pages_.size()); }
+
+    bool pageHasText(int page) override
+    {
+        try {
+            return showsText(pages_.at(size_t(page)));
+        } catch (const std::exception&) {
+            // A content stream that cannot be read shows nothing to search.
+            return false;
+        }
+    }
+
+    OcrPageAnswer page(
+        int page, const std::string& image, int dpi, const std::string& workFolder, std::string& failure) override
+    {
+        if (!engine_) {
+            auto engine = std::make_unique<tesseract::TessBaseAPI>();
+            if (engine->Init(nullptr, languages_.c_str()) != 0) {
+                failure = "Tesseract cannot load the languages " + languages_;
+                return OcrPageAnswer::NoLanguages;
+            }
+            // A page holds blocks and columns of its own, not one block of text.
+            engine->SetPageSegMode(tesseract::PSM_AUTO);
+            engine_ = std::move(engine);
+        }
+        Pix* pix = pixRead(image.c_str());
+        if (!pix) {
+            failure = "cannot read the page image " + image;
+            return OcrPageAnswer::Unreadable;
+        }
+        pixSetResolution(pix, dpi, dpi);
+        const std::string base = workFolder + "/layer" + std::to_string(page);
+        const bool written = writeLayer(*engine_, pix, image.c_str(), base);
+        pixDestroy(&pix);
+        engine_->Clear();
+        if (!written) {
+            failure = "Tesseract could not write the text of page " + std::to_string(page + 1);
+            return OcrPageAnswer::Unreadable;
+        }
+        try {
+            auto layer = std::make_unique<QPDF>();
+            layer->setSuppressWarnings(true);
+            layer->processFile((base + ".pdf").c_str());
+            lay(pdf_, pages_.at(size_t(page)), *layer);
+            layers_.push_back(std::move(layer));
+        } catch (const std::exception& error) {
+            failure = error.what();
+            return OcrPageAnswer::Unreadable;
+        }
+        return OcrPageAnswer::Done;
+    }
+
+    std::string write(const std::string& output) override
+    {
+        try {
+            QPDFWriter writer(pdf_, output.c_str());
+            writer.write();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        return {};
+    }
+
+private:
+    QPDF pdf_;
+    std::vector<QPDFPageObjectHelper> pages_;
+    std::string languages_;
+    std::unique_ptr<tesseract::TessBaseAPI> engine_; // made for the first page that needs it
+    // The one-page PDFs of the layers: their objects are copied into the
+    // document when it is written.
+    std::vector<std::unique_ptr<QPDF>> layers_;
+};
+
+class TextLayerWork : public OcrWork {
+public:
+    std::unique_ptr<OcrJob> begin(const std::string& pdf, const std::string& languages, std::string& failure) override
+    {
+        try {
+            return std::make_unique<TextLayerJob>(pdf, languages);
+        } catch (const std::exception& error) {
+            failure = error.what();
+            return nullptr;
+        }
+    }
+};
 
 } // namespace
 
-extern "C" void* r3817_ocr_begin(const char* pdf, const char* languages, char* message, int messageSize)
+extern "C" OcrWork* r3817_ocr_work()
 {
-    auto job = std::make_unique<OcrJob>();
-    try {
-        job->pdf.setSuppressWarnings(true);
-        job->pdf.processFile(pdf);
-        QPDFPageDocumentHelper document(job->pdf);
-        // Each page gets resources of its own, which its layer is added to.
-        document.pushInheritedAttributesToPage();
-        job->pages = document.getAllPages();
-    } catch (const std::exception& failure) {
-        tell(message, messageSize, failure.what());
-        return nullptr;
-    }
-    job->languages = languages;
-    return job.release();
-}
-
-extern "C" int r3817_ocr_page_count(void* job)
-{
-    return int(static_cast<OcrJob*>(job)->pages.size());
-}
-
-extern "C" int r3817_ocr_page_has_text(void* job, int page)
-{
-    try {
-        return showsText(static_cast<OcrJob*>(job)->pages.at(size_t(page))) ? 1 : 0;
-    } catch (const std::exception&) {
-        // A content stream that cannot be read shows nothing to search.
-        return 0;
-    }
-}
-
-extern "C" int r3817_ocr_page(
-    void* opened, int page, const char* image, int dpi, const char* workFolder, char* message, int messageSize)
-{
-    OcrJob& job = *static_cast<OcrJob*>(opened);
-    if (!job.engine) {
-        auto engine = std::make_unique<tesseract::TessBaseAPI>();
-        if (engine->Init(nullptr, job.languages.c_str()) != 0) {
-            tell(message, messageSize, "Tesseract cannot load the languages " + job.languages);
-            return OcrNoLanguages;
-        }
-        // A page holds blocks and columns of its own, not one block of text.
-        engine->SetPageSegMode(tesseract::PSM_AUTO);
-        job.engine = std::move(engine);
-    }
-    Pix* pix = pixRead(image);
-    if (!pix) {
-        tell(message, messageSize, std::string("cannot read the page image ") + image);
-        return OcrUnreadable;
-    }
-    pixSetResolution(pix, dpi, dpi);
-    const std::string base = std::string(workFolder) + "/layer" + std::to_string(page);
-    const bool written = writeLayer(*job.engine, pix, image, base);
-    pixDestroy(&pix);
-    job.engine->Clear();
-    if (!written) {
-        tell(message, messageSize, "Tesseract could not write the text of page " + std::to_string(page + 1));
-        return OcrUnreadable;
-    }
-    try {
-        auto layer = std::make_unique<QPDF>();
-        layer->setSuppressWarnings(true);
-        layer->processFile((base + ".pdf").c_str());
-        lay(job, size_t(page), *layer);
-        job.layers.push_back(std::move(layer));
-    } catch (const std::exception& failure) {
-        tell(message, messageSize, failure.what());
-        return OcrUnreadable;
-    }
-    return OcrDone;
-}
-
-extern "C" int r3817_ocr_write(void* job, const char* output, char* message, int messageSize)
-{
-    try {
-        QPDFWriter writer(static_cast<OcrJob*>(job)->pdf, output);
-        writer.write();
-    } catch (const std::exception& failure) {
-        tell(message, messageSize, failure.what());
-        return 1;
-    }
-    return 0;
-}
-
-extern "C" void r3817_ocr_end(void* job)
-{
-    delete static_cast<OcrJob*>(job);
+    static TextLayerWork work;
+    return &work;
 }
