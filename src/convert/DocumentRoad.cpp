@@ -44,30 +44,36 @@ InputKind Input_Kind(const QString& path)
     return InputKind::Document;
 }
 
-int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
-    const ConversionSettings& settings, const std::function<int(InputKind kind, const QString& printer)>& print)
+DocumentRoad Document_Road(const Services& services, const QString& document, const ConversionSettings& settings)
 {
-    const InputKind kind = Input_Kind(document);
-    if (kind == InputKind::PostScript) {
-        if (Refused_As_Own_Target(services, document, target))
-            return kNothingConverted;
-        Dir_Make(QFileInfo(target).absolutePath());
-        PendingOutput output(target, mode, document);
-        const int answer = Ps_File_Convert(services, document, output, settings);
-        if (answer == 0) {
-            target = output.committedPath();
-            Text_Layer_Result(services, target, settings);
-        }
-        return answer;
+    DocumentRoad road;
+    road.kind = Input_Kind(document);
+    if (road.kind == InputKind::PostScript) {
+        road.road = DocumentRoad::Convert;
+        return road;
     }
-    if (kind == InputKind::Executable) {
+    if (road.kind == InputKind::Executable) {
         Show_Refusal(services, Refusal_Exe());
-        return kNothingConverted;
+        return road;
     }
-    const QString printer = outputPrinter(services, settings);
-    if (printer.isEmpty()) {
+    road.printer = outputPrinter(services, settings);
+    if (road.printer.isEmpty()) {
         Show_Refusal(services, Refusal_NoPrinter());
-        return kNothingConverted;
+        return road;
     }
-    return print(kind, printer);
+    road.road = DocumentRoad::Print;
+    return road;
+}
+
+int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
+    const ConversionSettings& settings)
+{
+    Dir_Make(QFileInfo(target).absolutePath());
+    PendingOutput output(target, mode, document);
+    const int answer = Ps_File_Convert(services, document, output, settings);
+    if (answer == 0) {
+        target = output.committedPath();
+        Text_Layer_Result(services, target, settings);
+    }
+    return answer;
 }

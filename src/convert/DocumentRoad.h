@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 struct Services;
 
 // Documents named for conversion, as opposed to print jobs: what they are
@@ -25,14 +23,28 @@ InputKind Input_Kind(const QString& path);
 // left no result.
 inline constexpr int kNothingConverted = -1;
 
-// The road of the document's kind. PostScript is converted into the target
-// (Ps_File_Convert), committed as `mode` says (a derived name AsNew, never
-// the document itself), unless the target is the document itself; `target`
-// then names the file written. An executable is refused. Any other document
-// goes to `print`, which is given its kind and the output printer: the
-// settings' Printer, or when none is set the installed output printer
+// The road a named document takes, by its kind.
+struct DocumentRoad {
+    enum Road {
+        Convert, // PostScript: Document_Convert
+        Print, // any other document: printed on `printer`
+        Refused, // an executable, or a document to print with no output printer
+    };
+    Road road = Refused;
+    InputKind kind = InputKind::Document;
+    QString printer; // the output printer of the print road
+};
+
+// Decides the road of the document's kind. An executable is refused. Any
+// document but PostScript is printed on the output printer: the settings'
+// Printer, or when none is set the installed output printer
 // (Installed_Output_Printer, named to the user in a passing notice); with
-// neither it is refused. A refusal is shown (Show_Refusal) and answers
-// kNothingConverted; else the answer is the conversion's or `print`'s.
+// neither it is refused. A refusal is shown (Show_Refusal).
+DocumentRoad Document_Road(const Services& services, const QString& document, const ConversionSettings& settings);
+
+// Converts a PostScript document into the target (Ps_File_Convert),
+// committed as `mode` says (a derived name AsNew, never the document
+// itself), and gives the result its text layer; `target` then names the file
+// written. Answers 0 or the converter's error number.
 int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
-    const ConversionSettings& settings, const std::function<int(InputKind kind, const QString& printer)>& print);
+    const ConversionSettings& settings);

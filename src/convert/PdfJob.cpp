@@ -2,7 +2,7 @@
 
 #include "common/PendingOutput.h"
 #include "convert/FormatModules.h"
-#include "convert/PsJob.h"
+#include "convert/JobStore.h"
 #include "convert/ResultCheck.h"
 #include "convert/ToolFailure.h"
 #include "convert/formats/PdfWork.h"

@@ -1,12 +1,17 @@
 #include "convert/PrintHandoff.h"
 
 #include "common/ErrorReport.h"
+#include "common/FileNames.h"
 #include "common/MsgBox.h"
+#include "common/Paths.h"
+#include "common/PendingOutput.h"
 #include "common/Services.h"
 #include "common/Shell.h"
 #include "common/Wait.h"
+#include "convert/CaptureFile.h"
 #include "convert/PrinterQueue.h"
 #include "convert/PrinterSwitch.h"
+#include "convert/SpreadsheetPrint.h"
 #include "platform/Printers.h"
 #include "platform/Ui.h"
 
@@ -78,4 +83,26 @@ int Print_Document(const Services& services, const QString& document, const QStr
             Err_Log(services, document + text);
     }
     return result;
+}
+
+int Print_And_Wait(const Services& services, const QString& document, InputKind kind, QString printer)
+{
+    return kind == InputKind::Workbook ? Shell_Print_XLS(services, document, printer, 1)
+                                       : Shell_Print_File(services, document, printer, 1);
+}
+
+void Hand_To_Printer(const Services& services, const QString& document, const QString& baseName,
+    const ConversionSettings& settings, QString printer)
+{
+    const QString captureFile = Capture_File_Path(settings.Output_Folder);
+    // The job's process replaces the target it is given: the name made here
+    // is one that is free now.
+    Capture_File_Write(services, captureFile,
+        First_Free_Name(Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format), document));
+    if (settings.Auto_Conv != 1) {
+        Shell_file(services, document, 0);
+        return;
+    }
+    Shell_Print_File(services, document, printer, 1);
+    Capture_File_Remove(services, captureFile);
 }

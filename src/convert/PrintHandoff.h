@@ -1,5 +1,8 @@
 #pragma once
 
+#include "convert/DocumentRoad.h"
+#include "settings/ConversionSettings.h"
+
 #include <QString>
 
 struct Services;
@@ -26,3 +29,19 @@ int Shell_Print_File(const Services& services, const QString& document, QString&
 // a type without a print command, as Shell_Print_File does. Answers the
 // printing system's result (Printers::PrintResult).
 int Print_Document(const Services& services, const QString& document, const QString& printer);
+
+// Prints the document on the output printer as its kind asks (a workbook
+// through its spreadsheet application, Shell_Print_XLS; any other through
+// Shell_Print_File) and waits until the queue has drained, the printer's port
+// having handed the job over. Answers as those do.
+int Print_And_Wait(const Services& services, const QString& document, InputKind kind, QString printer);
+
+// Hands a document to the output printer; its job comes back to a new
+// process, which the print-capture file "PRINT.WTR" tells what to write: the
+// single field Output_Folder + `baseName` + "." + Format, a name that is free
+// now. With Auto_Conv 1 the document is printed (Shell_Print_File, waiting
+// until the queue has drained) and the capture file removed once the job has
+// been taken; else it is opened in its application for the user to print,
+// the capture file waiting for the user's print.
+void Hand_To_Printer(const Services& services, const QString& document, const QString& baseName,
+    const ConversionSettings& settings, QString printer);

@@ -2,18 +2,22 @@
 
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/MsgBox.h"
 #include "common/Paths.h"
 #include "common/PendingOutput.h"
 #include "common/Services.h"
-#include "common/WholeFile.h"
 #include "convert/CaptureFile.h"
 #include "convert/DocumentRoad.h"
 #include "convert/PrintHandoff.h"
 #include "convert/Refusal.h"
-#include "convert/SpreadsheetPrint.h"
+#include "platform/Ui.h"
 #include "startup/PartialResults.h"
 
+#include <QFileInfo>
+
 namespace {
+
+constexpr int kNoJobNoticeSeconds = 3;
 
 // The job files of one print, written when the object is made and removed
 // when it goes, whichever way the dispatch ends.
@@ -22,7 +26,7 @@ public:
     DispatchJobFiles(const Services& services, ConversionJob& job, const ConversionSettings& settings)
         : services_(services)
         , capture_(Capture_File_Path(settings.Output_Folder))
-        , counter_(Path_AddSep(settings.Output_Folder) + QStringLiteral("MULTI.CNT"))
+        , counter_(services, settings.Output_Folder, PartialCounter::Owner::Dispatch)
     {
         job.Capture_File_Path = capture_;
         QStringList words
@@ -32,23 +36,23 @@ public:
         if (settings.Ocr == 1)
             words << QStringLiteral("OCR");
         Capture_File_Write(services_, capture_, job.Job_Target, words);
-        FileSave_BUF(services_, QStringLiteral("0"), counter_);
+        counter_.save(0);
     }
     ~DispatchJobFiles()
     {
         Capture_File_Remove(services_, capture_);
-        File_del(services_, counter_);
+        counter_.remove();
     }
     DispatchJobFiles(const DispatchJobFiles&) = delete;
     DispatchJobFiles& operator=(const DispatchJobFiles&) = delete;
 
     // The number of partial results the print left, read back from the counter.
-    int partialResults() const { return Counter_Value(services_, counter_); }
+    int partialResults() const { return counter_.count(); }
 
 private:
     const Services& services_;
     QString capture_;
-    QString counter_;
+    PartialCounter counter_;
 };
 
 // Rebuilds the target from the numbered partial results 1 … parts of the
@@ -72,13 +76,12 @@ void joinPartialResults(const Services& services, const QString& target, const C
 
 // Prints the document to the output printer and waits until its port has
 // handed the job over; the target is then written by the job's process.
-int printRoad(Context& context, const QString& input, InputKind kind, QString printer)
+int printRoad(Context& context, const QString& input, InputKind kind, const QString& printer)
 {
     ConversionSettings& settings = context.settings;
     const QString& target = context.job.Job_Target;
     const DispatchJobFiles jobFiles(context.services, context.job, settings);
-    const int printed = kind == InputKind::Workbook ? Shell_Print_XLS(context.services, input, printer, 1)
-                                                    : Shell_Print_File(context.services, input, printer, 1);
+    const int printed = Print_And_Wait(context.services, input, kind, printer);
     const int parts = jobFiles.partialResults();
     if (parts > 0)
         joinPartialResults(context.services, target, settings, parts);
@@ -87,35 +90,77 @@ int printRoad(Context& context, const QString& input, InputKind kind, QString pr
     return Existfile(target) == 1 ? 0 : kNothingConverted;
 }
 
-} // namespace
-
-int Input_Dispatch(Context& context, const QString& input)
+// The target of a document named by the first argument. A target that was
+// given is replaced by a complete result and sets the format; one derived
+// from the input's name never replaces a file. Answers whether it was derived.
+bool targetOfArgument(Context& context, const QString& input)
 {
     ConversionSettings& settings = context.settings;
     QString& target = context.job.Job_Target;
-    // A target that was given is replaced by a complete result; one derived
-    // from the input's name never replaces a file.
-    const bool derived = target.isEmpty();
-    if (!derived)
+    if (!target.isEmpty()) {
         settings.Format = Path_Ext(target);
-    else
-        target = Path_AddSep(settings.Output_Folder) + Fit_Name(Path_BaseName(input), u'.' + settings.Format);
+        return false;
+    }
+    target = Path_AddSep(settings.Output_Folder) + Fit_Name(Path_BaseName(input), u'.' + settings.Format);
+    return true;
+}
+
+// The document named by the argument text is taken as the job, its result
+// beside it; false, and said, when the text names no file.
+bool takeNamedDocument(Context& context, const QString& argumentText)
+{
+    const QFileInfo document(argumentText);
+    if (argumentText.isEmpty()) {
+        Msg_Notice(context.services, QStringLiteral("変換するジョブがありません"), kNoJobNoticeSeconds);
+        return false;
+    }
+    if (!document.isFile()) {
+        Msg_Box(context.services, QStringLiteral("ファイルが見つかりません : ") + argumentText, Ui::OkOnly,
+            QStringLiteral("確認"));
+        return false;
+    }
+    const PathParts parts = Path_Split(document.absoluteFilePath());
+    context.job.Job_Ps_Path = document.absoluteFilePath();
+    context.job.Job_Target
+        = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + context.settings.Format));
+    return true;
+}
+
+} // namespace
+
+DispatchEnd Input_Dispatch(Context& context, const QString& input, NamedBy namedBy)
+{
+    const Services& services = context.services;
+    QString& target = context.job.Job_Target;
+    DispatchEnd end;
+    const bool byArgument = namedBy == NamedBy::FirstArgument;
+    if (!byArgument && !takeNamedDocument(context, input))
+        return end;
+    const QString document = byArgument ? input : context.job.Job_Ps_Path;
+    const bool derived = !byArgument || targetOfArgument(context, input);
     const PendingOutput::Commit mode = derived ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
 
-    // The input itself is never the target, whichever road it takes.
-    const int answer = Refused_As_Own_Target(context.services, input, target)
-        ? kNothingConverted
-        : Document_Convert(
-            context.services, input, target, mode, settings, [&](InputKind kind, const QString& printer) {
-                // The job's own process writes the target the capture file
-                // names: a derived one is a name free now.
-                if (derived)
-                    target = First_Free_Name(target, input);
-                return printRoad(context, input, kind, printer);
-            });
-    if (context.services.removesGoMarker()) {
-        const PathParts parts = Path_Split(input);
-        File_del(context.services, Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));
+    // The document is never its own target: on the file road whichever road
+    // it takes; beside the document, where only PostScript writes the target.
+    const bool writesTarget = byArgument || Input_Kind(document) == InputKind::PostScript;
+    const DocumentRoad road = writesTarget && Refused_As_Own_Target(services, document, target)
+        ? DocumentRoad {}
+        : Document_Road(services, document, context.settings);
+    if (road.road == DocumentRoad::Convert) {
+        end.answer = Document_Convert(services, document, target, mode, context.settings);
+    } else if (road.road == DocumentRoad::Print && !byArgument) {
+        Hand_To_Printer(services, document, Path_Split(document).baseName, context.settings, road.printer);
+        end.handedOff = true;
+    } else if (road.road == DocumentRoad::Print) {
+        // The job's own process writes the target the capture file names: a
+        // derived one is a name free now.
+        if (derived)
+            target = First_Free_Name(target, document);
+        end.answer = printRoad(context, document, road.kind, road.printer);
     }
-    return answer;
+    if (byArgument && services.removesGoMarker()) {
+        const PathParts parts = Path_Split(input);
+        File_del(services, Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));
+    }
+    return end;
 }

@@ -60,7 +60,7 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
             job.Batch = true;
     }
     job.Job_Document = QFileInfo(parts.at(0)).absoluteFilePath();
-    const int answer = Input_Dispatch(context, parts.at(0));
+    const int answer = Input_Dispatch(context, parts.at(0)).answer;
     job.Job_Ps_Path
         = Path_AddSep(context.settings.Output_Folder) + Fit_Name(Path_BaseName(job.Job_Target), QStringLiteral(".PS"));
 
@@ -96,11 +96,11 @@ bool multiJob(const Services& services, ConversionSettings& settings, QString& r
         return false;
 
     const QString folder = Path_AddSep(settings.Output_Folder);
-    const QString counter = folder + QStringLiteral("mp.cnt");
+    const PartialCounter counter(services, settings.Output_Folder, PartialCounter::Owner::PrintJobs);
     // Results of "PDFimg" are PDFs while the Format says TIF.
     const bool pdf = imageToPdf(settings) || settings.Format.toUpper() == QStringLiteral("PDF");
     const QString extension = imageToPdf(settings) ? QStringLiteral("PDF") : settings.Format;
-    ParkedPrint parked = Parked_Print_Load(services, counter);
+    ParkedPrint parked = counter.load();
     if (parked.extension.isEmpty())
         parked.extension = extension;
     const bool goesOn = parked.queue == origin.queue && parked.nextJob == origin.jobId && !resultPath.isEmpty();
@@ -119,7 +119,7 @@ bool multiJob(const Services& services, ConversionSettings& settings, QString& r
         parked.queue = origin.queue;
         parked.nextJob = toCome.first();
         parked.partNames << Path_FileName(resultPath);
-        Parked_Print_Save(services, parked, counter);
+        counter.save(parked);
         File_Rename(resultPath, Parked_Part_Path(folder, k, parked.extension));
         return true;
     }
@@ -135,7 +135,7 @@ bool multiJob(const Services& services, ConversionSettings& settings, QString& r
         for (const QString& part : parts)
             File_del(services, part);
     }
-    File_del(services, counter);
+    counter.remove();
     return false;
 }
 
@@ -156,17 +156,20 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
 
     const PendingOutput::Commit mode
         = job.Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
-    // Joined by blanks, the arguments may name a document given in several
-    // pieces (a path with blanks, unquoted).
     IntakeResult result;
     PsJobEnd end;
-    result.fileName = Ps_Job_Convert(
-        context.services, input, arguments.join(u' '), job.Job_Target, settings, job.Job_Ps_Path, 0, &end);
-    // A document handed to the printer comes back as a job of its own; the
-    // print-capture file is left to that job.
-    if (end.handedOff) {
-        result.quit = true;
-        return result;
+    result.fileName = Ps_Job_Convert(context.services, input, job, settings, 0, &end);
+    if (end.noJob) {
+        // Joined by blanks, the arguments may name a document given in
+        // several pieces (a path with blanks, unquoted).
+        const DispatchEnd dispatched = Input_Dispatch(context, arguments.join(u' '), NamedBy::ArgumentText);
+        // A document handed to the printer comes back as a job of its own;
+        // the print-capture file is left to that job.
+        if (dispatched.handedOff) {
+            result.quit = true;
+            return result;
+        }
+        result.fileName = dispatched.answer == 0 ? Path_FileName(job.Job_Target) : QString();
     }
     if (!result.fileName.isEmpty())
         result.path = job.Job_Target;

@@ -21,10 +21,17 @@ enum CounterLine { kQueueLine = 1, kNextJobLine, kExtensionLine, kFirstNameLine 
 
 } // namespace
 
-int Counter_Value(const Services& services, const QString& path)
+PartialCounter::PartialCounter(const Services& services, const QString& outputFolder, Owner owner)
+    : services_(services)
+    , path_(Path_AddSep(outputFolder)
+          + (owner == Owner::Dispatch ? QStringLiteral("MULTI.CNT") : QStringLiteral("mp.cnt")))
+{
+}
+
+int PartialCounter::count() const
 {
     QString text;
-    FileLoad_Buf(services, path, text);
+    FileLoad_Buf(services_, path_, text);
     text = text.trimmed();
     qsizetype digits = 0;
     while (digits < text.size() && digits < 9 && text.at(digits) >= u'0' && text.at(digits) <= u'9')
@@ -49,13 +56,13 @@ int Join_Parts(const Services& services, const QStringList& parts, const QString
     return steps.error();
 }
 
-ParkedPrint Parked_Print_Load(const Services& services, const QString& counter)
+ParkedPrint PartialCounter::load() const
 {
     ParkedPrint print;
-    print.parts = Counter_Value(services, counter);
+    print.parts = count();
     QStringList lines;
-    int count = 0;
-    if (print.parts <= 0 || FileLoad_Line(services, counter, lines, count) != 0)
+    int lineCount = 0;
+    if (print.parts <= 0 || FileLoad_Line(services_, path_, lines, lineCount) != 0)
         return print;
     print.queue = lines.value(kQueueLine);
     print.nextJob = lines.value(kNextJobLine).toInt();
@@ -64,12 +71,22 @@ ParkedPrint Parked_Print_Load(const Services& services, const QString& counter)
     return print;
 }
 
-int Parked_Print_Save(const Services& services, const ParkedPrint& print, const QString& counter)
+int PartialCounter::save(int count) const
+{
+    return FileSave_BUF(services_, QString::number(count), path_);
+}
+
+int PartialCounter::save(const ParkedPrint& print) const
 {
     const QStringList lines
         = QStringList { QString::number(print.parts), print.queue, QString::number(print.nextJob), print.extension }
         + print.partNames;
-    return FileSave_BUF(services, lines.join(QStringLiteral("\r\n")), counter);
+    return FileSave_BUF(services_, lines.join(QStringLiteral("\r\n")), path_);
+}
+
+void PartialCounter::remove() const
+{
+    File_del(services_, path_);
 }
 
 QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
@@ -77,8 +94,8 @@ QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
     return folder + QString::number(k) + u'.' + extension;
 }
 
-void Keep_Orphaned_Parts(
-    const Services& services, const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why)
+void Keep_Orphaned_Parts(const Services& services, const ParkedPrint& print, const QString& folder,
+    const PartialCounter& counter, KeptBecause why)
 {
     const QString unfinished = why == KeptBecause::JoinFailed ? QStringLiteral("結合できなかった印刷の一部です")
         : print.queue.isEmpty() ? QStringLiteral("最後まで届かなかった印刷の一部です")
@@ -95,5 +112,5 @@ void Keep_Orphaned_Parts(
             kept = part;
         Err_Log(services, QStringLiteral("Multi_Job : ") + kept + QStringLiteral(" : ") + unfinished);
     }
-    File_del(services, counter);
+    counter.remove();
 }

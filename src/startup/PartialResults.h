@@ -9,10 +9,6 @@ struct Services;
 // files that count them ("mp.cnt" of the print-job processes, "MULTI.CNT"
 // of the dispatch).
 
-// The leading decimal number of a counter file, 0 when it is missing or
-// holds none.
-int Counter_Value(const Services& services, const QString& path);
-
 // Joins the partial results, in order, into the target in one pass: PDFs
 // with Pdf_Join (a single one is copied), page images with Fax_Join. The
 // target is written once and takes the joined pages only when the whole join
@@ -33,9 +29,32 @@ struct ParkedPrint {
     QStringList partNames;
 };
 
-// A missing counter is a print with no parts.
-ParkedPrint Parked_Print_Load(const Services& services, const QString& counter);
-int Parked_Print_Save(const Services& services, const ParkedPrint& print, const QString& counter);
+// A counter file in the output folder. Other processes read it, so its name
+// and format stay: the dispatch's holds the number alone, the print-job
+// processes' a ParkedPrint.
+class PartialCounter {
+public:
+    enum class Owner {
+        Dispatch, // "MULTI.CNT"
+        PrintJobs, // "mp.cnt"
+    };
+    PartialCounter(const Services& services, const QString& outputFolder, Owner owner);
+
+    const QString& path() const { return path_; }
+    // The leading decimal number, 0 when the file is missing or holds none.
+    int count() const;
+    // A missing counter is a print with no parts.
+    ParkedPrint load() const;
+    // Answer 0 or the number of the write failure.
+    int save(int count) const;
+    int save(const ParkedPrint& print) const;
+    void remove() const;
+
+private:
+    const Services& services_;
+    QString path_;
+};
+
 // The numbered file k in the folder (which ends with the separator).
 QString Parked_Part_Path(const QString& folder, int k, const QString& extension);
 
@@ -45,5 +64,5 @@ QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
 // log with the reason, and the counter removed. A part whose name the counter
 // lacks keeps its numbered name.
 enum class KeptBecause { PrintDidNotGoOn, JoinFailed };
-void Keep_Orphaned_Parts(
-    const Services& services, const ParkedPrint& print, const QString& folder, const QString& counter, KeptBecause why);
+void Keep_Orphaned_Parts(const Services& services, const ParkedPrint& print, const QString& folder,
+    const PartialCounter& counter, KeptBecause why);

@@ -40,12 +40,14 @@ protected:
 
     int convert(const QString& document, QString target)
     {
-        return Document_Convert(services, document, target, PendingOutput::Commit::Replace, settings,
-            [this](InputKind kind, const QString& printer) {
-                printedAs = kind;
-                printedOn = printer;
-                return 31;
-            });
+        const DocumentRoad road = Document_Road(services, document, settings);
+        if (road.road == DocumentRoad::Refused)
+            return kNothingConverted;
+        if (road.road == DocumentRoad::Convert)
+            return Document_Convert(services, document, target, PendingOutput::Commit::Replace, settings);
+        printedAs = road.kind;
+        printedOn = road.printer;
+        return 31;
     }
 
     QStringList outputFiles() const { return QDir(settings.Output_Folder).entryList(QDir::Files); }

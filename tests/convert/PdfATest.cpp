@@ -92,7 +92,13 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Ps_Job_Convert(services, input, {}, target, settings, psPath);
+        ConversionJob record;
+        record.Job_Target = target;
+        record.Job_Ps_Path = psPath;
+        const QString name = Ps_Job_Convert(services, input, record, settings);
+        target = record.Job_Target;
+        psPath = record.Job_Ps_Path;
+        return name;
     }
 
     ScopedEnv env;

@@ -46,7 +46,13 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Ps_Job_Convert(services, input, {}, target, settings, jobPath);
+        ConversionJob record;
+        record.Job_Target = target;
+        record.Job_Ps_Path = jobPath;
+        const QString name = Ps_Job_Convert(services, input, record, settings);
+        target = record.Job_Target;
+        jobPath = record.Job_Ps_Path;
+        return name;
     }
 
     QString out(const QString& name) const { return settings.Output_Folder + name; }

@@ -1,7 +1,7 @@
 // The print-capture file PRINT.WTR, as any bytes.
 
-#include "convert/CaptureFile.h"
 #include "common/Services.h"
+#include "convert/CaptureFile.h"
 #include "fuzz/FuzzServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

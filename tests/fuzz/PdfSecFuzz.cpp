@@ -3,8 +3,8 @@
 // Read, written back and read again.
 
 #include "common/Scrambler.h"
-#include "common/WholeFile.h"
 #include "common/Services.h"
+#include "common/WholeFile.h"
 #include "fuzz/FuzzServices.h"
 #include "pdfsec/PdfSecFile.h"
 #include "platform/CodePage932.h"

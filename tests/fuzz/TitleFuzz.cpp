@@ -2,8 +2,8 @@
 // found in the job's first bytes, then its hexadecimal or literal string
 // decoded, read as UTF-8 or code page 932 and cleaned.
 
-#include "convert/PsJob.h"
 #include "common/Services.h"
+#include "convert/JobTitle.h"
 #include "fuzz/FuzzServices.h"
 
 #include <cstdlib>

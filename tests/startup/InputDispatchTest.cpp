@@ -1,10 +1,12 @@
 #include "startup/InputDispatch.h"
 
 #include "common/ErrorReport.h"
+#include "common/Paths.h"
 #include "platform/CodePage932.h"
 #include "settings/ViewerFile.h"
 #include "startup/PartialResults.h"
 #include "support/Samples.h"
+#include "support/ScopedEnv.h"
 #include "support/TestServices.h"
 
 #include <QDir>
@@ -101,7 +103,7 @@ TEST_F(InputDispatch, PrintedDocumentIsWrittenByTheJobsProcess)
         writeFile(QStringLiteral("out/a.PDF"), "%PDF-1.4 the job's result");
     };
 
-    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(Input_Dispatch(context, document).answer, 0);
     EXPECT_EQ(context.job.Job_Target, target);
     EXPECT_EQ(linesWhilePrinting, QStringList({ target, "BAT", "PDF", "G3", "200", "mono" }));
     EXPECT_EQ(counterWhilePrinting, "0");
@@ -125,7 +127,7 @@ TEST_F(InputDispatch, TheCaptureFileCarriesPdfAAndOcrWhenChosen)
         writeFile(QStringLiteral("out/a.PDF"), "%PDF-1.4 the job's result");
     };
 
-    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(Input_Dispatch(context, document).answer, 0);
     EXPECT_EQ(linesWhilePrinting,
         QStringList({ out(QStringLiteral("a.PDF")), "BAT", "PDF", "G3", "200", "mono", "PDFA", "OCR" }));
 }
@@ -140,7 +142,7 @@ TEST_F(InputDispatch, WithoutAPrinterSetTheInstalledOutputPrinterPrintsTheDocume
         writeFile(QStringLiteral("out/note.PDF"), "%PDF-1.4 the job's result");
     };
 
-    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(Input_Dispatch(context, document).answer, 0);
     EXPECT_EQ(printers.printed, QStringList({ kOutput + QStringLiteral(": ") + document }));
     EXPECT_EQ(printers.defaultsSet, QStringList({ kOutput, kOffice }));
     EXPECT_EQ(context.settings.Printer, QString());
@@ -155,7 +157,7 @@ TEST_F(InputDispatch, ResultOfADocumentWithALongNameFits)
 {
     const QString base(252, u'x');
     const QString document = writeFile(QStringLiteral("docs/") + base + QStringLiteral(".ps"), kTwoPagePs);
-    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(Input_Dispatch(context, document).answer, 0);
     EXPECT_EQ(context.job.Job_Target, out(base.chopped(1) + QStringLiteral(".PDF")));
     EXPECT_EQ(pdfPageWidths(context.job.Job_Target).size(), 2);
 }
@@ -187,7 +189,7 @@ TEST_F(InputDispatch, ADerivedNameTakesTheFirstFreeNumberAGivenTargetIsReplaced)
         context.settings.Format = QStringLiteral("TIF");
         context.job.Job_Target = c.given.isEmpty() ? QString() : out(c.given);
 
-        EXPECT_EQ(Input_Dispatch(context, document), 0);
+        EXPECT_EQ(Input_Dispatch(context, document).answer, 0);
         EXPECT_EQ(context.job.Job_Target, out(c.written));
         EXPECT_TRUE(readFile(out(c.written)).startsWith("II*"));
         for (const QString& name : c.before) {
@@ -214,7 +216,7 @@ TEST_F(InputDispatch, APrintedDocumentsDerivedTargetIsAFreeName)
         linesWhilePrinting = captureLines();
         writeFile(QStringLiteral("out/a (2).PDF"), "%PDF-1.4 the job's result");
     };
-    EXPECT_EQ(Input_Dispatch(context, document), 0);
+    EXPECT_EQ(Input_Dispatch(context, document).answer, 0);
     EXPECT_EQ(linesWhilePrinting.value(0), out(QStringLiteral("a (2).PDF")));
     EXPECT_EQ(context.job.Job_Target, out(QStringLiteral("a (2).PDF")));
     EXPECT_EQ(readFile(out(QStringLiteral("a.PDF"))), "mine");
@@ -224,7 +226,7 @@ TEST_F(InputDispatch, FailedPrintCleansUpAndRestoresTheDefault)
 {
     const QString document = writeFile(QStringLiteral("docs/a.odt"), "x");
     printers.printResult = Printers::NoPrintCommand;
-    EXPECT_EQ(Input_Dispatch(context, document), 31);
+    EXPECT_EQ(Input_Dispatch(context, document).answer, 31);
     EXPECT_TRUE(jobFilesGone());
     EXPECT_EQ(printers.defaultsSet, QStringList({ kOutput, kOffice }));
     ASSERT_EQ(ui.shown.size(), 1);
@@ -233,7 +235,7 @@ TEST_F(InputDispatch, FailedPrintCleansUpAndRestoresTheDefault)
 
 TEST_F(InputDispatch, PrintWithoutAResultConvertsNothing)
 {
-    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/plan.xls"), "x")), -1);
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/plan.xls"), "x")).answer, -1);
     EXPECT_EQ(printers.printed.size(), 1);
     EXPECT_TRUE(jobFilesGone());
 }
@@ -241,7 +243,7 @@ TEST_F(InputDispatch, PrintWithoutAResultConvertsNothing)
 TEST_F(InputDispatch, DispatchEndedByAnErrorStillCleansUp)
 {
     printers.whilePrinting = [](const QString&, const QString&) { throw std::runtime_error("print failed"); };
-    EXPECT_THROW(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), std::runtime_error);
+    EXPECT_THROW(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")).answer, std::runtime_error);
     EXPECT_TRUE(jobFilesGone());
     EXPECT_EQ(printers.defaultName, kOffice);
 }
@@ -255,7 +257,7 @@ TEST_F(InputDispatch, NumberedTiffPartsRebuildTheTarget)
         writeTiffPages(out(QStringLiteral("2.TIF")), { 128, 192 });
         writeTiffPages(out(QStringLiteral("fax.TIF")), { 512 });
     };
-    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), 0);
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")).answer, 0);
     EXPECT_EQ(context.settings.Format, QStringLiteral("TIF"));
     EXPECT_EQ(tiffPageWidths(out(QStringLiteral("fax.TIF"))), std::vector<uint32_t>({ 64, 128, 192 }));
     EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "fax.TIF" }));
@@ -269,7 +271,7 @@ TEST_F(InputDispatch, NumberedPdfPartsRebuildTheTarget)
         writeEmptyPagesPdf(out(QStringLiteral("1.PDF")), { 300 });
         writeEmptyPagesPdf(out(QStringLiteral("2.PDF")), { 350, 400 });
     };
-    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), 0);
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")).answer, 0);
     EXPECT_EQ(pdfPageWidths(out(QStringLiteral("joined.pdf"))), QList<int>({ 300, 350, 400 }));
     EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "joined.pdf" }));
 }
@@ -281,7 +283,7 @@ TEST_F(InputDispatch, OtherFormatsAreNotJoined)
         writeFile(QStringLiteral("out/MULTI.CNT"), "1");
         writeFile(QStringLiteral("out/1.PNG"), "part");
     };
-    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), -1);
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")).answer, -1);
     EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "1.PNG" }));
 }
 
@@ -348,9 +350,96 @@ TEST_F(InputDispatch, ADamagedPartLeavesNoTargetAndKeepsEveryPart)
         writeEmptyPagesPdf(out(QStringLiteral("1.PDF")), { 300 });
         writeFile(QStringLiteral("out/2.PDF"), "%PDF-1.4\nnothing but damage\n");
     };
-    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")), -1);
+    EXPECT_EQ(Input_Dispatch(context, writeFile(QStringLiteral("docs/a.doc"), "x")).answer, -1);
     EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList({ "1.PDF", "2.PDF" }));
     EXPECT_EQ(ui.shown.size(), 1);
+}
+
+// A document named by the argument text, no print job having arrived.
+class DispatchByArgumentText : public TestServices {
+protected:
+    DispatchByArgumentText()
+    {
+        env.set("KRV_ROOT", QFile::encodeName(dir.path()));
+        settings.Output_Folder = path(QStringLiteral("out")) + u'/';
+    }
+
+    // The result's file name, "" when there is none, as the intake answers it.
+    QString convert(const QString& argumentText)
+    {
+        end = Input_Dispatch(context, argumentText, NamedBy::ArgumentText);
+        return end.answer == 0 ? Path_FileName(target) : QString();
+    }
+
+    QString out(const QString& name) const { return settings.Output_Folder + name; }
+
+    ScopedEnv env;
+    Context context { services };
+    ConversionSettings& settings = context.settings;
+    QString& target = context.job.Job_Target;
+    QString& psPath = context.job.Job_Ps_Path;
+    DispatchEnd end;
+};
+
+TEST_F(DispatchByArgumentText, WithoutAJobTheNamedDocumentIsTaken)
+{
+    const QString letter = writeFile(QStringLiteral("docs/my letter.ps"), sampleBytes("letter.ps"));
+    EXPECT_EQ(convert(letter), QStringLiteral("my letter.PDF"));
+    EXPECT_EQ(target, path(QStringLiteral("docs/my letter.PDF")));
+    EXPECT_EQ(psPath, letter);
+    EXPECT_EQ(pdfPageWidths(target).size(), 1);
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    // Neither a job nor a document: said, not passed over.
+    EXPECT_EQ(convert(path(QStringLiteral("docs/missing.ps"))), QString());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(
+        ui.shown.at(0).text, QStringLiteral("ファイルが見つかりません : ") + path(QStringLiteral("docs/missing.ps")));
+    ui.shown.clear();
+    EXPECT_EQ(convert(QString()), QString());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("notice"));
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("変換するジョブがありません"));
+    ui.shown.clear();
+
+    // A document that would be its own target stays as it is.
+    settings.Format = QStringLiteral("PS");
+    const QString own = writeFile(QStringLiteral("docs/own letter.PS"), sampleBytes("letter.ps"));
+    EXPECT_EQ(convert(own), QString());
+    EXPECT_EQ(readFile(own), sampleBytes("letter.ps"));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("入力ファイルと同じファイルには出力できません"));
+    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("ERR_No = 52")));
+}
+
+TEST_F(DispatchByArgumentText, WithoutAJobADocumentWithALongNameGivesAResultThatFits)
+{
+    const QString base(84, u'あ'); // 252 bytes, 255 with ".ps"
+    const QString document = writeFile(QStringLiteral("docs/") + base + QStringLiteral(".ps"), kTwoPagePs);
+    EXPECT_EQ(convert(document), base.chopped(1) + QStringLiteral(".PDF"));
+    EXPECT_EQ(pdfPageWidths(target).size(), 2);
+}
+
+TEST_F(DispatchByArgumentText, WithoutAJobOtherDocumentsArePrinted)
+{
+    settings.Printer = QStringLiteral("R3817-PDF");
+    settings.Auto_Conv = 1;
+    printers.queues = { { settings.Printer, QStringLiteral("R3817"), QStringLiteral("r3817:/") } };
+    printers.defaultName = settings.Printer;
+    printers.counts = { 0, 1, 0 };
+    QByteArray captureWhilePrinting;
+    printers.whilePrinting
+        = [&](const QString&, const QString&) { captureWhilePrinting = readFile(out(QStringLiteral("PRINT.WTR"))); };
+    const QString memo = writeFile(QStringLiteral("docs/memo.txt"), "x");
+    EXPECT_EQ(convert(memo), QString());
+    EXPECT_TRUE(end.handedOff);
+    EXPECT_EQ(psPath, memo);
+    EXPECT_EQ(printers.printed, QStringList({ QStringLiteral("R3817-PDF: ") + memo }));
+    // The single field: the output folder, the document's base name, the format.
+    EXPECT_EQ(captureWhilePrinting, QFile::encodeName(out(QStringLiteral("memo.PDF"))));
+    // Printed here, the job has been taken once the queue has drained.
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("PRINT.WTR"))));
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 class ViewSoftGet : public TestServices { };
