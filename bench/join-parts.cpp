@@ -26,5 +26,5 @@ int main(int argc, char** argv)
     services.ui = &ui;
     const QString target = arguments.first();
     const bool pdf = Path_Ext(target, 1) == QStringLiteral("PDF");
-    return Join_Parts(services, arguments.mid(1), target, pdf) == 0 ? 0 : 1;
+    return joinParts(services, arguments.mid(1), target, pdf) == 0 ? 0 : 1;
 }

@@ -45,12 +45,12 @@ SettingsWindows settingsWindows(Context& context)
         Pop_Printer window(services);
         return window.Main(current);
     };
-    windows.pdfSecuritySettings = [&context] { return Pdf_Security_Ask(context, true); };
+    windows.pdfSecuritySettings = [&context] { return pdfSecurityAsk(context, true); };
     windows.pdfSecurityTool = [&context] {
         Pop_Pdf_concat window(context);
         window.Main();
     };
-    windows.readPdfSecurity = [&context] { Pdf_Security_Read_Once(context); };
+    windows.readPdfSecurity = [&context] { pdfSecurityReadOnce(context); };
     windows.savePdfSecurity = [&context] { return Pdf_Security_Save(context); };
     return windows;
 }
@@ -61,10 +61,10 @@ public:
         : app_(argc, argv)
         , desktop_(processes)
     {
-        app_.setWindowIcon(App_Icon());
+        app_.setWindowIcon(appIcon());
         // The installed desktop entry, by which the desktop knows the windows.
         QGuiApplication::setDesktopFileName(QStringLiteral("r3817"));
-        if (!Load_Qt_Japanese(app_))
+        if (!loadQtJapanese(app_))
             std::fprintf(stderr, "R3817: Qt's Japanese translations are missing; standard buttons stay in English\n");
     }
 
@@ -102,7 +102,7 @@ public:
 private:
     static void attachPdfSecurityWindow(Context& context)
     {
-        context.Edit_Pdf_Security = [&context](PdfSecurityEdit& values) {
+        context.editPdfSecurity = [&context](PdfSecurityEdit& values) {
             Pop_PWD_PDF window(context);
             return window.Main(values);
         };

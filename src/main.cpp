@@ -45,7 +45,7 @@ const ProgramHelp kHelp {
 // reason told, when the module cannot be loaded.
 std::unique_ptr<WindowSide> openWindows(int& argc, char** argv, Processes& processes)
 {
-    const ModuleEntry entry = Module_Entry(QString::fromLatin1(kWindowsModule), kWindowsEntry);
+    const ModuleEntry entry = moduleEntry(QString::fromLatin1(kWindowsModule), kWindowsEntry);
     if (!entry.function) {
         std::fprintf(stderr, "R3817: the windows cannot be opened: %s\n", entry.failure.toLocal8Bit().constData());
         return nullptr;
@@ -57,9 +57,9 @@ std::unique_ptr<WindowSide> openWindows(int& argc, char** argv, Processes& proce
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kHelp))
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, kHelp))
         return *answered;
-    Stop_Children_On_End_Signals();
+    stopChildrenOnEndSignals();
     // Taken before any program is started, so that none inherits it.
     StatusChannel statusChannel = StatusChannel::take();
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         context.Open_Settings = [&windows, &context] { windows->showSettings(context); };
     }
     const StartupResult result = Main(context, arguments, *input);
-    Pdf_A_Security_Notice(context, result.path);
+    pdfASecurityNotice(context, result.path);
     // The job's result is complete: through the session agent the print job
     // ends now, and the window below is the user's, apart from the queue.
     statusChannel.report(result.exitStatus);

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kConcatPdfHelp))
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, kConcatPdfHelp))
         return *answered;
-    return Run_ConcatPDF({ argv + 1, argv + argc });
+    return runConcatPDF({ argv + 1, argv + argc });
 }

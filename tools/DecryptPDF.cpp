@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kDecryptPdfHelp))
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, kDecryptPdfHelp))
         return *answered;
-    return Run_DecryptPDF({ argv + 1, argv + argc });
+    return runDecryptPDF({ argv + 1, argv + argc });
 }

@@ -28,7 +28,7 @@ const ProgramHelp kHelp {
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = Answer_Help_Or_Version(argc, argv, kHelp))
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, kHelp))
         return *answered;
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     Services services;
     services.processes = &processes;
     const MailComposeOutcome outcome
-        = arguments.isEmpty() ? Mail_Compose_Empty(services) : Mail_Compose(services, arguments.first());
+        = arguments.isEmpty() ? mailComposeEmpty(services) : mailCompose(services, arguments.first());
     if (outcome.status != MailExitCode::Composed)
         std::fprintf(stderr, "M5090: %s\n", outcome.failure.toLocal8Bit().constData());
     if (outcome.status == MailExitCode::BadArgument)

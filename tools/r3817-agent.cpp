@@ -176,7 +176,7 @@ std::string readHelloLine(int connection)
 // What the connection asks for; no program when the line is not ours.
 JobRequest readRequest(int connection)
 {
-    const std::optional<AgentHello> hello = Agent_Hello_Parse(readHelloLine(connection));
+    const std::optional<AgentHello> hello = agentHelloParse(readHelloLine(connection));
     if (!hello)
         return {};
     JobRequest request;
@@ -244,7 +244,7 @@ int reportedStatus(QProcess& process, int channel, int connection)
             line += c;
             continue;
         }
-        if (Pages_Line_Count(line)) {
+        if (pagesLineCount(line)) {
             line += '\n';
             send(connection, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             line.clear();

@@ -240,7 +240,7 @@ std::vector<std::string> trustedPolicies()
 bool queueAuthenticatesSubmitter(const char* jobId)
 {
     const char* named = std::getenv("PRINTER");
-    const std::string queue = named && Valid_Queue_Name(named) ? named : "";
+    const std::string queue = named && validQueueName(named) ? named : "";
     std::string destination = queue;
     std::string policy;
     const std::vector<std::string> trusted = trustedPolicies();
@@ -258,7 +258,7 @@ bool queueAuthenticatesSubmitter(const char* jobId)
         // The scheduler runs the backend for jobs it has; one it does not
         // know (the backend run by hand) came through no class.
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%s",
-            Valid_Job_Id(jobId) ? jobId : "0");
+            validJobId(jobId) ? jobId : "0");
         const std::string submittedTo = authenticates(policy)
             ? schedulerAttribute(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-printer-uri")
             : std::string();
@@ -290,11 +290,11 @@ bool queueAuthenticatesSubmitter(const char* jobId)
 QueuedJob queuedJob(const char* id, const char* title)
 {
     const char* queue = std::getenv("PRINTER");
-    if (!Valid_Job_Id(id) || !queue || !Valid_Queue_Name(queue)) {
+    if (!validJobId(id) || !queue || !validQueueName(queue)) {
         std::fputs("DEBUG: The scheduler named no valid job id and queue; R3817 joins no jobs.\n", stderr);
-        return { {}, {}, Clean_Job_Title(title) };
+        return { {}, {}, cleanJobTitle(title) };
     }
-    return { id, queue, Clean_Job_Title(title) };
+    return { id, queue, cleanJobTitle(title) };
 }
 
 // Makes the job file (the seventh argument) standard input; it is opened
@@ -452,7 +452,7 @@ Handoff runInSession(int agent, const std::string& program, const QueuedJob& job
             std::fputs("ERROR: The session agent ended without telling how R3817 ended.\n", stderr);
             return Handoff::Lost;
         }
-        const std::optional<int> pages = Pages_Line_Count(reply);
+        const std::optional<int> pages = pagesLineCount(reply);
         if (pages) {
             reportPages(pagesDone, *pages);
             continue;
@@ -513,7 +513,7 @@ void relayWhileRunning(int output, int status)
     LineSplitter messages(1000,
         [](const std::string& line, int&) { std::fprintf(stderr, "DEBUG: R3817: %s\n", printable(line).c_str()); });
     LineSplitter progress(kStatusLineLimit, [](const std::string& line, int& done) {
-        if (const std::optional<int> pages = Pages_Line_Count(line))
+        if (const std::optional<int> pages = pagesLineCount(line))
             reportPages(done, *pages);
     });
     bool statusOpen = status >= 0;

@@ -1,6 +1,6 @@
 #include "common/DateText.h"
 
-QString DateTime_Text(const QString& pattern, const QDateTime& moment)
+QString dateTimeText(const QString& pattern, const QDateTime& moment)
 {
     const QDate date = moment.date();
     const QTime time = moment.time();
@@ -40,10 +40,10 @@ QString DateTime_Text(const QString& pattern, const QDateTime& moment)
 
 QString Date_Text(const QString& pattern)
 {
-    return DateTime_Text(pattern, QDateTime::currentDateTime());
+    return dateTimeText(pattern, QDateTime::currentDateTime());
 }
 
 QString Time_Text(const QString& pattern)
 {
-    return DateTime_Text(pattern, QDateTime::currentDateTime());
+    return dateTimeText(pattern, QDateTime::currentDateTime());
 }

@@ -9,4 +9,4 @@
 QString Date_Text(const QString& pattern);
 QString Time_Text(const QString& pattern);
 // The same, for a given moment.
-QString DateTime_Text(const QString& pattern, const QDateTime& moment);
+QString dateTimeText(const QString& pattern, const QDateTime& moment);

@@ -57,7 +57,7 @@ QString execWord(const QString& word)
 
 } // namespace
 
-QString Desktop_Value_Escape(const QString& value)
+QString desktopValueEscape(const QString& value)
 {
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -78,7 +78,7 @@ QString Desktop_Value_Escape(const QString& value)
     return text;
 }
 
-QString Desktop_Entry_Value(const QString& path, const QString& key)
+QString desktopEntryValue(const QString& path, const QString& key)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -97,7 +97,7 @@ QString Desktop_Entry_Value(const QString& path, const QString& key)
     return {};
 }
 
-QString Desktop_Exec_Line(const QString& program, const QStringList& arguments)
+QString desktopExecLine(const QString& program, const QStringList& arguments)
 {
     QStringList words = { execWord(program) };
     for (const QString& argument : arguments)
@@ -105,7 +105,7 @@ QString Desktop_Exec_Line(const QString& program, const QStringList& arguments)
     return words.join(u' ');
 }
 
-QStringList Desktop_Exec_Words(const QString& exec)
+QStringList desktopExecWords(const QString& exec)
 {
     QStringList words;
     QString word;

@@ -7,14 +7,14 @@
 
 // A value with the escapes of the key file: "\\" for a backslash, "\n",
 // "\t", "\r", and "\s" for a leading blank.
-QString Desktop_Value_Escape(const QString& value);
+QString desktopValueEscape(const QString& value);
 // The value of `key` in the [Desktop Entry] group of the file, its escapes
 // undone; "" when the file or the key is missing.
-QString Desktop_Entry_Value(const QString& path, const QString& key);
+QString desktopEntryValue(const QString& path, const QString& key);
 
 // The Exec value that starts the program with the arguments, each reaching
-// it as one word unchanged (before Desktop_Value_Escape).
-QString Desktop_Exec_Line(const QString& program, const QStringList& arguments);
+// it as one word unchanged (before desktopValueEscape).
+QString desktopExecLine(const QString& program, const QStringList& arguments);
 // The words of an Exec value: quotes removed, "%%" read as "%", field codes
 // (%f, %U, ...) dropped.
-QStringList Desktop_Exec_Words(const QString& exec);
+QStringList desktopExecWords(const QString& exec);

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-QString Err_Description(int number)
+QString errDescription(int number)
 {
     static const QHash<int, QString> descriptions = {
         { 3, QStringLiteral("GoSub のない Return です。") },
@@ -37,7 +37,7 @@ QString Err_Description(int number)
     return descriptions.value(number, QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。"));
 }
 
-int Err_FromErrno(int errnoValue)
+int errFromErrno(int errnoValue)
 {
     switch (errnoValue) {
     case 0:

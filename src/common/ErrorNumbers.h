@@ -25,6 +25,6 @@ inline constexpr int ToolFailed = 88; // an outside tool ended in failure
 } // namespace Err
 
 // The Japanese description of an error number.
-QString Err_Description(int number);
+QString errDescription(int number);
 // The error number for a system errno value (0 for 0).
-int Err_FromErrno(int errnoValue);
+int errFromErrno(int errnoValue);

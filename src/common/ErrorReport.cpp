@@ -61,7 +61,7 @@ int report(const Services& services, int number, const QString& description, con
         else if (rt.ui)
             rt.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
     }
-    const QString message = Err_Message_Details(services, number, description, procedure, details);
+    const QString message = errMessageDetails(services, number, description, procedure, details);
     if (sink == Sink::ErrorLog)
         Err_Log(services, message);
     else
@@ -82,9 +82,9 @@ int ErrorReport2(const Services& services, int number, const QString& descriptio
     return report(services, number, description, procedure, ask, Sink::LastLog, {});
 }
 
-void Report_Failure(const Services& services, const Failure& failure, const QString& procedure)
+void reportFailure(const Services& services, const Failure& failure, const QString& procedure)
 {
-    Err_Log(services, Err_Message_Details(services, failure.number, failure.sentence, procedure, failure.details));
+    Err_Log(services, errMessageDetails(services, failure.number, failure.sentence, procedure, failure.details));
     const QString title = QStringLiteral("確認");
     if (Ui* ui = services.ui) {
         ui->failureBox(failure.sentence, failure.details, title);
@@ -94,16 +94,16 @@ void Report_Failure(const Services& services, const Failure& failure, const QStr
     headless.failureBox(failure.sentence, failure.details, title);
 }
 
-void Report_Failure(const Services& services, int number, const QString& text, const QString& procedure)
+void reportFailure(const Services& services, int number, const QString& text, const QString& procedure)
 {
-    Report_Failure(services, Failure { number, text, {} }, procedure);
+    reportFailure(services, Failure { number, text, {} }, procedure);
 }
 
-QString Err_Message_Details(
+QString errMessageDetails(
     const Services& services, int number, const QString& description, const QString& procedure, const QString& details)
 {
     // One line in the log, whatever lines the box shows.
-    QString message = Err_Message(services, number, QString(description).replace(u'\n', u' '), procedure);
+    QString message = errMessage(services, number, QString(description).replace(u'\n', u' '), procedure);
     QStringList lines;
     for (const QString& line : details.split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.trimmed().isEmpty())
@@ -114,7 +114,7 @@ QString Err_Message_Details(
     return message;
 }
 
-QString Err_Message(const Services& services, int number, const QString& description, const QString& procedure)
+QString errMessage(const Services& services, int number, const QString& description, const QString& procedure)
 {
     QString message = services.exeBaseName.toUpper() + QStringLiteral(".EXE , ") + procedure
         + QStringLiteral(" , ERR_No = ") + QString::number(number) + QStringLiteral(" , ") + description;
@@ -124,12 +124,12 @@ QString Err_Message(const Services& services, int number, const QString& descrip
     return message;
 }
 
-QString Err_LogPath(const Services& services)
+QString errLogPath(const Services& services)
 {
-    return Err_LogPaths(services).constFirst();
+    return errLogPaths(services).constFirst();
 }
 
-QStringList Err_LogPaths(const Services& services)
+QStringList errLogPaths(const Services& services)
 {
     const Services& rt = services;
     QStringList paths;
@@ -143,7 +143,7 @@ QStringList Err_LogPaths(const Services& services)
     return paths;
 }
 
-QString Err_LastLogPath(const Services& services)
+QString errLastLogPath(const Services& services)
 {
     const Services& rt = services;
     return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral(".LOG");
@@ -157,7 +157,7 @@ QString Err_Log(const Services& services, const QString& message, const QString&
         Log_Line_Add(logPath, line);
         return logPath;
     }
-    const QStringList paths = Err_LogPaths(services);
+    const QStringList paths = errLogPaths(services);
     for (const QString& path : paths) {
         if (Log_Line_Add(path, line))
             return path;
@@ -167,20 +167,20 @@ QString Err_Log(const Services& services, const QString& message, const QString&
 
 void Err_LastLog(const Services& services, const QString& message, const QString& filePath)
 {
-    FileSave_BUF(services, message, filePath.isEmpty() ? Err_LastLogPath(services) : filePath);
+    FileSave_BUF(services, message, filePath.isEmpty() ? errLastLogPath(services) : filePath);
 }
 
 bool Log_Line_Add(const QString& path, const QString& line)
 {
     const QByteArray bytes = Cp932::encode(line) + "\r\n";
     // Another process appending to the same log may hold it for a moment.
-    for (int tries = Wait_MsSlices(5000); tries > 0; --tries) {
+    for (int tries = waitMsSlices(5000); tries > 0; --tries) {
         QFile file;
-        if (Open_File_For_Writing(file, path, O_APPEND))
+        if (openFileForWriting(file, path, O_APPEND))
             return file.write(bytes) == bytes.size() && file.flush();
-        if (Err_FromErrno(errno) != Err::PermissionDenied)
+        if (errFromErrno(errno) != Err::PermissionDenied)
             return false;
-        Wait_Slice();
+        waitSlice();
     }
     return false;
 }

@@ -34,15 +34,15 @@ int ErrorReport2(
 // A failure told in the confirmation box (title "確認", OK; its details
 // behind the details button) and written to the error log with its number,
 // procedure and details.
-void Report_Failure(const Services& services, const Failure& failure, const QString& procedure);
-void Report_Failure(const Services& services, int number, const QString& text, const QString& procedure);
-// The log text of a failure: Err_Message with the details, on one line, after
+void reportFailure(const Services& services, const Failure& failure, const QString& procedure);
+void reportFailure(const Services& services, int number, const QString& text, const QString& procedure);
+// The log text of a failure: errMessage with the details, on one line, after
 // " : ".
-QString Err_Message_Details(
+QString errMessageDetails(
     const Services& services, int number, const QString& description, const QString& procedure, const QString& details);
 
 // The report's log text: "R3817.EXE , procedure , ERR_No = n , description".
-QString Err_Message(const Services& services, int number, const QString& description, const QString& procedure);
+QString errMessage(const Services& services, int number, const QString& description, const QString& procedure);
 // Appends "yyyy/mm/dd-HH:MM:SS - message" to a log; an empty path is the
 // error log, or the first of its fallbacks that takes the line. Answers the
 // path used.
@@ -51,13 +51,13 @@ QString Err_Log(const Services& services, const QString& message, const QString&
 // default one.
 void Err_LastLog(const Services& services, const QString& message, const QString& filePath = {});
 // Appends the line and CR LF in code page 932, creating the file
-// (Open_For_Writing: never through a final symbolic link); a locked
+// (openForWriting: never through a final symbolic link); a locked
 // file is tried again for a few seconds. False when the line was not written.
 bool Log_Line_Add(const QString& path, const QString& line);
 
 // Where the error log and the last-report file are.
-QString Err_LogPath(const Services& services);
+QString errLogPath(const Services& services);
 // The error log and its fallbacks when it cannot be written: the output
 // folder's, the user folder's, the program folder's.
-QStringList Err_LogPaths(const Services& services);
-QString Err_LastLogPath(const Services& services);
+QStringList errLogPaths(const Services& services);
+QString errLastLogPath(const Services& services);

@@ -33,7 +33,7 @@ std::filesystem::path fsPath(const QString& path)
 
 int errorNumber(int errnoValue, int fallback)
 {
-    const int number = Err_FromErrno(errnoValue);
+    const int number = errFromErrno(errnoValue);
     return number ? number : fallback;
 }
 
@@ -63,7 +63,7 @@ int copyContents(const QString& source, const QString& destination)
     if (!in.open(QIODevice::ReadOnly))
         return errorNumber(errno, Err::FileNotFound);
     QFile out;
-    if (!Open_File_For_Writing(out, destination, O_TRUNC)) {
+    if (!openFileForWriting(out, destination, O_TRUNC)) {
         // The source is open, so a missing piece is the destination's folder.
         return errno == ENOENT ? Err::PathNotFound : errorNumber(errno, Err::PathFileAccess);
     }
@@ -82,7 +82,7 @@ int copyContents(const QString& source, const QString& destination)
     out.close();
     // A stamp that cannot be carried over does not undo the copy.
     File_Time_Copy(source, destination);
-    QFile::setPermissions(destination, Place_Permissions(destination, in.permissions()));
+    QFile::setPermissions(destination, placePermissions(destination, in.permissions()));
     return 0;
 }
 
@@ -112,7 +112,7 @@ int copyOne(
 {
     untrapped = 0;
     // Deleting the destination first would delete the only copy.
-    if (Same_File(source, destination)) {
+    if (sameFile(source, destination)) {
         appendLog(log, source, destination);
         return 0;
     }
@@ -134,12 +134,12 @@ int copyOne(
         return number;
     switch (number) {
     case Err::DiskFull:
-        Msg_Notice(services,
+        msgNotice(services,
             copy2Message(services, QString::number(number) + QStringLiteral("ディスクの空きがありません"), destination),
             5, true);
         break;
     case Err::PermissionDenied:
-        Msg_Notice(services, copy2Message(services, QString::number(number) + reason, destination), 5, true);
+        msgNotice(services, copy2Message(services, QString::number(number) + reason, destination), 5, true);
         untrapped = removeExisting(destination);
         if (!untrapped)
             untrapped = copyExisting(source, destination);
@@ -147,8 +147,8 @@ int copyOne(
             appendLog(log, source, destination);
         break;
     default:
-        Msg_Notice(services,
-            copy2Message(services, QString::number(number) + u' ' + Err_Description(number), destination), 5, true);
+        msgNotice(services,
+            copy2Message(services, QString::number(number) + u' ' + errDescription(number), destination), 5, true);
         break;
     }
     return number;
@@ -172,7 +172,7 @@ public:
         }
     }
 
-    QString sourcePath(const QString& name) const { return Path_Join(source_.drive, source_.folder, name); }
+    QString sourcePath(const QString& name) const { return pathJoin(source_.drive, source_.folder, name); }
 
     QString destinationPath(const QString& sourcePath) const
     {
@@ -188,7 +188,7 @@ public:
         const QString ext = isOpen(destination_.ext) ? own.ext : destination_.ext;
         if (!ext.isEmpty())
             name += u'.' + ext;
-        return Path_Join(destination_.drive, destination_.folder, name);
+        return pathJoin(destination_.drive, destination_.folder, name);
     }
 
 private:
@@ -213,14 +213,14 @@ bool treatedByFileCpy(const Services& services, int number, const QString& targe
     if (rt.ui)
         rt.ui->beep();
     if (number == Err::PermissionDenied || number == Err::PathFileAccess) {
-        Msg_Notice(services,
+        msgNotice(services,
             rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
                 + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target,
             5, true);
         return true;
     }
     if (number == Err::DiskFull) {
-        Msg_Notice(services,
+        msgNotice(services,
             QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ") + rt.exeBaseName
                 + QStringLiteral("-File_cpy//") + target,
             5, true);

@@ -16,7 +16,7 @@ QString Fit_Name(const QString& stem, const QString& tail)
     return stem.left(end) + tail;
 }
 
-QString Clean_Name_Chars(const QString& text)
+QString cleanNameChars(const QString& text)
 {
     QString name;
     name.reserve(text.size());

@@ -15,4 +15,4 @@ QString Fit_Name(const QString& stem, const QString& tail);
 // A file name made from outside text (a job title): control characters
 // (NUL included) removed, leading dots replaced by full-width ones, so that
 // no generated name is hidden.
-QString Clean_Name_Chars(const QString& text);
+QString cleanNameChars(const QString& text);

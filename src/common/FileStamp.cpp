@@ -16,7 +16,7 @@ const QString kTimeForm = QStringLiteral("HH:mm:ss.zzz");
 
 int lastError(int fallback)
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number ? number : fallback;
 }
 
@@ -43,7 +43,7 @@ int File_DateTime_Set(const QString& path, const QString& dateField, const QStri
     return file.setFileTime(stamp, QFileDevice::FileModificationTime) ? 0 : lastError(Err::PathFileAccess);
 }
 
-int MD5_File(const QString& path, QString& digest)
+int md5File(const QString& path, QString& digest)
 {
     QFile file(path);
     errno = 0;
@@ -56,7 +56,7 @@ int MD5_File(const QString& path, QString& digest)
     return 0;
 }
 
-QString File_Sha256(const QString& path)
+QString fileSha256(const QString& path)
 {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);

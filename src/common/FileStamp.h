@@ -16,6 +16,6 @@ FileDateTime File_DateTime_Get(const QString& path);
 int File_DateTime_Set(const QString& path, const QString& dateField, const QString& timeField);
 // The MD5 digest of the file's bytes as 32 lower-case hexadecimal digits;
 // answers 0 or an error number.
-int MD5_File(const QString& path, QString& digest);
+int md5File(const QString& path, QString& digest);
 // The file's SHA-256 digest in lower-case hexadecimal, "" when it cannot be read.
-QString File_Sha256(const QString& path);
+QString fileSha256(const QString& path);

@@ -112,7 +112,7 @@ void Dir_Make(const QString& path)
 {
     if (Existdir(path) == 1)
         return;
-    Make_Folders(path.trimmed());
+    makeFolders(path.trimmed());
 }
 
 qint64 File_Len(const QString& path)
@@ -139,7 +139,7 @@ void File_del(const Services& services, const QString& pathOrPattern)
     QStringList names;
     File_List(services, names, pathOrPattern);
     for (const QString& name : std::as_const(names)) {
-        const QString full = Path_Join(parts.drive, parts.folder, name);
+        const QString full = pathJoin(parts.drive, parts.folder, name);
         if (Existfile(full) == 1)
             removeWritable(full);
     }
@@ -209,7 +209,7 @@ QString resolvedPlace(const QString& path)
 
 } // namespace
 
-bool Same_File(const QString& first, const QString& second)
+bool sameFile(const QString& first, const QString& second)
 {
     struct stat a { };
     struct stat b { };

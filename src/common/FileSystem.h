@@ -17,7 +17,7 @@ int Existfile(const QString& name);
 // 1 when a folder or file of that name exists, 0 when not or the name is
 // empty, -1 when the test failed. Surrounding blanks are ignored.
 int Existdir(const QString& path);
-// Creates the folder and its missing parents (Make_Folders); failures are
+// Creates the folder and its missing parents (makeFolders); failures are
 // ignored.
 void Dir_Make(const QString& path);
 // Size of an existing file, else 0.
@@ -43,4 +43,4 @@ int File_Rename(const QString& source, const QString& destination);
 int File_Time_Copy(const QString& source, const QString& destination);
 // True when both names lead to one file: the same device and inode when both
 // exist, else the same place once links in their folders are resolved.
-bool Same_File(const QString& first, const QString& second);
+bool sameFile(const QString& first, const QString& second);

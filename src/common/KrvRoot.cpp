@@ -6,7 +6,7 @@
 
 QString Krv_Root()
 {
-    return Krv_Root(System_Config());
+    return Krv_Root(systemConfig());
 }
 
 QString Krv_Root(const SystemConfig& config)
@@ -17,7 +17,7 @@ QString Krv_Root(const SystemConfig& config)
     return Path_AddSep(root.isEmpty() ? QDir::homePath() + QStringLiteral("/KRV") : root);
 }
 
-QString Krv_User_Folder(const QString& login)
+QString krvUserFolder(const QString& login)
 {
     return Krv_Root() + QStringLiteral("USERS/") + (login.isEmpty() ? QStringLiteral("ZZZ") : login) + u'/';
 }

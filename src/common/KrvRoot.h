@@ -10,4 +10,4 @@ QString Krv_Root();
 QString Krv_Root(const SystemConfig& config);
 // The user's own part of the tree: <root>/USERS/<login>/, "ZZZ" standing for
 // an empty login name.
-QString Krv_User_Folder(const QString& login);
+QString krvUserFolder(const QString& login);

@@ -12,7 +12,7 @@ int Msg_Box(const Services& services, const QString& message, int buttons, const
     return headless.messageBox(message, buttons, title);
 }
 
-void Msg_Notice(const Services& services, const QString& message, int seconds, bool topmost)
+void msgNotice(const Services& services, const QString& message, int seconds, bool topmost)
 {
     const QString title = QStringLiteral("確認");
     if (Ui* ui = services.ui) {

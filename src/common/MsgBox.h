@@ -12,7 +12,7 @@ int Msg_Box(const Services& services, const QString& message, int buttons, const
 
 // A passing notice titled "確認" that closes by itself after `seconds`;
 // standard error without a Ui.
-void Msg_Notice(const Services& services, const QString& message, int seconds, bool topmost = false);
+void msgNotice(const Services& services, const QString& message, int seconds, bool topmost = false);
 
 // The clipboard's text, empty when it holds none or there is no desktop.
 QString Clip_Get(const Services& services);

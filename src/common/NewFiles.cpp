@@ -64,21 +64,21 @@ bool inside(const QString& path, const QString& folder)
 
 } // namespace
 
-bool Owner_Only_Place(const QString& path)
+bool ownerOnlyPlace(const QString& path)
 {
-    const QString part = cleanAbsolute(Krv_User_Folder(UnixSession().loginName()));
+    const QString part = cleanAbsolute(krvUserFolder(UnixSession().loginName()));
     const QString clean = cleanAbsolute(path);
     return inside(clean, part) || inside(resolved(clean), resolved(part));
 }
 
-QFileDevice::Permissions Place_Permissions(const QString& path, QFileDevice::Permissions wanted)
+QFileDevice::Permissions placePermissions(const QString& path, QFileDevice::Permissions wanted)
 {
-    if (!Owner_Only_Place(path))
+    if (!ownerOnlyPlace(path))
         return wanted;
     return wanted & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-bool Foreign_Link_Folder(const QString& folder)
+bool foreignLinkFolder(const QString& folder)
 {
     const QString existing = nearestExisting(cleanAbsolute(folder));
     const QString real = QFileInfo(existing).canonicalFilePath();
@@ -88,13 +88,13 @@ bool Foreign_Link_Folder(const QString& folder)
     return owner.st_uid != ::geteuid() && owner.st_uid != 0;
 }
 
-int Open_For_Writing(const QString& path, int flags, bool secret)
+int openForWriting(const QString& path, int flags, bool secret)
 {
-    if (Foreign_Link_Folder(parentOf(cleanAbsolute(path)))) {
+    if (foreignLinkFolder(parentOf(cleanAbsolute(path)))) {
         errno = ELOOP;
         return -1;
     }
-    const bool privateFile = secret || Owner_Only_Place(path);
+    const bool privateFile = secret || ownerOnlyPlace(path);
     const mode_t mode = privateFile ? kOwnerOnlyFile : 0666;
     const QByteArray name = encoded(path);
     const int common = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (flags & ~O_EXCL);
@@ -112,9 +112,9 @@ int Open_For_Writing(const QString& path, int flags, bool secret)
     return ::open(name.constData(), common);
 }
 
-bool Open_File_For_Writing(QFile& file, const QString& path, int flags)
+bool openFileForWriting(QFile& file, const QString& path, int flags)
 {
-    const int fd = Open_For_Writing(path, flags);
+    const int fd = openForWriting(path, flags);
     if (fd < 0)
         return false;
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
@@ -127,7 +127,7 @@ bool Open_File_For_Writing(QFile& file, const QString& path, int flags)
     return false;
 }
 
-bool Make_Folders(const QString& path)
+bool makeFolders(const QString& path)
 {
     const QString clean = cleanAbsolute(path);
     const QString existing = nearestExisting(clean);
@@ -135,7 +135,7 @@ bool Make_Folders(const QString& path)
         errno = EEXIST;
         return QFileInfo(clean).isDir();
     }
-    if (Foreign_Link_Folder(existing)) {
+    if (foreignLinkFolder(existing)) {
         errno = ELOOP;
         return false;
     }
@@ -143,7 +143,7 @@ bool Make_Folders(const QString& path)
     for (QString at = clean; at != existing; at = parentOf(at))
         missing.prepend(at);
     for (const QString& folder : std::as_const(missing)) {
-        const bool privateFolder = Owner_Only_Place(folder);
+        const bool privateFolder = ownerOnlyPlace(folder);
         const QByteArray name = encoded(folder);
         if (::mkdir(name.constData(), privateFolder ? kOwnerOnlyFolder : 0777) != 0) {
             if (errno != EEXIST || !QFileInfo(folder).isDir())

@@ -70,7 +70,7 @@ QString Path_Folder(const QString& path, QChar sep)
     return b < 0 ? QString() : trimmed.left(b);
 }
 
-QString Path_Join(const QString& drive, const QString& folder, const QString& name, QChar sep)
+QString pathJoin(const QString& drive, const QString& folder, const QString& name, QChar sep)
 {
     if (folder.isEmpty())
         return drive + name;

@@ -24,4 +24,4 @@ QString Path_BaseName(const QString& path, QChar sep = kPathSep);
 QString Path_Folder(const QString& path, QChar sep = kPathSep);
 // Joins a drive, a folder of Path_Split and a name: a lone separator folder
 // gives drive, separator, name; an empty folder gives drive and name.
-QString Path_Join(const QString& drive, const QString& folder, const QString& name, QChar sep = kPathSep);
+QString pathJoin(const QString& drive, const QString& folder, const QString& name, QChar sep = kPathSep);

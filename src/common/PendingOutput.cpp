@@ -33,8 +33,8 @@ QByteArray encoded(const QString& path)
 
 Steps::Failure systemFailure(int errnoValue, const QString& about)
 {
-    const int number = errnoValue != 0 ? Err_FromErrno(errnoValue) : Err::DeviceIo;
-    return { number, Err_Description(number) + QStringLiteral(" : ") + about };
+    const int number = errnoValue != 0 ? errFromErrno(errnoValue) : Err::DeviceIo;
+    return { number, errDescription(number) + QStringLiteral(" : ") + about };
 }
 
 QString temporaryName()
@@ -98,10 +98,10 @@ Steps::Failure PendingOutput::reserve()
     if (!path_.isEmpty())
         return {};
     const QString folder = QFileInfo(target_).absolutePath();
-    Sweep_Pending_Outputs(folder);
+    sweepPendingOutputs(folder);
     for (int attempt = 0; attempt < kReserveAttempts; ++attempt) {
         const QString candidate = folder + u'/' + temporaryName();
-        const int fd = Open_For_Writing(candidate, O_EXCL, secret_);
+        const int fd = openForWriting(candidate, O_EXCL, secret_);
         if (fd >= 0) {
             ::close(fd);
             path_ = candidate;
@@ -126,9 +126,9 @@ Steps::Failure PendingOutput::commit()
         || written.st_size == 0)
         return { Err::ToolFailed, QStringLiteral("出力ファイルが作成されませんでした : ") + target_ };
     // A tool that made the temporary anew made it as its umask said.
-    if ((written.st_mode & 077) != 0 && (secret_ || Owner_Only_Place(target_)))
+    if ((written.st_mode & 077) != 0 && (secret_ || ownerOnlyPlace(target_)))
         ::chmod(encoded(path_).constData(), written.st_mode & 0700);
-    if (waitForDisk_ && !Sync_To_Disk(path_))
+    if (waitForDisk_ && !syncToDisk(path_))
         return systemFailure(errno, target_);
     return mode_ == Commit::Replace ? moveOver() : moveAsNew();
 }
@@ -163,7 +163,7 @@ Steps::Failure PendingOutput::moveAsNew()
     return {};
 }
 
-bool Sync_To_Disk(const QString& path)
+bool syncToDisk(const QString& path)
 {
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
     const bool onDisk = fd >= 0 && ::fsync(fd) == 0;
@@ -179,7 +179,7 @@ QString Move_As_New(const QString& source, const QString& target, const QString&
     const QFileInfo wanted(target);
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = numberedName(wanted, n);
-        if (!avoid.isEmpty() && Same_File(candidate, avoid))
+        if (!avoid.isEmpty() && sameFile(candidate, avoid))
             continue;
         if (moveIfFree(encoded(source), encoded(candidate)))
             return candidate;
@@ -190,20 +190,20 @@ QString Move_As_New(const QString& source, const QString& target, const QString&
     return {};
 }
 
-QString First_Free_Name(const QString& target, const QString& avoid)
+QString firstFreeName(const QString& target, const QString& avoid)
 {
     const QFileInfo wanted(target);
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = numberedName(wanted, n);
         struct stat existing { };
-        if ((avoid.isEmpty() || !Same_File(candidate, avoid)) && ::lstat(encoded(candidate).constData(), &existing) != 0
+        if ((avoid.isEmpty() || !sameFile(candidate, avoid)) && ::lstat(encoded(candidate).constData(), &existing) != 0
             && errno == ENOENT)
             return candidate;
     }
     return target;
 }
 
-void Sweep_Pending_Outputs(const QString& folder)
+void sweepPendingOutputs(const QString& folder)
 {
     const QDir dir(folder);
     const QStringList leftovers

@@ -8,7 +8,7 @@
 
 // A tool's output on its way to its target. The tool writes into a unique
 // hidden temporary beside the target (".r3817-<pid>-<random>.part", short
-// whatever the target's name, created as Open_For_Writing creates files, so
+// whatever the target's name, created as openForWriting creates files, so
 // that the output has the mode of its place from the start); only a complete, non-empty regular file is
 // moved to the target, so a failed or killed run leaves the folder's files as
 // they were. An output that is not committed is removed with the object.
@@ -33,7 +33,7 @@ public:
     // of waiting until they are on the disk: for an output whose loss in a
     // crash costs nothing that is not kept elsewhere (call before commit()).
     void leaveToWriteBack() { waitForDisk_ = false; }
-    // Sweeps the target's folder (Sweep_Pending_Outputs) and creates the
+    // Sweeps the target's folder (sweepPendingOutputs) and creates the
     // temporary, once; later calls answer the first success again.
     Steps::Failure reserve();
     // Where the tool writes; "" before reserve() succeeded.
@@ -67,7 +67,7 @@ private:
 
 // Waits until the file's bytes are on the disk (fsync); false, errno telling
 // why, when they could not be written.
-bool Sync_To_Disk(const QString& path);
+bool syncToDisk(const QString& path);
 
 // Moves the file `source` to `target`, or, while that is taken, to
 // "base (2).ext", "base (3).ext" …, never replacing a file (atomic against
@@ -78,8 +78,8 @@ QString Move_As_New(const QString& source, const QString& target, const QString&
 // The first of target, "base (2).ext", "base (3).ext" … (as Move_As_New
 // numbers them) that names no file and is not `avoid`: the name of an output
 // another process is to write. Nothing holds the name until it is written.
-QString First_Free_Name(const QString& target, const QString& avoid = {});
+QString firstFreeName(const QString& target, const QString& avoid = {});
 
 // Removes from the folder the temporaries of outputs whose process has ended
 // (a run that was killed); those of running processes stay.
-void Sweep_Pending_Outputs(const QString& folder);
+void sweepPendingOutputs(const QString& folder);

@@ -16,7 +16,7 @@ QString Browse_Folder(const Services& services, QString& startFolder)
 QString Pick_File(
     const Services& services, QString& filter, QString& initialFolder, QString& fileName, int& errorNumber)
 {
-    filter = Pick_File_Filter(filter);
+    filter = pickFileFilter(filter);
     if (initialFolder.isEmpty() && !fileName.isEmpty())
         initialFolder = Path_Folder(fileName);
     Ui* ui = services.ui;
@@ -31,7 +31,7 @@ QString Pick_File(
     return chosen;
 }
 
-QString Pick_File_Filter(const QString& filter)
+QString pickFileFilter(const QString& filter)
 {
     if (filter.isEmpty())
         return QStringLiteral("*.*|*.*");
@@ -47,7 +47,7 @@ QString Pick_File_Filter(const QString& filter)
     return notation;
 }
 
-QStringList Pick_File_Dialog_Filters(const QString& filter)
+QStringList pickFileDialogFilters(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList entries;

@@ -17,7 +17,7 @@ inline const QString kResultFileFilter
 QString Browse_Folder(const Services& services, QString& startFolder);
 
 // The file-open dialog. `filter` is brought into the description|pattern
-// form (Pick_File_Filter); an empty `initialFolder` becomes the folder of
+// form (pickFileFilter); an empty `initialFolder` becomes the folder of
 // `fileName`. Chosen: `errorNumber` becomes 0, `fileName` the chosen path
 // without double quotes, and the path is answered. Cancelled: "" and
 // `errorNumber` unchanged.
@@ -27,6 +27,6 @@ QString Pick_File(
 // The short filter notations in the description|pattern form: "" is
 // "*.*|*.*"; "a,b" is "a|a|b|b"; a single pattern is pattern|pattern; a
 // filter holding "|" stays as it is.
-QString Pick_File_Filter(const QString& filter);
+QString pickFileFilter(const QString& filter);
 // A description|pattern filter as file dialog entries, "description (patterns)".
-QStringList Pick_File_Dialog_Filters(const QString& filter);
+QStringList pickFileDialogFilters(const QString& filter);

@@ -66,7 +66,7 @@ ProgramRun Run_Program(
     return processes ? processes->run(program, arguments, conditions) : withoutRunner();
 }
 
-QString Command_Text(const QString& program, const QStringList& arguments)
+QString commandText(const QString& program, const QStringList& arguments)
 {
     QStringList shown = { shownWord(program) };
     int passOver = 0;

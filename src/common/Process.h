@@ -28,7 +28,7 @@ ProgramRun Run_Program(
 // The command as shown in messages and logs: the program and its arguments
 // separated by blanks, words holding blanks in double quotes, and the values
 // of password options replaced by "****".
-QString Command_Text(const QString& program, const QStringList& arguments);
+QString commandText(const QString& program, const QStringList& arguments);
 
 // The full path of a program: the first existing file of that name in the
 // current folder, the program's folder, <root>/<base name>/, <root>/BIN/,

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-std::optional<int> Answer_Help_Or_Version(int argc, const char* const* argv, const ProgramHelp& help)
+std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, const ProgramHelp& help)
 {
     if (argc != 2)
         return std::nullopt;

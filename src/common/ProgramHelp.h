@@ -14,4 +14,4 @@ struct ProgramHelp {
 // The help (usage, summary, options and the manual page to read) or the name
 // and version on standard output, and the exit status 0, when the arguments
 // after the program's name are "--help" or "--version"; nothing otherwise.
-std::optional<int> Answer_Help_Or_Version(int argc, const char* const* argv, const ProgramHelp& help);
+std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, const ProgramHelp& help);

@@ -16,13 +16,13 @@ constexpr int kFixedKeyLength = 128;
 
 } // namespace
 
-QByteArray Ango_FixedKey()
+QByteArray angoFixedKey()
 {
     const QByteArray configured = qgetenv("KRV_FIXED_KEY");
     return configured.size() == kFixedKeyLength ? configured : QByteArray(kBuiltInFixedKey, kFixedKeyLength);
 }
 
-QString Ango_SettingsKey()
+QString angoSettingsKey()
 {
     const QString configured = qEnvironmentVariable("KRV_SETTINGS_KEY");
     return configured.isEmpty() ? QString::fromLatin1(kBuiltInSettingsKey) : configured;
@@ -32,7 +32,7 @@ void Ango_Bytes(QByteArray& data, const QString& key)
 {
     if (data.isEmpty())
         return;
-    QByteArray mixed = Ango_FixedKey();
+    QByteArray mixed = angoFixedKey();
     const QByteArray callers = Cp932::encode(key);
     if (!callers.isEmpty()) {
         for (int k = 0; k < kFixedKeyLength; ++k)

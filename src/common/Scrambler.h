@@ -8,10 +8,10 @@
 // byte. Scrambling is its own inverse.
 
 // The fixed key: KRV_FIXED_KEY (128 characters) when set, else the built-in one.
-QByteArray Ango_FixedKey();
+QByteArray angoFixedKey();
 // The key every caller passes: KRV_SETTINGS_KEY (7 characters) when set,
 // else the built-in one.
-QString Ango_SettingsKey();
+QString angoSettingsKey();
 
 void Ango_Bytes(QByteArray& data, const QString& key);
 QString ByteToAscii36x2(const QByteArray& bytes);

@@ -48,7 +48,7 @@ int openOnDesktop(const Services& services, const QString& target, const std::fu
 int openAndTell(const Services& services, const QString& target)
 {
     return openOnDesktop(services, target, [&services, target](int result) {
-        const QString text = Shell_Result_Text(result);
+        const QString text = shellResultText(result);
         if (!text.isEmpty())
             showBox(services, target + text);
     });
@@ -59,7 +59,7 @@ int openAndTell(const Services& services, const QString& target)
 void openAddress(const Services& services, const QString& url, const QString& sentence)
 {
     openOnDesktop(services, url, [&services, url, sentence](int result) {
-        Report_Failure(services, { Err::FileNotFound, sentence, url + Shell_Result_Text(result) },
+        reportFailure(services, { Err::FileNotFound, sentence, url + shellResultText(result) },
             QStringLiteral("Open_Browser : ") + url);
     });
 }
@@ -71,7 +71,7 @@ bool noticeInstead(const Services& services, int number, const QString& command)
         return false;
     if (rt.ui)
         rt.ui->notice(rt.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
-                + QString::number(number) + u'/' + Err_Description(number),
+                + QString::number(number) + u'/' + errDescription(number),
             QStringLiteral("確認"), 5, false);
     return true;
 }
@@ -79,7 +79,7 @@ bool noticeInstead(const Services& services, int number, const QString& command)
 int start(
     const Services& services, const QString& program, const QStringList& arguments, int waitFlag, Steps::Report report)
 {
-    const QString command = Command_Text(program, arguments);
+    const QString command = commandText(program, arguments);
     Steps steps(services, QStringLiteral("Shell_run : ") + command, report);
     steps.handleItself([&services, &command](int number) { return noticeInstead(services, number, command); });
     bool waited = false;
@@ -119,7 +119,7 @@ QString desktopEntryPath(const QString& entryName)
 
 } // namespace
 
-QString Shell_Result_Text(int result)
+QString shellResultText(int result)
 {
     switch (result) {
     case Desktop::FileNotFound:
@@ -133,7 +133,7 @@ QString Shell_Result_Text(int result)
     }
 }
 
-bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity)
+bool hasUrlScheme(const QString& text, Qt::CaseSensitivity sensitivity)
 {
     for (const char* scheme : { "http://", "https://", "file://", "ftp://" }) {
         if (text.startsWith(QLatin1String(scheme), sensitivity))
@@ -149,7 +149,7 @@ void Shell_file(const Services& services, const QString& document, int waitFlag,
     const QString ext = extension.isEmpty() ? Path_Ext(document) : extension;
     const QString program = Assoc_Command(services, u'.' + ext);
     if (!program.isEmpty()) {
-        Shell_run_Argv(services, program, { document }, 1, waitFlag);
+        shellRunArgv(services, program, { document }, 1, waitFlag);
         return;
     }
     openOnDesktop(services, document, [&services, document](int result) {
@@ -158,13 +158,13 @@ void Shell_file(const Services& services, const QString& document, int waitFlag,
         else if (result == Desktop::PathNotFound)
             showBox(services, document + QStringLiteral(" :  3 パスが見つかりません"));
         else
-            showBox(services, document + Shell_Result_Text(result));
+            showBox(services, document + shellResultText(result));
     });
 }
 
 int Open_Url(const Services& services, const QString& text)
 {
-    if (Has_Url_Scheme(text, Qt::CaseSensitive)) {
+    if (hasUrlScheme(text, Qt::CaseSensitive)) {
         Open_Browser(services, text);
         return 0;
     }
@@ -194,7 +194,7 @@ QString Assoc_Command(const Services& services, const QString& text)
     const QString entry = desktopEntryPath(entryName);
     if (entry.isEmpty())
         return {};
-    const QStringList words = Desktop_Exec_Words(Desktop_Entry_Value(entry, QStringLiteral("Exec")));
+    const QStringList words = desktopExecWords(desktopEntryValue(entry, QStringLiteral("Exec")));
     if (words.isEmpty())
         return {};
     const QString program = Search_path(services, words.first());
@@ -214,7 +214,7 @@ void Printers_Folder_Open(const Services& services)
             QStringLiteral("プリンタの設定を開けません。プリンタの設定ツール (system-config-printer) "
                            "かブラウザをインストールしてください。"));
     else
-        Shell_run_Argv(services, tool, {}, 1, 0);
+        shellRunArgv(services, tool, {}, 1, 0);
 }
 
 bool Add_Remove_Programs(const Services& services, int endFlag)
@@ -231,13 +231,13 @@ bool Add_Remove_Programs(const Services& services, int endFlag)
     if (tool.isEmpty())
         ui->notice(QStringLiteral("ソフトウェアの管理ツールが見つかりません"), kConfirm, 5, false);
     else
-        Shell_run_Argv(services, tool, {}, 1, 0);
+        shellRunArgv(services, tool, {}, 1, 0);
     return endFlag == 1;
 }
 
 int Shell_run(const Services& services, const QString& commandLine, int windowStyle, int waitFlag)
 {
-    if (Has_Url_Scheme(commandLine, Qt::CaseInsensitive)) {
+    if (hasUrlScheme(commandLine, Qt::CaseInsensitive)) {
         Open_Browser(services, commandLine);
         return 0;
     }
@@ -245,10 +245,10 @@ int Shell_run(const Services& services, const QString& commandLine, int windowSt
     if (words.isEmpty())
         return 0;
     const QString program = words.takeFirst();
-    return Shell_run_Argv(services, program, words, windowStyle, waitFlag);
+    return shellRunArgv(services, program, words, windowStyle, waitFlag);
 }
 
-int Shell_run_Argv(const Services& services, const QString& program, const QStringList& arguments, int, int waitFlag)
+int shellRunArgv(const Services& services, const QString& program, const QStringList& arguments, int, int waitFlag)
 {
     const QString found = Search_path(services, program);
     return start(services, found.isEmpty() ? program : found, arguments, waitFlag, Steps::Report::LastLog);

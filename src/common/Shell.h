@@ -12,9 +12,9 @@ struct Services;
 // What the user is told of a failed shell open or print: " : ファイルが見つかりません"
 // for 2, " : パスが見つかりません" for 3, " : 関連づけが設定されていません" for 31,
 // "" for any other result.
-QString Shell_Result_Text(int result);
+QString shellResultText(int result);
 
-bool Has_Url_Scheme(const QString& text, Qt::CaseSensitivity sensitivity);
+bool hasUrlScheme(const QString& text, Qt::CaseSensitivity sensitivity);
 
 // Opens an existing document with the program registered for its type (the
 // extension, or the path's own when ""), waiting for it when asked; without
@@ -51,7 +51,7 @@ bool Add_Remove_Programs(const Services& services, int endFlag);
 // the browser instead. Failures go to the last-report file (ErrorReport2).
 int Shell_run(const Services& services, const QString& commandLine, int windowStyle, int waitFlag);
 // Shell_run of a program (looked up with Search_path) and its arguments.
-int Shell_run_Argv(
+int shellRunArgv(
     const Services& services, const QString& program, const QStringList& arguments, int windowStyle, int waitFlag);
 // Starts the program, as given, with one argument (none when it is empty);
 // failures go to the error log (ErrorReport).

@@ -14,7 +14,7 @@ namespace {
 
 int fileError(int fallback)
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number ? number : fallback;
 }
 
@@ -24,9 +24,9 @@ QStringList entryLines(const QString& shortcutPath, const QString& targetProgram
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Version=1.0"),
-        QStringLiteral("Name=") + Desktop_Value_Escape(Path_BaseName(shortcutPath)),
-        QStringLiteral("Exec=") + Desktop_Value_Escape(Desktop_Exec_Line(targetProgram, arguments)),
-        QStringLiteral("Path=") + Desktop_Value_Escape(QFileInfo(targetProgram).absolutePath()),
+        QStringLiteral("Name=") + desktopValueEscape(Path_BaseName(shortcutPath)),
+        QStringLiteral("Exec=") + desktopValueEscape(desktopExecLine(targetProgram, arguments)),
+        QStringLiteral("Path=") + desktopValueEscape(QFileInfo(targetProgram).absolutePath()),
         QStringLiteral("Terminal=false"),
     };
 }
@@ -35,10 +35,10 @@ QStringList entryLines(const QString& shortcutPath, const QString& targetProgram
 
 int CreateShortCut(const QString& shortcutPath, const QString& targetProgram, const QStringList& arguments, int)
 {
-    return Desktop_Entry_Write(shortcutPath, entryLines(shortcutPath, targetProgram, arguments));
+    return desktopEntryWrite(shortcutPath, entryLines(shortcutPath, targetProgram, arguments));
 }
 
-int Desktop_Entry_Write(const QString& path, const QStringList& lines)
+int desktopEntryWrite(const QString& path, const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

@@ -13,4 +13,4 @@ int CreateShortCut(
 
 // Writes the lines of a desktop entry as the file `path`, executable, as
 // CreateShortCut does. Answers 0 or an error number.
-int Desktop_Entry_Write(const QString& path, const QStringList& lines);
+int desktopEntryWrite(const QString& path, const QStringList& lines);

@@ -19,7 +19,7 @@ bool Steps::run(const std::function<int()>& step)
 {
     return runDescribed([&step] {
         const int number = step();
-        return Failure { number, number ? Err_Description(number) : QString() };
+        return Failure { number, number ? errDescription(number) : QString() };
     });
 }
 

@@ -24,13 +24,13 @@ bool hasControlCharacter(const QString& text)
 
 } // namespace
 
-int Positive_Seconds(const QString& text)
+int positiveSeconds(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     return digits.match(text).hasMatch() ? text.toInt() : 0;
 }
 
-SystemConfig System_Config_Parse(const QByteArray& text)
+SystemConfig systemConfigParse(const QByteArray& text)
 {
     SystemConfig config;
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -58,7 +58,7 @@ SystemConfig System_Config_Parse(const QByteArray& text)
             else
                 config.problems << at + kRootKey + QStringLiteral(" は絶対パスではないため使いません");
         } else if (key == kTimeLimitKey) {
-            const int seconds = Positive_Seconds(value);
+            const int seconds = positiveSeconds(value);
             if (seconds > 0 || value.isEmpty())
                 config.gsTimeLimit = seconds;
             else
@@ -70,7 +70,7 @@ SystemConfig System_Config_Parse(const QByteArray& text)
     return config;
 }
 
-SystemConfig System_Config_Read(const QString& path)
+SystemConfig systemConfigRead(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -82,20 +82,20 @@ SystemConfig System_Config_Read(const QString& path)
     else if (text.size() > kMaxBytes)
         unread.problems << QStringLiteral("大きすぎるため使いません");
     else
-        return System_Config_Parse(text);
+        return systemConfigParse(text);
     return unread;
 }
 
-QString System_Config_Path()
+QString systemConfigPath()
 {
-    return Build_Or_Installed(QStringLiteral(R3817_BUILD_CONFIG_FILE), QStringLiteral(R3817_CONFIG_FILE));
+    return buildOrInstalled(QStringLiteral(R3817_BUILD_CONFIG_FILE), QStringLiteral(R3817_CONFIG_FILE));
 }
 
-const SystemConfig& System_Config()
+const SystemConfig& systemConfig()
 {
     static const SystemConfig config = [] {
-        const QString path = System_Config_Path();
-        SystemConfig read = System_Config_Read(path);
+        const QString path = systemConfigPath();
+        SystemConfig read = systemConfigRead(path);
         for (const QString& problem : read.problems)
             std::fprintf(
                 stderr, "R3817: %s: %s\n", QFile::encodeName(path).constData(), problem.toLocal8Bit().constData());

@@ -17,18 +17,18 @@ struct SystemConfig {
     QStringList problems;
 };
 
-SystemConfig System_Config_Parse(const QByteArray& text);
+SystemConfig systemConfigParse(const QByteArray& text);
 // The file at `path`; a missing file sets nothing and is no problem.
-SystemConfig System_Config_Read(const QString& path);
+SystemConfig systemConfigRead(const QString& path);
 
 // The installation's file: <sysconfdir>/r3817/r3817.conf, or for a program of
 // the build tree etc/r3817/r3817.conf in its build folder.
-QString System_Config_Path();
+QString systemConfigPath();
 // The installation's file, read once per process; its problems are written
 // to standard error then, where the administrator finds them (for a print job
 // the printing system's log). Nothing here stops a conversion.
-const SystemConfig& System_Config();
+const SystemConfig& systemConfig();
 
 // `text` as seconds when it is a positive whole number of at most nine
 // digits, else 0.
-int Positive_Seconds(const QString& text);
+int positiveSeconds(const QString& text);

@@ -9,14 +9,14 @@ QString App_Version()
     return QStringLiteral(R3817_VERSION);
 }
 
-bool Version_Valid(const QString& version)
+bool versionValid(const QString& version)
 {
     static const QRegularExpression form(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}(\\.[0-9]{1,9}){0,7}")));
     return form.match(version).hasMatch();
 }
 
-int Version_Compare(const QString& a, const QString& b)
+int versionCompare(const QString& a, const QString& b)
 {
     return QVersionNumber::compare(
         QVersionNumber::fromString(a).normalized(), QVersionNumber::fromString(b).normalized());

@@ -3,17 +3,17 @@
 #include <QCoreApplication>
 #include <QThread>
 
-int Wait_MsSlices(int ms)
+int waitMsSlices(int ms)
 {
     return ms / 10 + 1;
 }
 
-int Wait_SecSlices(int seconds)
+int waitSecSlices(int seconds)
 {
     return seconds * 100 + 1;
 }
 
-void Wait_Slice()
+void waitSlice()
 {
     QThread::msleep(10);
     if (QCoreApplication::instance())
@@ -22,12 +22,12 @@ void Wait_Slice()
 
 void Wait_Ms(int ms)
 {
-    for (int i = Wait_MsSlices(ms); i > 0; --i)
-        Wait_Slice();
+    for (int i = waitMsSlices(ms); i > 0; --i)
+        waitSlice();
 }
 
 void Wait_Sec(int seconds)
 {
-    for (int i = Wait_SecSlices(seconds); i > 0; --i)
-        Wait_Slice();
+    for (int i = waitSecSlices(seconds); i > 0; --i)
+        waitSlice();
 }

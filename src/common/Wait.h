@@ -8,7 +8,7 @@ void Wait_Ms(int ms);
 // s * 100 + 1 slices.
 void Wait_Sec(int seconds);
 
-int Wait_MsSlices(int ms);
-int Wait_SecSlices(int seconds);
+int waitMsSlices(int ms);
+int waitSecSlices(int seconds);
 // Sleeps one slice and lets pending events run.
-void Wait_Slice();
+void waitSlice();

@@ -19,7 +19,7 @@ namespace {
 
 int errnoOr(int fallback)
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number ? number : fallback;
 }
 
@@ -50,10 +50,10 @@ Steps::Failure writeBytes(const QString& path, const QByteArray& bytes)
 {
     const auto failed = [](int fallback) -> Steps::Failure {
         const int number = errnoOr(fallback);
-        return { number, Err_Description(number) };
+        return { number, errDescription(number) };
     };
     QFile file;
-    if (!Open_File_For_Writing(file, path, O_TRUNC))
+    if (!openFileForWriting(file, path, O_TRUNC))
         return failed(Err::PathFileAccess);
     errno = 0;
     if (file.write(bytes) != bytes.size())
@@ -156,14 +156,14 @@ int FileLoad_Buf_Ango(const Services& services, const QString& path, QString& te
     return loaded.error;
 }
 
-int FileLoad_Text(const Services& services, const QString& path, QString& text)
+int fileLoadText(const Services& services, const QString& path, QString& text)
 {
     const LoadedBytes loaded = loadBytes(services, path, QStringLiteral("FileLoad_Text "));
     text = Cp932::decodeUnlessUtf8(loaded.bytes);
     return loaded.error;
 }
 
-int FileSave_Utf8(const Services& services, const QString& text, const QString& path)
+int fileSaveUtf8(const Services& services, const QString& text, const QString& path)
 {
     return saveBytes(services, text.toUtf8(), path, { QStringLiteral("FileSave_Utf8:"), true, true, false });
 }
@@ -173,7 +173,7 @@ int FileSave_BUF(const Services& services, const QString& text, const QString& p
     return saveBytes(services, Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, false });
 }
 
-int FileSave_BUF_OwnerOnly(const Services& services, const QString& text, const QString& path)
+int fileSaveBUFOwnerOnly(const Services& services, const QString& text, const QString& path)
 {
     return saveBytes(services, Cp932::encode(text), path, { QStringLiteral("FileSave_BUF:"), true, true, true });
 }

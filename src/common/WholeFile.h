@@ -21,14 +21,14 @@ int FileLoad_Buf_Ango(const Services& services, const QString& path, QString& te
 // A locked file (70) is given up after a short wait without a report.
 int FileSave_BUF(const Services& services, const QString& text, const QString& path);
 // FileSave_BUF for files that hold scrambled secrets: readable by their owner only.
-int FileSave_BUF_OwnerOnly(const Services& services, const QString& text, const QString& path);
+int fileSaveBUFOwnerOnly(const Services& services, const QString& text, const QString& path);
 // As FileSave_BUF, but a write-protected file is reported, not replaced.
 int FileSave_TBox(const Services& services, const QString& controlText, const QString& path);
 // Scrambled with the key; the file is readable by its owner only.
 int FileSave_Buf_Ango(const Services& services, const QString& text, const QString& path, const QString& key);
 
 // Files of the system itself (shell scripts, the distribution's texts) are
-// UTF-8. FileLoad_Text reads a file that holds UTF-8 text as UTF-8, any other
-// as code page 932; FileSave_Utf8 saves as FileSave_BUF does, in UTF-8.
-int FileLoad_Text(const Services& services, const QString& path, QString& text);
-int FileSave_Utf8(const Services& services, const QString& text, const QString& path);
+// UTF-8. fileLoadText reads a file that holds UTF-8 text as UTF-8, any other
+// as code page 932; fileSaveUtf8 saves as FileSave_BUF does, in UTF-8.
+int fileLoadText(const Services& services, const QString& path, QString& text);
+int fileSaveUtf8(const Services& services, const QString& text, const QString& path);

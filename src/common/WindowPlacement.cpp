@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kSmallest = 200;
 
-// One axis of Window_Kept_Within.
+// One axis of windowKeptWithin.
 int keptWithin(int wanted, int extent, int areaStart, int areaExtent)
 {
     return std::max(areaStart, std::min(wanted, areaStart + areaExtent - extent));
@@ -32,7 +32,7 @@ int lineNumber(const QStringList& lines, qsizetype index)
 
 } // namespace
 
-QString Window_Placement_Path(const Services& services, const QString& fileName)
+QString windowPlacementPath(const Services& services, const QString& fileName)
 {
     const Services& rt = services;
     if (fileName.isEmpty())
@@ -42,7 +42,7 @@ QString Window_Placement_Path(const Services& services, const QString& fileName)
     return fileName;
 }
 
-int Window_Placement_Write(const Services& services, const QString& path, const TwipRect& place)
+int windowPlacementWrite(const Services& services, const QString& path, const TwipRect& place)
 {
     QString text;
     for (const int value : { place.top, place.left, place.height, place.width })
@@ -50,14 +50,14 @@ int Window_Placement_Write(const Services& services, const QString& path, const 
     return FileSave_BUF(services, text, path);
 }
 
-TwipRect Window_Placement_Apply(
+TwipRect windowPlacementApply(
     const QStringList& lines, const TwipRect& window, int screenHeight, int screenWidth, bool sizable)
 {
     TwipRect placed = window;
     if (lines.size() > 0)
-        placed.top = Window_Placement_Clamp(lineNumber(lines, 0), screenHeight, window.height);
+        placed.top = windowPlacementClamp(lineNumber(lines, 0), screenHeight, window.height);
     if (lines.size() > 1)
-        placed.left = Window_Placement_Clamp(lineNumber(lines, 1), screenWidth, window.width);
+        placed.left = windowPlacementClamp(lineNumber(lines, 1), screenWidth, window.width);
     if (!sizable)
         return placed;
     if (lines.size() > 2 && lineNumber(lines, 2) > kSmallest)
@@ -67,7 +67,7 @@ TwipRect Window_Placement_Apply(
     return placed;
 }
 
-int Window_Placement_Clamp(int saved, int screenExtent, int windowExtent)
+int windowPlacementClamp(int saved, int screenExtent, int windowExtent)
 {
     if (saved <= kSmallest)
         return kSmallest;
@@ -75,18 +75,18 @@ int Window_Placement_Clamp(int saved, int screenExtent, int windowExtent)
     return saved < farthest ? saved : farthest;
 }
 
-QPoint Window_Centred(const QRect& over, const QSize& outer)
+QPoint windowCentred(const QRect& over, const QSize& outer)
 {
     return { over.x() + (over.width() - outer.width()) / 2, over.y() + (over.height() - outer.height()) / 2 };
 }
 
-QPoint Window_Kept_Within(const QPoint& wanted, const QSize& outer, const QRect& area)
+QPoint windowKeptWithin(const QPoint& wanted, const QSize& outer, const QRect& area)
 {
     return { keptWithin(wanted.x(), outer.width(), area.x(), area.width()),
         keptWithin(wanted.y(), outer.height(), area.y(), area.height()) };
 }
 
-QPoint Window_Beside(const QRect& owner, const QSize& outer, const QRect& area)
+QPoint windowBeside(const QRect& owner, const QSize& outer, const QRect& area)
 {
     const int left = owner.x() + (owner.width() - outer.width()) / 2;
     QPoint wanted;
@@ -95,11 +95,11 @@ QPoint Window_Beside(const QRect& owner, const QSize& outer, const QRect& area)
     else if (owner.y() - outer.height() >= area.y())
         wanted = { left, owner.y() - outer.height() };
     else
-        wanted = Window_Centred(area, outer);
-    return Window_Kept_Within(wanted, outer, area);
+        wanted = windowCentred(area, outer);
+    return windowKeptWithin(wanted, outer, area);
 }
 
-QRect Screen_Area_Holding(const QList<QRect>& areas, const QPoint& point)
+QRect screenAreaHolding(const QList<QRect>& areas, const QPoint& point)
 {
     QRect nearest;
     int best = std::numeric_limits<int>::max();

@@ -9,12 +9,12 @@ QString Capture_File_Path(const QString& outputFolder)
     return Path_AddSep(outputFolder) + QStringLiteral("PRINT.WTR");
 }
 
-int Capture_File_Write(const Services& services, const QString& path, const QString& target, const QStringList& words)
+int captureFileWrite(const Services& services, const QString& path, const QString& target, const QStringList& words)
 {
     return FileSave_BUF(services, (QStringList { target } + words).join(QStringLiteral("\r\n")), path);
 }
 
-CaptureRequest Capture_File_Read(const Services& services, const QString& path)
+CaptureRequest captureFileRead(const Services& services, const QString& path)
 {
     QString text;
     FileLoad_Buf(services, path, text);
@@ -26,7 +26,7 @@ CaptureRequest Capture_File_Read(const Services& services, const QString& path)
     return { fields.takeFirst().trimmed(), fields };
 }
 
-void Capture_File_Remove(const Services& services, const QString& path)
+void captureFileRemove(const Services& services, const QString& path)
 {
     File_del(services, path);
 }

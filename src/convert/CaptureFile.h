@@ -16,7 +16,7 @@ QString Capture_File_Path(const QString& outputFolder);
 
 // Writes the target and the option words, one a line (CR LF between them),
 // replacing an older file. Answers 0 or the write's error number.
-int Capture_File_Write(
+int captureFileWrite(
     const Services& services, const QString& path, const QString& target, const QStringList& words = {});
 
 // What the file asks for: the target, blanks around it removed, and the
@@ -26,6 +26,6 @@ struct CaptureRequest {
     QString target;
     QStringList words;
 };
-CaptureRequest Capture_File_Read(const Services& services, const QString& path);
+CaptureRequest captureFileRead(const Services& services, const QString& path);
 
-void Capture_File_Remove(const Services& services, const QString& path);
+void captureFileRemove(const Services& services, const QString& path);

@@ -21,9 +21,9 @@ QString outputPrinter(const Services& services, const ConversionSettings& settin
 {
     if (!settings.Printer.isEmpty())
         return settings.Printer;
-    const QString installed = services.printers ? Installed_Output_Printer(*services.printers) : QString();
+    const QString installed = services.printers ? installedOutputPrinter(*services.printers) : QString();
     if (!installed.isEmpty())
-        Msg_Notice(services,
+        msgNotice(services,
             QStringLiteral("出力プリンタが設定されていないため「%1」を使います（設定画面で変更できます）")
                 .arg(installed),
             kStandInNoticeSeconds);
@@ -32,7 +32,7 @@ QString outputPrinter(const Services& services, const ConversionSettings& settin
 
 } // namespace
 
-InputKind Input_Kind(const QString& path)
+InputKind inputKind(const QString& path)
 {
     const QString extension = Path_Ext(path, 1);
     if (extension == QStringLiteral("PS"))
@@ -44,36 +44,36 @@ InputKind Input_Kind(const QString& path)
     return InputKind::Document;
 }
 
-DocumentRoad Document_Road(const Services& services, const QString& document, const ConversionSettings& settings)
+DocumentRoad documentRoad(const Services& services, const QString& document, const ConversionSettings& settings)
 {
     DocumentRoad road;
-    road.kind = Input_Kind(document);
+    road.kind = inputKind(document);
     if (road.kind == InputKind::PostScript) {
         road.road = DocumentRoad::Convert;
         return road;
     }
     if (road.kind == InputKind::Executable) {
-        Show_Refusal(services, Refusal_Exe());
+        showRefusal(services, refusalExe());
         return road;
     }
     road.printer = outputPrinter(services, settings);
     if (road.printer.isEmpty()) {
-        Show_Refusal(services, Refusal_NoPrinter());
+        showRefusal(services, refusalNoPrinter());
         return road;
     }
     road.road = DocumentRoad::Print;
     return road;
 }
 
-int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
+int documentConvert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
     const ConversionSettings& settings)
 {
     Dir_Make(QFileInfo(target).absolutePath());
     PendingOutput output(target, mode, document);
-    const int answer = Ps_File_Convert(services, document, output, settings);
+    const int answer = psFileConvert(services, document, output, settings);
     if (answer == 0) {
         target = output.committedPath();
-        Text_Layer_Result(services, target, settings);
+        textLayerResult(services, target, settings);
     }
     return answer;
 }

@@ -17,7 +17,7 @@ enum class InputKind {
     Workbook, // ".XLS": printed as a spreadsheet
     Document, // anything else: printed
 };
-InputKind Input_Kind(const QString& path);
+InputKind inputKind(const QString& path);
 
 // The answer of a road that converted nothing: a refusal, or a print that
 // left no result.
@@ -26,7 +26,7 @@ inline constexpr int kNothingConverted = -1;
 // The road a named document takes, by its kind.
 struct DocumentRoad {
     enum Road {
-        Convert, // PostScript: Document_Convert
+        Convert, // PostScript: documentConvert
         Print, // any other document: printed on `printer`
         Refused, // an executable, or a document to print with no output printer
     };
@@ -38,13 +38,13 @@ struct DocumentRoad {
 // Decides the road of the document's kind. An executable is refused. Any
 // document but PostScript is printed on the output printer: the settings'
 // Printer, or when none is set the installed output printer
-// (Installed_Output_Printer, named to the user in a passing notice); with
-// neither it is refused. A refusal is shown (Show_Refusal).
-DocumentRoad Document_Road(const Services& services, const QString& document, const ConversionSettings& settings);
+// (installedOutputPrinter, named to the user in a passing notice); with
+// neither it is refused. A refusal is shown (showRefusal).
+DocumentRoad documentRoad(const Services& services, const QString& document, const ConversionSettings& settings);
 
-// Converts a PostScript document into the target (Ps_File_Convert),
+// Converts a PostScript document into the target (psFileConvert),
 // committed as `mode` says (a derived name AsNew, never the document
 // itself), and gives the result its text layer; `target` then names the file
 // written. Answers 0 or the converter's error number.
-int Document_Convert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
+int documentConvert(const Services& services, const QString& document, QString& target, PendingOutput::Commit mode,
     const ConversionSettings& settings);

@@ -16,13 +16,13 @@ namespace {
 
 int fileError(int fallback)
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number ? number : fallback;
 }
 
 Steps::Failure failureWith(int number, const QString& path)
 {
-    return { number, Err_Description(number) + QStringLiteral(" : ") + path };
+    return { number, errDescription(number) + QStringLiteral(" : ") + path };
 }
 
 bool copyFile(const QString& from, QFile& to)
@@ -40,14 +40,14 @@ bool copyFile(const QString& from, QFile& to)
 
 } // namespace
 
-Steps::Failure Fax_Join(const QStringList& sources, const QString& output)
+Steps::Failure faxJoin(const QStringList& sources, const QString& output)
 {
     for (const QString& source : sources) {
         if (!QFileInfo(source).isFile())
             return failureWith(Err::FileNotFound, source);
     }
     QString missing;
-    TiffWork* tiff = Tiff_Work(missing);
+    TiffWork* tiff = tiffWork(missing);
     if (!tiff)
         return { Err::FileNotFound, missing };
     const qsizetype failed = tiff->copyPages(sources, output, false);
@@ -56,12 +56,12 @@ Steps::Failure Fax_Join(const QStringList& sources, const QString& output)
     return {};
 }
 
-int Fax_Add(const QString& target, const QString& source)
+int faxAdd(const QString& target, const QString& source)
 {
     if (!QFileInfo(source).isFile())
         return Err::FileNotFound;
     QString missing;
-    TiffWork* tiff = Tiff_Work(missing);
+    TiffWork* tiff = tiffWork(missing);
     if (!tiff)
         return Err::FileNotFound;
 
@@ -79,7 +79,7 @@ int Fax_Add(const QString& target, const QString& source)
         return Err::DeviceIo;
     const QFile::Permissions permissions = appending
         ? targetInfo.permissions()
-        : Place_Permissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        : placePermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(work.fileName(), permissions);
     errno = 0;
     if (std::rename(QFile::encodeName(work.fileName()).constData(), QFile::encodeName(target).constData()) != 0)

@@ -13,10 +13,10 @@
 // complete: a failure leaves the old target as it was. The source is left in
 // place. Answers 0 or an error number (53 no source or no TIFF module, 57 a
 // file that libtiff cannot read or write).
-int Fax_Add(const QString& target, const QString& source);
+int faxAdd(const QString& target, const QString& source);
 
 // Writes every page of the sources, in order, into the new TIFF `output`
-// (BigTIFF when a source is one), copied as Fax_Add copies them, each source
+// (BigTIFF when a source is one), copied as faxAdd copies them, each source
 // read once. A failure names the file it happened with (or the TIFF module
 // that could not be loaded); the sources are left in place.
-Steps::Failure Fax_Join(const QStringList& sources, const QString& output);
+Steps::Failure faxJoin(const QStringList& sources, const QString& output);

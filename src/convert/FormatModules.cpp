@@ -14,7 +14,7 @@ template <typename Work> struct Loaded {
 
 template <typename Work> Loaded<Work> load(const char* module, const char* entry, const QString& kind)
 {
-    const ModuleEntry found = Module_Entry(QString::fromLatin1(module), entry);
+    const ModuleEntry found = moduleEntry(QString::fromLatin1(module), entry);
     if (!found.function)
         return { nullptr, kind + QStringLiteral("を扱うモジュールを読み込めません : ") + found.failure };
     return { reinterpret_cast<Work* (*)()>(found.function)(), {} };
@@ -22,21 +22,21 @@ template <typename Work> Loaded<Work> load(const char* module, const char* entry
 
 } // namespace
 
-PdfWork* Pdf_Work(QString& failure)
+PdfWork* pdfWork(QString& failure)
 {
     static const Loaded<PdfWork> loaded = load<PdfWork>(kPdfModule, kPdfEntry, QStringLiteral("PDF"));
     failure = loaded.failure;
     return loaded.work;
 }
 
-TiffWork* Tiff_Work(QString& failure)
+TiffWork* tiffWork(QString& failure)
 {
     static const Loaded<TiffWork> loaded = load<TiffWork>(kTiffModule, kTiffEntry, QStringLiteral("TIFF"));
     failure = loaded.failure;
     return loaded.work;
 }
 
-OcrWork* Ocr_Work(QString& failure)
+OcrWork* ocrWork(QString& failure)
 {
     static const Loaded<OcrWork> loaded = load<OcrWork>(kOcrModule, kOcrEntry, QStringLiteral("文字認識"));
     failure = loaded.failure;

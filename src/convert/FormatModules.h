@@ -11,6 +11,6 @@ class TiffWork;
 // a job first needs it and kept for the life of the program. Null when the
 // module could not be had: `failure` then says so in the user's words,
 // naming the file and why, and the step that needed it fails.
-PdfWork* Pdf_Work(QString& failure);
-TiffWork* Tiff_Work(QString& failure);
-OcrWork* Ocr_Work(QString& failure);
+PdfWork* pdfWork(QString& failure);
+TiffWork* tiffWork(QString& failure);
+OcrWork* ocrWork(QString& failure);

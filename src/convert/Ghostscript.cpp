@@ -141,7 +141,7 @@ struct DeviceParts {
     QString jpegQuality; // "": none
 };
 
-// Takes a device text apart in the form Gs_Device writes; any other text
+// Takes a device text apart in the form gsDevice writes; any other text
 // (an extra switch above all) is no device.
 std::optional<DeviceParts> deviceParts(const QString& device)
 {
@@ -150,7 +150,7 @@ std::optional<DeviceParts> deviceParts(const QString& device)
     if (!match.hasMatch())
         return std::nullopt;
     const DeviceParts parts { match.captured(1), match.captured(2), match.captured(3) };
-    if (!Result_Kind_Of_Device(parts.name))
+    if (!resultKindOfDevice(parts.name))
         return std::nullopt;
     if (!parts.resolution.isEmpty() && !validResolution(parts.resolution))
         return std::nullopt;
@@ -190,7 +190,7 @@ QStringList gsArguments(const QString& input, const QString& output, const QStri
 // A value that must not reach Ghostscript: shown, logged, and nothing runs.
 int refuse(const Services& services, const QString& procedure, const QString& text)
 {
-    Report_Failure(services, Err::InvalidCall, text, procedure);
+    reportFailure(services, Err::InvalidCall, text, procedure);
     return Err::InvalidCall;
 }
 
@@ -198,7 +198,7 @@ int refuse(const Services& services, const QString& procedure, const QString& te
 // the log keeps it like any failure.
 int withoutGhostscript(const Services& services, const QString& text, const QString& procedure)
 {
-    Err_Log(services, Err_Message(services, Err::FileNotFound, text, procedure));
+    Err_Log(services, errMessage(services, Err::FileNotFound, text, procedure));
     Msg_Box(services, text, Ui::YesNo, kConfirm);
     return Err::FileNotFound;
 }
@@ -222,17 +222,17 @@ int gifThroughBmp(
 {
     PendingOutput bmp(gif.target());
     const int reserved
-        = Tool_Attempts(services, QStringLiteral("Gs_Convert : ") + gif.target(), [&] { return bmp.reserve(); });
+        = toolAttempts(services, QStringLiteral("Gs_Convert : ") + gif.target(), [&] { return bmp.reserve(); });
     if (reserved != 0)
         return reserved;
     const int rendered = Gs_Run(services, input, bmp.path(), paper, bmpDevice);
     if (rendered != 0)
         return rendered;
-    return Tool_Attempts(
+    return toolAttempts(
         services, QStringLiteral("Bmp_To_Gif : ") + bmp.path() + QStringLiteral(" -> ") + gif.target(), [&] {
             return gif.produce([&](const QString& path) {
-                const ToolOutcome written = Bmp_To_Gif(bmp.path(), path);
-                return written.number != 0 ? written : Result_Check(path, ResultKind::Gif);
+                const ToolOutcome written = bmpToGif(bmp.path(), path);
+                return written.number != 0 ? written : resultCheck(path, ResultKind::Gif);
             });
         });
 }
@@ -255,7 +255,7 @@ int Gs_Find(const Services& services, QString& Gs_Exe_Path)
     return 0;
 }
 
-QString Gs_Device(const QString& format, const QString& color, const QString& compression, const QString& resolution)
+QString gsDevice(const QString& format, const QString& color, const QString& compression, const QString& resolution)
 {
     const QString word = format.toUpper();
     const QString colour = normalisedColor(color);
@@ -289,7 +289,7 @@ int Gs_Convert(const Services& services, const QString& input, const QString& ou
 int Gs_Convert(const Services& services, const QString& input, PendingOutput& output, const QString& format,
     const QString& compression, const QString& resolution, const QString& color, const QString& paper)
 {
-    const QString device = Gs_Device(format, color, compression, resolution);
+    const QString device = gsDevice(format, color, compression, resolution);
     // A damaged settings file may hold any word.
     if (device.isEmpty())
         return refuse(
@@ -336,8 +336,8 @@ int Gs_Run(const Services& services, const QString& input, PendingOutput& output
             services, QStringLiteral("Gs_Run"), QStringLiteral("用紙サイズの指定が正しくありません : ") + paper);
     const RunConditions conditions = gsConditions();
     // Messages and logs name the target; Ghostscript writes the temporary.
-    const QString shown = Command_Text(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts, extras));
-    return Tool_Attempts(services, QStringLiteral("Gs_Run : ") + shown, [&] {
+    const QString shown = commandText(gsPath, gsArguments(input, output.target(), paper.toLower(), *parts, extras));
+    return toolAttempts(services, QStringLiteral("Gs_Run : ") + shown, [&] {
         return output.produce([&](const QString& path) {
             ConversionProgress progress(services.ui, services.title, services.pagesDone);
             RunConditions watched = conditions;
@@ -354,7 +354,7 @@ int Gs_Run(const Services& services, const QString& input, PendingOutput& output
                     QStringLiteral("Ghostscript が %1 秒の制限時間を超えたため停止しました。文書を確かめてください。")
                         .arg(conditions.timeLimitSeconds),
                     QStringLiteral("KRV_GS_TIME_LIMIT=%1").arg(conditions.timeLimitSeconds) };
-            const ToolOutcome checked = Checked_Outcome(run, path, *Result_Kind_Of_Device(parts->name));
+            const ToolOutcome checked = checkedOutcome(run, path, *resultKindOfDevice(parts->name));
             return checked.number == 0 && extras.check ? extras.check(path) : checked;
         });
     });
@@ -362,12 +362,12 @@ int Gs_Run(const Services& services, const QString& input, PendingOutput& output
 
 int Gs_Time_Limit()
 {
-    return Gs_Time_Limit(System_Config());
+    return Gs_Time_Limit(systemConfig());
 }
 
 int Gs_Time_Limit(const SystemConfig& config)
 {
-    if (const int configured = Positive_Seconds(qEnvironmentVariable("KRV_GS_TIME_LIMIT")))
+    if (const int configured = positiveSeconds(qEnvironmentVariable("KRV_GS_TIME_LIMIT")))
         return configured;
     return config.gsTimeLimit > 0 ? config.gsTimeLimit : kDefaultTimeLimitSeconds;
 }

@@ -22,14 +22,14 @@ int Gs_Find(const Services& services, QString& Gs_Exe_Path);
 // The device text for the format, colour, compression and resolution words:
 // "tiffg4 -r200", "jpeg -r200 -dJPEGQ=75", "pdfwrite", or "" for an
 // unknown format. For "GIF" it is the BMP device of the intermediate image.
-QString Gs_Device(const QString& format, const QString& color, const QString& compression, const QString& resolution);
+QString gsDevice(const QString& format, const QString& color, const QString& compression, const QString& resolution);
 
 // Converts one file into `output` with the device the words choose (GIF
 // through a temporary BMP beside the output; of a multi-page document the
 // GIF shows the first page). Answers 0 when the output was produced, else an
 // error number after reporting the failure. The output is written beside the
 // target and replaces it only once complete and checked as the kind of file
-// it claims to be (Checked_Outcome): a failed run leaves the target as it
+// it claims to be (checkedOutcome): a failed run leaves the target as it
 // was; a cut output or Ghostscript's words of an I/O error are a failure
 // (61 when the disk is full). Without Ghostscript it asks for an
 // installation, logs it and answers 53. A format word the table does not
@@ -44,7 +44,7 @@ int Gs_Convert(const Services& services, const QString& input, const QString& ou
 int Gs_Convert(const Services& services, const QString& input, PendingOutput& output, const QString& format,
     const QString& compression, const QString& resolution, const QString& color,
     const QString& paper = QStringLiteral("a4"));
-// Runs Ghostscript once with a device text in the form Gs_Device writes; the
+// Runs Ghostscript once with a device text in the form gsDevice writes; the
 // device, resolution and quality become one argument each. Any other device
 // text, and a paper size that is not a plain word, is refused as in
 // Gs_Convert. Ghostscript runs in its safe mode, with a private temporary

@@ -34,16 +34,16 @@ ToolOutcome saveFailure(int number, const QString& gif)
 // when it left none.
 int fileFailure(int otherwise)
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number != 0 ? number : otherwise;
 }
 
 } // namespace
 
-ToolOutcome Bmp_To_Gif(const QString& bmp, const QString& gif)
+ToolOutcome bmpToGif(const QString& bmp, const QString& gif)
 {
-    const ModuleEntry encode = Module_Entry(QString::fromLatin1(kGifModule), kGifEntry);
-    const ModuleEntry release = Module_Entry(QString::fromLatin1(kGifModule), kGifFreeEntry);
+    const ModuleEntry encode = moduleEntry(QString::fromLatin1(kGifModule), kGifEntry);
+    const ModuleEntry release = moduleEntry(QString::fromLatin1(kGifModule), kGifFreeEntry);
     if (!encode.function || !release.function)
         return { Err::FileNotFound, encode.function ? release.failure : encode.failure };
 

@@ -13,4 +13,4 @@
 // written, described the same with the GIF and "のSave中にｴﾗｰ発生"; the GIF
 // writer's module cannot be loaded (Err::FileNotFound, naming the module and
 // why). A failure writes no GIF.
-ToolOutcome Bmp_To_Gif(const QString& bmp, const QString& gif);
+ToolOutcome bmpToGif(const QString& bmp, const QString& gif);

@@ -55,12 +55,12 @@ QString jobName(const Services& services, const QString& titleName, int fileDate
 QString pdfJobPath(const QString& askedFor)
 {
     const PathParts parts = Path_Split(askedFor);
-    return Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, QString::fromLatin1(kPdfJobSuffix)));
+    return pathJoin(parts.drive, parts.folder, Fit_Name(parts.baseName, QString::fromLatin1(kPdfJobSuffix)));
 }
 
 int writeFailure()
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number != 0 ? number : Err::DeviceIo;
 }
 
@@ -99,7 +99,7 @@ int storeJob(const Services& services, QIODevice& input, const QByteArray& first
     QByteArray unwritten = firstBlock;
     Steps::Failure failure = stored.reserve();
     if (failure.number == 0)
-        failure = Ps_Job_Write(input, firstBlock, stored.path(), &unwritten);
+        failure = psJobWrite(input, firstBlock, stored.path(), &unwritten);
     if (failure.number == 0 && nameAfterWriting) {
         nameAfterWriting(stored.path(), path, target);
         stored.retarget(path, target);
@@ -109,7 +109,7 @@ int storeJob(const Services& services, QIODevice& input, const QByteArray& first
     // queue (or whoever piped the job in) still holds it and sends it again.
     // A crash just after a good job may leave the stored job cut, but the
     // result is whole on the disk; a stored job kept for another try is
-    // waited for then (Stored_Job_Failed).
+    // waited for then (storedJobFailed).
     stored.leaveToWriteBack();
     if (failure.number == 0)
         failure = stored.commit();
@@ -118,10 +118,10 @@ int storeJob(const Services& services, QIODevice& input, const QByteArray& first
         return 0;
     }
     // The job never took its name: the report names the folder.
-    ErrorReport(services, failure.number, Err_Description(failure.number) + QStringLiteral(" : ") + folder,
+    ErrorReport(services, failure.number, errDescription(failure.number) + QStringLiteral(" : ") + folder,
         QStringLiteral("Ps_Job_Convert : ") + folder, false);
-    if (Job_Can_Pass(failure.number) && !Print_Job_Queued())
-        kept = Keep_Print_Job(services, input, services.userFolder(), stored.path(), unwritten);
+    if (jobCanPass(failure.number) && !printJobQueued())
+        kept = keepPrintJob(services, input, services.userFolder(), stored.path(), unwritten);
     return failure.number;
 }
 
@@ -131,7 +131,7 @@ int storePsJob(const Services& services, QIODevice& input, const PsJobStart& sta
     QString& path, QString& target, QString& kept)
 {
     const QString folder = Path_AddSep(settings.Output_Folder);
-    const QString name = jobName(services, Title_To_Name(services, Ps_Title_Bytes(start.header())), settings.File_Date,
+    const QString name = jobName(services, Title_To_Name(services, psTitleBytes(start.header())), settings.File_Date,
         settings.Format, kPsJobExtension);
     if (path.isEmpty())
         path = folder + name + kPsJobExtension;
@@ -148,7 +148,7 @@ int storePdfJob(const Services& services, QIODevice& input, const QByteArray& fi
     const bool pathAskedFor = !path.isEmpty();
     path = pathAskedFor ? pdfJobPath(path) : folder + ending;
     const auto nameAfterWriting = [&](const QString& written, QString& named, QString& result) {
-        const QString ownTitle = Pdf_Title(written);
+        const QString ownTitle = pdfTitle(written);
         const QString name = jobName(services, Title_File_Name(ownTitle.isEmpty() ? jobTitle : ownTitle, -1),
             settings.File_Date, settings.Format, ending);
         if (!pathAskedFor)
@@ -168,15 +168,15 @@ int copyStoredJob(const Services& services, const QString& psPath, PendingOutput
             errno = 0;
             if (!stored.open(QIODevice::ReadOnly)) {
                 const int number = writeFailure();
-                return Steps::Failure { number, Err_Description(number) };
+                return Steps::Failure { number, errDescription(number) };
             }
-            return Ps_Job_Write(stored, {}, path);
+            return psJobWrite(stored, {}, path);
         });
     });
     return steps.error();
 }
 
-Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten)
+Steps::Failure psJobWrite(QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten)
 {
     QFile file;
     errno = 0;
@@ -193,29 +193,29 @@ Steps::Failure Ps_Job_Write(QIODevice& input, const QByteArray& firstBlock, cons
         }
         return false;
     };
-    if (!Open_File_For_Writing(file, path, O_TRUNC)) {
+    if (!openFileForWriting(file, path, O_TRUNC)) {
         failure = errno != 0 ? writeFailure() : Err::PathFileAccess;
         if (unwritten)
             *unwritten = firstBlock;
     } else if (put(firstBlock.constData(), firstBlock.size())) {
         copyAll(input, put);
     }
-    return { failure, failure != 0 ? Err_Description(failure) : QString() };
+    return { failure, failure != 0 ? errDescription(failure) : QString() };
 }
 
-QString Keep_Print_Job(const Services& services, QIODevice& input, const QString& folder, const QString& begun,
+QString keepPrintJob(const Services& services, QIODevice& input, const QString& folder, const QString& begun,
     const QByteArray& unwritten)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
     const QString base = Path_AddSep(folder) + services.exeBaseName + u'-'
-        + DateTime_Text(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
+        + dateTimeText(QStringLiteral("yyyymmdd-HHMMSS"), QDateTime::currentDateTime()) + u'-'
         + QString::number(QCoreApplication::applicationPid());
     PendingOutput kept(base + kPsJobExtension, PendingOutput::Commit::AsNew);
     Steps::Failure failure = kept.reserve();
     QFile file;
     const auto put = [&](const char* bytes, qint64 size) { return file.write(bytes, size) == size; };
-    if (failure.number == 0 && !Open_File_For_Writing(file, kept.path(), O_TRUNC))
+    if (failure.number == 0 && !openFileForWriting(file, kept.path(), O_TRUNC))
         failure.number = errno != 0 ? writeFailure() : Err::PathFileAccess;
     QFile stored(begun);
     if (failure.number == 0 && !begun.isEmpty() && (!stored.open(QIODevice::ReadOnly) || !copyAll(stored, put)))
@@ -225,7 +225,7 @@ QString Keep_Print_Job(const Services& services, QIODevice& input, const QString
     file.close();
     if (failure.number == 0 && QFileInfo(kept.path()).size() == 0)
         return {};
-    if (failure.number == 0 && Is_Pdf_File(kept.path()))
+    if (failure.number == 0 && isPdfFile(kept.path()))
         kept.retarget(base + QString::fromLatin1(kPdfJobSuffix));
     if (failure.number == 0)
         failure = kept.commit();

@@ -23,8 +23,8 @@ inline constexpr qint64 kPsJobCopyBlock = qint64(1) << 20;
 // stored as a new file, never as the target, so that no file of the folder is
 // replaced and the result cannot overwrite the job. Answers 0 and sets `path`
 // to the name used, or the number of a write failure after reporting it; a
-// job that could not be stored for a cause that can pass (Job_Can_Pass) is
-// kept by its print queue, else in the user folder (Keep_Print_Job), `kept`
+// job that could not be stored for a cause that can pass (jobCanPass) is
+// kept by its print queue, else in the user folder (keepPrintJob), `kept`
 // naming where.
 int storePsJob(const Services& services, QIODevice& input, const PsJobStart& start, const ConversionSettings& settings,
     QString& path, QString& target, QString& kept);
@@ -43,7 +43,7 @@ int copyStoredJob(const Services& services, const QString& psPath, PendingOutput
 // size. A read error ends the job where it stopped. The file reaches the disk
 // as its output's commit says (PendingOutput). After a failed write,
 // `unwritten` receives the bytes read that did not reach the file.
-Steps::Failure Ps_Job_Write(
+Steps::Failure psJobWrite(
     QIODevice& input, const QByteArray& firstBlock, const QString& path, QByteArray* unwritten = nullptr);
 
 // Keeps a print job that cannot be converted now as a file of its own in
@@ -51,5 +51,5 @@ Steps::Failure Ps_Job_Write(
 // ".job.pdf"), never replacing a file: the file `begun` (what was stored of
 // the job so far, "" for none), then `unwritten`, then the rest of `input`.
 // Answers its path, "" when there was no job or it could not be kept.
-QString Keep_Print_Job(const Services& services, QIODevice& input, const QString& folder, const QString& begun = {},
+QString keepPrintJob(const Services& services, QIODevice& input, const QString& folder, const QString& begun = {},
     const QByteArray& unwritten = {});

@@ -81,7 +81,7 @@ QString fullWidthForms(const QString& text)
 
 } // namespace
 
-QByteArray Ps_Title_Bytes(const QByteArray& header)
+QByteArray psTitleBytes(const QByteArray& header)
 {
     static const QByteArray marker("%%title:");
     const qsizetype at = header.toLower().indexOf(marker);
@@ -111,7 +111,7 @@ QString Title_To_Name(const Services& services, const QByteArray& title)
         if (text.contains('\\'))
             text = StrConv_FromOct(services, text);
     }
-    return Title_File_Name(Title_Decode(text), -1);
+    return Title_File_Name(titleDecode(text), -1);
 }
 
 QByteArray StrConv_FromOct(const Services& services, const QByteArray& text)
@@ -165,9 +165,9 @@ QByteArray StrConv_FromOct(const Services& services, const QByteArray& text)
 
     const QByteArray decoded = bytes.left(written);
     if (failure != 0) {
-        ErrorReport(services, failure, Err_Description(failure),
+        ErrorReport(services, failure, errDescription(failure),
             QStringLiteral("StrConv_FromOct$ ") + QStringLiteral(" - ") + QString::number(i) + u'-' + QString::number(n)
-                + u'-' + Title_Decode(decoded));
+                + u'-' + titleDecode(decoded));
         return decoded;
     }
     if (written <= 1)
@@ -195,7 +195,7 @@ QByteArray StrConv_FromHex(const QByteArray& text)
     return bytes;
 }
 
-QString Title_Decode(const QByteArray& bytes)
+QString titleDecode(const QByteArray& bytes)
 {
     return Cp932::decodeUnlessUtf8(bytes);
 }
@@ -204,7 +204,7 @@ QString Title_File_Name(const QString& text, int caseMode)
 {
     QString name = text;
     name.remove(u'\r').remove(u'\n').remove(u'"');
-    name = Clean_Name_Chars(fullWidthForms(lastComponent(name)));
+    name = cleanNameChars(fullWidthForms(lastComponent(name)));
     if (Str_ByteLen(name) > kTitleByteLimit) {
         name.remove(u'％');
         // Never between the two halves of a character beyond U+FFFF.

@@ -9,10 +9,10 @@ struct Services;
 
 // The bytes of the "%%Title:" comment (found in any letter case) up to the
 // line end, without the line end and surrounding blanks; "" when there is none.
-QByteArray Ps_Title_Bytes(const QByteArray& header);
+QByteArray psTitleBytes(const QByteArray& header);
 
 // A file name from a title's bytes: a hexadecimal string <...> or a literal
-// string (...) is decoded, the bytes are read as text (Title_Decode) and
+// string (...) is decoded, the bytes are read as text (titleDecode) and
 // cleaned by Title_File_Name with the case mode -1.
 QString Title_To_Name(const Services& services, const QByteArray& title);
 // The octal escapes of a literal string's bytes: \ddd with a value of 16 or
@@ -27,10 +27,10 @@ QByteArray StrConv_FromOct(const Services& services, const QByteArray& text);
 QByteArray StrConv_FromHex(const QByteArray& text);
 // Title bytes as text: UTF-8 when they are valid UTF-8 holding at least one
 // multi-byte sequence (as CUPS writes titles), else code page 932.
-QString Title_Decode(const QByteArray& bytes);
+QString titleDecode(const QByteArray& bytes);
 // A file name from a title: the last "\" component, characters a file name
 // cannot hold replaced by their full-width forms, blanks by "_", control
-// characters removed and leading dots replaced (Clean_Name_Chars), cut to 210
+// characters removed and leading dots replaced (cleanNameChars), cut to 210
 // characters when longer than 128 bytes. Case mode 1 upper-cases the
 // extension, 0 lower-cases it, any other value keeps it.
 QString Title_File_Name(const QString& text, int caseMode);

@@ -28,7 +28,7 @@ bool askTargetName(const Services& services, QString& target, const QString& sto
         const QString chosen = Pick_File(services, filter, folder, fileName, errorNumber);
         if (!chosen.isEmpty())
             target = Path_Ext(chosen).isEmpty() ? chosen + u'.' + proposed.ext : chosen;
-        if (Refused_As_Own_Target(services, storedJob, target))
+        if (refusedAsOwnTarget(services, storedJob, target))
             continue;
         if (!QFileInfo::exists(target))
             return false;

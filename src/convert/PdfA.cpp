@@ -53,29 +53,29 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 // such a file is not what was asked for.
 ToolOutcome identifiedAsPdfA(const QString& written)
 {
-    if (Is_Pdf_A_File(written))
+    if (isPdfAFile(written))
         return {};
     return { Err::ToolFailed, QStringLiteral("PDF/A として作成できませんでした : ") + written };
 }
 
 } // namespace
 
-QStringList Pdf_A_Profile_Candidates()
+QStringList pdfAProfileCandidates()
 {
     return { QStringLiteral("/usr/share/color/icc/ghostscript/srgb.icc"),
         QStringLiteral("/usr/share/color/icc/colord/sRGB.icc"), QStringLiteral("/usr/share/color/icc/sRGB.icc") };
 }
 
-QString Pdf_A_Profile()
+QString pdfAProfile()
 {
-    for (const QString& candidate : Pdf_A_Profile_Candidates()) {
+    for (const QString& candidate : pdfAProfileCandidates()) {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
     return {};
 }
 
-QByteArray Pdf_A_Prologue(const QString& profile)
+QByteArray pdfAPrologue(const QString& profile)
 {
     return "[ /_objdef {r3817_icc} /type /stream /OBJ pdfmark\n"
            "[ {r3817_icc} << /N 3 >> /PUT pdfmark\n"
@@ -88,7 +88,7 @@ QByteArray Pdf_A_Prologue(const QString& profile)
           "[ {Catalog} << /OutputIntents [ {r3817_intent} ] >> /PUT pdfmark\n";
 }
 
-QByteArray Pdf_A_Epilogue(const QString& title, const QString& author)
+QByteArray pdfAEpilogue(const QString& title, const QString& author)
 {
     QByteArray entries;
     if (const std::optional<QByteArray> text = asciiString(title))
@@ -98,24 +98,24 @@ QByteArray Pdf_A_Epilogue(const QString& title, const QString& author)
     return entries.isEmpty() ? QByteArray() : "[" + entries + " /DOCINFO pdfmark\n";
 }
 
-int Pdf_A_Convert(
+int pdfAConvert(
     const Services& services, const QString& input, PendingOutput& output, const QString& title, const QString& author)
 {
     const QString procedure = QStringLiteral("Pdf_A_Convert : ") + output.target();
-    const QString profile = Pdf_A_Profile();
+    const QString profile = pdfAProfile();
     if (profile.isEmpty()) {
-        Report_Failure(services, Err::FileNotFound,
+        reportFailure(services, Err::FileNotFound,
             QStringLiteral("PDF/A に必要な sRGB プロファイルがありません（ghostscript を入れ直してください） : ")
-                + Pdf_A_Profile_Candidates().join(QStringLiteral(" , ")),
+                + pdfAProfileCandidates().join(QStringLiteral(" , ")),
             procedure);
         return Err::FileNotFound;
     }
     const QTemporaryDir work;
     const QString prologue = work.filePath(QStringLiteral("intent.ps"));
     const QString epilogue = work.filePath(QStringLiteral("docinfo.ps"));
-    if (!work.isValid() || !writeWhole(prologue, Pdf_A_Prologue(profile))
-        || !writeWhole(epilogue, Pdf_A_Epilogue(title, author))) {
-        Report_Failure(
+    if (!work.isValid() || !writeWhole(prologue, pdfAPrologue(profile))
+        || !writeWhole(epilogue, pdfAEpilogue(title, author))) {
+        reportFailure(
             services, Err::PathFileAccess, QStringLiteral("作業ファイルを作れません : ") + work.path(), procedure);
         return Err::PathFileAccess;
     }
@@ -127,7 +127,7 @@ int Pdf_A_Convert(
     return Gs_Run(services, input, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"), extras);
 }
 
-bool Is_Pdf_A_File(const QString& path)
+bool isPdfAFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -13,26 +13,26 @@ struct Services;
 // metadata, and no encryption (the format forbids it).
 
 // The sRGB profiles the distribution ships, in the order they are looked for.
-QStringList Pdf_A_Profile_Candidates();
+QStringList pdfAProfileCandidates();
 // The first of the candidates that exists, "" when none does.
-QString Pdf_A_Profile();
+QString pdfAProfile();
 
 // The PostScript that Ghostscript runs before the document: the output
 // intent embedding `profile`.
-QByteArray Pdf_A_Prologue(const QString& profile);
+QByteArray pdfAPrologue(const QString& profile);
 // The PostScript run after the document: the title and author over any the
 // document set, each only when it is printable ASCII without parentheses
 // and backslashes (Ghostscript's PDF/A mode keeps no other text in the
 // document information).
-QByteArray Pdf_A_Epilogue(const QString& title, const QString& author);
+QByteArray pdfAEpilogue(const QString& title, const QString& author);
 
 // Converts a PostScript or PDF file into an archival PDF, committed as the
 // pending output says. Answers 0, or the error number after reporting the
 // failure as Gs_Run does; a result that Ghostscript wrote without the PDF/A
 // identification is such a failure. Without an sRGB profile nothing runs: it
 // is reported, and the answer is 53.
-int Pdf_A_Convert(
+int pdfAConvert(
     const Services& services, const QString& input, PendingOutput& output, const QString& title, const QString& author);
 
 // Whether the file's metadata identifies it as PDF/A ("pdfaid:part").
-bool Is_Pdf_A_File(const QString& path);
+bool isPdfAFile(const QString& path);

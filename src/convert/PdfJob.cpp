@@ -18,20 +18,20 @@ constexpr char kPdfMagic[] = "%PDF-";
 ToolOutcome writeResult(const QString& job, const QString& path, const QString& title)
 {
     QString missing;
-    PdfWork* pdf = Pdf_Work(missing);
+    PdfWork* pdf = pdfWork(missing);
     if (!pdf)
-        return Tool_Failure(missing);
+        return toolFailure(missing);
     const PdfFacts facts = pdf->facts(job);
     if (!facts.opens)
-        return Writer_Failure(path, facts.failure);
+        return writerFailure(path, facts.failure);
     if (title.isEmpty() || !facts.title.isEmpty()) {
         QFile source(job);
         if (!source.open(QIODevice::ReadOnly))
-            return Tool_Failure(source.errorString());
-        return Ps_Job_Write(source, {}, path);
+            return toolFailure(source.errorString());
+        return psJobWrite(source, {}, path);
     }
     const QString failure = pdf->retitle(job, path, title);
-    return failure.isEmpty() ? Result_Check(path, ResultKind::Pdf) : Writer_Failure(path, failure);
+    return failure.isEmpty() ? resultCheck(path, ResultKind::Pdf) : writerFailure(path, failure);
 }
 
 // The facts of a PDF; none without the module (the steps that need it then
@@ -39,35 +39,35 @@ ToolOutcome writeResult(const QString& job, const QString& path, const QString& 
 PdfFacts factsOf(const QString& path)
 {
     QString missing;
-    PdfWork* pdf = Pdf_Work(missing);
+    PdfWork* pdf = pdfWork(missing);
     return pdf ? pdf->facts(path) : PdfFacts {};
 }
 
 } // namespace
 
-bool Is_Pdf_Job(const QByteArray& firstBytes)
+bool isPdfJob(const QByteArray& firstBytes)
 {
     return firstBytes.startsWith(kPdfMagic);
 }
 
-bool Is_Pdf_File(const QString& path)
+bool isPdfFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && Is_Pdf_Job(file.read(sizeof kPdfMagic - 1));
+    return file.open(QIODevice::ReadOnly) && isPdfJob(file.read(sizeof kPdfMagic - 1));
 }
 
-bool Pdf_Needs_Password(const QString& path)
+bool pdfNeedsPassword(const QString& path)
 {
     return factsOf(path).needsPassword;
 }
 
-QString Pdf_Title(const QString& path)
+QString pdfTitle(const QString& path)
 {
     return factsOf(path).title;
 }
 
-int Pdf_Job_Result(const Services& services, const QString& job, PendingOutput& output, const QString& title)
+int pdfJobResult(const Services& services, const QString& job, PendingOutput& output, const QString& title)
 {
-    return Tool_Attempts(services, QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(),
+    return toolAttempts(services, QStringLiteral("Pdf_Job_Result : ") + job + QStringLiteral(" -> ") + output.target(),
         [&] { return output.produce([&](const QString& path) { return writeResult(job, path, title); }); });
 }

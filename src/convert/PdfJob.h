@@ -14,19 +14,19 @@ struct Services;
 inline constexpr char kPdfJobSuffix[] = ".job.pdf";
 
 // Whether a job's first bytes open a PDF ("%PDF-").
-bool Is_Pdf_Job(const QByteArray& firstBytes);
+bool isPdfJob(const QByteArray& firstBytes);
 // Whether the file opens as a PDF.
-bool Is_Pdf_File(const QString& path);
+bool isPdfFile(const QString& path);
 
 // Whether the PDF opens only with a password (a user password protects it).
-bool Pdf_Needs_Password(const QString& path);
+bool pdfNeedsPassword(const QString& path);
 
 // The document title of the PDF (its /Info /Title, UTF-16 or PDFDocEncoding
 // decoded), trimmed; "" when it has none or cannot be read.
-QString Pdf_Title(const QString& path);
+QString pdfTitle(const QString& path);
 
 // The PDF job as the result: the file unchanged, or, when it has no title
 // and `title` is not empty, rewritten by qpdf with that title and nothing
 // else changed. Answers 0, or an error number after reporting (a file qpdf
 // cannot read is such a failure); the output is not committed then.
-int Pdf_Job_Result(const Services& services, const QString& job, PendingOutput& output, const QString& title);
+int pdfJobResult(const Services& services, const QString& job, PendingOutput& output, const QString& title);

@@ -59,12 +59,12 @@ int Shell_Print_File(const Services& services, const QString& document, QString&
 {
     const DefaultPrinterSwitch onPrinter(services, printer);
     if (waitFlag == 1)
-        Wait_Queue_Empty(services, printer);
+        waitQueueEmpty(services, printer);
     const int result = Print_Document(services, document, printer);
     if (result == Printers::Printed)
-        Wait_Queue_Job(services, printer);
+        waitQueueJob(services, printer);
     if (waitFlag != 0)
-        Wait_Queue_Empty(services, printer);
+        waitQueueEmpty(services, printer);
     return isReported(result) ? result : 0;
 }
 
@@ -76,33 +76,33 @@ int Print_Document(const Services& services, const QString& document, const QStr
     // A printer that does not exist leaves the print to the default printer,
     // as the desktop's print command does.
     const int result = printers->printDocument(document, isQueue(*printers, printer) ? printer : QString());
-    const QString text = Shell_Result_Text(result);
+    const QString text = shellResultText(result);
     if (!text.isEmpty()) {
-        Msg_Notice(services, document + text, kNoticeSeconds, true);
+        msgNotice(services, document + text, kNoticeSeconds, true);
         if (result == Printers::NoPrintCommand)
             Err_Log(services, document + text);
     }
     return result;
 }
 
-int Print_And_Wait(const Services& services, const QString& document, InputKind kind, QString printer)
+int printAndWait(const Services& services, const QString& document, InputKind kind, QString printer)
 {
     return kind == InputKind::Workbook ? Shell_Print_XLS(services, document, printer, 1)
                                        : Shell_Print_File(services, document, printer, 1);
 }
 
-void Hand_To_Printer(const Services& services, const QString& document, const QString& baseName,
+void handToPrinter(const Services& services, const QString& document, const QString& baseName,
     const ConversionSettings& settings, QString printer)
 {
     const QString captureFile = Capture_File_Path(settings.Output_Folder);
     // The job's process replaces the target it is given: the name made here
     // is one that is free now.
-    Capture_File_Write(services, captureFile,
-        First_Free_Name(Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format), document));
+    captureFileWrite(services, captureFile,
+        firstFreeName(Path_AddSep(settings.Output_Folder) + Fit_Name(baseName, u'.' + settings.Format), document));
     if (settings.Auto_Conv != 1) {
         Shell_file(services, document, 0);
         return;
     }
     Shell_Print_File(services, document, printer, 1);
-    Capture_File_Remove(services, captureFile);
+    captureFileRemove(services, captureFile);
 }

@@ -34,7 +34,7 @@ int Print_Document(const Services& services, const QString& document, const QStr
 // through its spreadsheet application, Shell_Print_XLS; any other through
 // Shell_Print_File) and waits until the queue has drained, the printer's port
 // having handed the job over. Answers as those do.
-int Print_And_Wait(const Services& services, const QString& document, InputKind kind, QString printer);
+int printAndWait(const Services& services, const QString& document, InputKind kind, QString printer);
 
 // Hands a document to the output printer; its job comes back to a new
 // process, which the print-capture file "PRINT.WTR" tells what to write: the
@@ -43,5 +43,5 @@ int Print_And_Wait(const Services& services, const QString& document, InputKind 
 // until the queue has drained) and the capture file removed once the job has
 // been taken; else it is opened in its application for the user to print,
 // the capture file waiting for the user's print.
-void Hand_To_Printer(const Services& services, const QString& document, const QString& baseName,
+void handToPrinter(const Services& services, const QString& document, const QString& baseName,
     const ConversionSettings& settings, QString printer);

@@ -33,36 +33,36 @@ int Printer_Job_Count(const Services& services, QString& name)
     return printers->activeJobs(name);
 }
 
-void Wait_Queue_Empty(const Services& services, QString& printer)
+void waitQueueEmpty(const Services& services, QString& printer)
 {
     waitForCount(services, printer, [](int count) { return count == 0; });
 }
 
-void Wait_Queue_Job(const Services& services, QString& printer)
+void waitQueueJob(const Services& services, QString& printer)
 {
     waitForCount(services, printer, [](int count) { return count > 0; });
 }
 
-PrintJobOrigin Print_Job_Origin()
+PrintJobOrigin printJobOrigin()
 {
     const QByteArray queue = qgetenv(kQueueVariable);
     const QByteArray jobId = qgetenv(kJobIdVariable);
-    if (!Valid_Queue_Name(queue.toStdString()) || !Valid_Job_Id(jobId.toStdString()))
+    if (!validQueueName(queue.toStdString()) || !validJobId(jobId.toStdString()))
         return {};
     return { QString::fromUtf8(queue), jobId.toInt() };
 }
 
-bool Print_Job_Queued()
+bool printJobQueued()
 {
-    return !Print_Job_Origin().queue.isEmpty();
+    return !printJobOrigin().queue.isEmpty();
 }
 
-QByteArray Print_Job_Title()
+QByteArray printJobTitle()
 {
-    return QByteArray::fromStdString(Clean_Job_Title(qgetenv(kJobTitleVariable).toStdString()));
+    return QByteArray::fromStdString(cleanJobTitle(qgetenv(kJobTitleVariable).toStdString()));
 }
 
-QList<int> Jobs_To_Come(const Services& services, const PrintJobOrigin& origin)
+QList<int> jobsToCome(const Services& services, const PrintJobOrigin& origin)
 {
     Printers* printers = services.printers;
     if (!printers || origin.queue.isEmpty())

@@ -16,9 +16,9 @@ int Printer_Job_Count(const Services& services, QString& name);
 // caller go on as if the wait had ended.
 
 // Until the printer's queue is empty.
-void Wait_Queue_Empty(const Services& services, QString& printer);
+void waitQueueEmpty(const Services& services, QString& printer);
 // Until the printer's queue holds a job.
-void Wait_Queue_Job(const Services& services, QString& printer);
+void waitQueueJob(const Services& services, QString& printer);
 
 // The job of the output printer this process converts, as its backend names
 // it (queue and job id); no queue when the job did not come through it.
@@ -26,14 +26,14 @@ struct PrintJobOrigin {
     QString queue;
     int jobId = 0;
 };
-PrintJobOrigin Print_Job_Origin();
+PrintJobOrigin printJobOrigin();
 // Whether the output printer passed this job on, so that its print queue
 // keeps the job when it cannot be converted now.
-bool Print_Job_Queued();
+bool printJobQueued();
 // The job's title as the backend passes it on (cleaned as the backend
 // cleans it); empty when it passed none.
-QByteArray Print_Job_Title();
+QByteArray printJobTitle();
 
 // Ids of this user's jobs in the origin's queue not yet finished, the
 // origin's own job left out, lowest first; none without a queue.
-QList<int> Jobs_To_Come(const Services& services, const PrintJobOrigin& origin);
+QList<int> jobsToCome(const Services& services, const PrintJobOrigin& origin);

@@ -18,24 +18,24 @@
 
 #include <QFileInfo>
 
-bool Job_Can_Pass(int failure)
+bool jobCanPass(int failure)
 {
     static const QList<int> passing = { Err::DiskFull, Err::PermissionDenied, Err::PathFileAccess, Err::PathNotFound,
         Err::DeviceIo, Err::FileNotFound };
     return passing.contains(failure);
 }
 
-void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end)
+void storedJobFailed(int failure, const QString& storedJob, PsJobEnd& end)
 {
     end.failure = failure;
-    if (!Job_Can_Pass(failure))
+    if (!jobCanPass(failure))
         return;
-    if (Print_Job_Queued()) {
+    if (printJobQueued()) {
         File_Kill(storedJob);
     } else {
         end.kept = storedJob;
         // Now the only copy of the job: it was stored without waiting for the disk.
-        Sync_To_Disk(storedJob);
+        syncToDisk(storedJob);
     }
 }
 
@@ -44,7 +44,7 @@ QString Ps_Job_Convert(const Services& services, QIODevice& input, ConversionJob
 {
     PsJobEnd ignored;
     PsJobEnd& ending = end ? *end : ignored;
-    const PsJobStart start = Ps_Job_Start(input);
+    const PsJobStart start = psJobStart(input);
     if (start.bytes.isEmpty()) {
         ending.noJob = true;
         return {};
@@ -55,8 +55,8 @@ QString Ps_Job_Convert(const Services& services, QIODevice& input, ConversionJob
     // A result named after the title never replaces a file; a target that was
     // asked for is replaced, by a complete result only.
     PendingOutput::Commit mode = Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
-    const bool pdf = Is_Pdf_Job(start.bytes);
-    const QString jobTitle = pdf ? Title_Decode(Print_Job_Title()) : QString();
+    const bool pdf = isPdfJob(start.bytes);
+    const QString jobTitle = pdf ? titleDecode(printJobTitle()) : QString();
     const int stored = pdf
         ? storePdfJob(services, input, start.bytes, settings, jobTitle, Job_Ps_Path, Job_Target, ending.kept)
         : storePsJob(services, input, start, settings, Job_Ps_Path, Job_Target, ending.kept);
@@ -72,42 +72,42 @@ QString Ps_Job_Convert(const Services& services, QIODevice& input, ConversionJob
     int answer = 0;
     if (settings.Format == QStringLiteral("PS"))
         answer = copyStoredJob(services, Job_Ps_Path, result);
-    else if (pdf && settings.Format == QStringLiteral("PDF") && !Pdf_A_Chosen(settings))
-        answer = Pdf_Job_Result(services, Job_Ps_Path, result, jobTitle);
+    else if (pdf && settings.Format == QStringLiteral("PDF") && !pdfAChosen(settings))
+        answer = pdfJobResult(services, Job_Ps_Path, result, jobTitle);
     else
-        answer = Ps_File_Convert(services, Job_Ps_Path, result, settings);
+        answer = psFileConvert(services, Job_Ps_Path, result, settings);
     // A failed job keeps its PostScript for another try.
     if (answer != 0) {
-        Stored_Job_Failed(answer, Job_Ps_Path, ending);
+        storedJobFailed(answer, Job_Ps_Path, ending);
         return {};
     }
     Job_Target = result.committedPath();
-    Text_Layer_Result(services, Job_Target, settings);
+    textLayerResult(services, Job_Target, settings);
     if (manualUnasked)
-        Msg_Notice(
+        msgNotice(
             services, QStringLiteral("画面がないため保存先を選べません。自動の名前で保存しました : ") + Job_Target, 0);
     if (keepFlag == 1)
         File_del(services, Job_Ps_Path);
     return Path_FileName(Job_Target);
 }
 
-int Ps_File_Convert(
+int psFileConvert(
     const Services& services, const QString& psPath, const QString& target, const ConversionSettings& settings)
 {
     Dir_Make(QFileInfo(target).absolutePath());
     PendingOutput output(target);
-    return Ps_File_Convert(services, psPath, output, settings);
+    return psFileConvert(services, psPath, output, settings);
 }
 
-int Ps_File_Convert(
+int psFileConvert(
     const Services& services, const QString& psPath, PendingOutput& output, const ConversionSettings& settings)
 {
     // A PDF job's own bytes cannot be taken to conform: it is written anew too.
-    if (Pdf_A_Chosen(settings))
-        return Pdf_A_Convert(services, psPath, output, QFileInfo(output.target()).completeBaseName(),
+    if (pdfAChosen(settings))
+        return pdfAConvert(services, psPath, output, QFileInfo(output.target()).completeBaseName(),
             services.session ? services.session->loginName() : QString());
-    if (settings.Format == QStringLiteral("PDF") && Is_Pdf_File(psPath))
-        return Pdf_Job_Result(services, psPath, output, {});
+    if (settings.Format == QStringLiteral("PDF") && isPdfFile(psPath))
+        return pdfJobResult(services, psPath, output, {});
     if (settings.Format == QStringLiteral("PDF"))
         return Gs_Run(services, psPath, output, QStringLiteral("a4"), QStringLiteral("pdfwrite"));
     return Gs_Convert(services, psPath, output, settings.Format, settings.Compression, settings.Resolution,

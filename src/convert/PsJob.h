@@ -14,7 +14,7 @@ struct Services;
 // (PostScript with Ghostscript; a PDF becomes the result itself, or images
 // through Ghostscript).
 
-// The title is searched in the job's header (Ps_Job_Start), at most this
+// The title is searched in the job's header (psJobStart), at most this
 // much.
 inline constexpr qint64 kPsJobBlock = 65535;
 
@@ -22,7 +22,7 @@ inline constexpr qint64 kPsJobBlock = 65535;
 struct PsJobEnd {
     bool noJob = false; // the input delivered nothing: the document the arguments name is the job
     int failure = 0; // the number of the failure that left no result, 0 when none
-    // After a failure that can pass (Job_Can_Pass): where the job is kept
+    // After a failure that can pass (jobCanPass): where the job is kept
     // for another try, "" when it could not be kept, or when the print
     // queue keeps it (the output printer passed the job on).
     QString kept;
@@ -32,13 +32,13 @@ struct PsJobEnd {
 // job is to be kept and tried again: no space (61), a folder that cannot be
 // written (70, 75, 76), an I/O error (57), a program that is missing (53,
 // Ghostscript above all).
-bool Job_Can_Pass(int failure);
+bool jobCanPass(int failure);
 
 // A stored job whose conversion failed: `end` takes the failure, and when
 // its cause can pass, the job is kept: by its print queue (the stored copy
 // is removed, so that it takes no room and is not converted twice), else as
 // the stored file.
-void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end);
+void storedJobFailed(int failure, const QString& storedJob, PsJobEnd& end);
 
 // Converts the print job on `input`. An empty Job_Target or Job_Ps_Path of
 // `job` is named after the job's title (Output_Folder + name + "." + Format
@@ -46,8 +46,8 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end);
 // written. A job whose first bytes open a PDF is stored as name + ".job.pdf"
 // (a Job_Ps_Path asked for takes that ending instead of its own) and named
 // after its document title, else the title the output printer passed on
-// (Print_Job_Title); with Format "PDF" its result is the job itself
-// (Pdf_Job_Result, given that title) unless archival PDF is chosen. With
+// (printJobTitle); with Format "PDF" its result is the job itself
+// (pdfJobResult, given that title) unless archival PDF is chosen. With
 // Name_Mode "手動" the user then names the result in the file dialog, asked
 // again until the name is free or its file may be replaced; without a display
 // the automatic name stays and a notice says so. When `input` delivers
@@ -55,20 +55,20 @@ void Stored_Job_Failed(int failure, const QString& storedJob, PsJobEnd& end);
 // stored PostScript after a successful conversion. Answers the result's file
 // name (without folder), or "" when nothing was produced: no job, or a failed
 // conversion (reported by the converter). `end` tells how it ended. A job
-// that failed for a cause that can pass is kept (Stored_Job_Failed); one that
+// that failed for a cause that can pass is kept (storedJobFailed); one that
 // could not be stored is kept by its print queue, else in the user folder
-// (Keep_Print_Job): what was read of it and the rest of `input`.
+// (keepPrintJob): what was read of it and the rest of `input`.
 QString Ps_Job_Convert(const Services& services, QIODevice& input, ConversionJob& job,
     const ConversionSettings& settings, int keepFlag = 0, PsJobEnd* end = nullptr);
 
 // Converts a PostScript file (or a stored PDF job) into `target` (its folder
 // created when missing): archival PDF when the settings choose it
-// (Pdf_A_Convert, titled after the target, by the session's user), Format
+// (pdfAConvert, titled after the target, by the session's user), Format
 // "PDF" (exactly) through pdfwrite, a PDF job then being its own result
-// (Pdf_Job_Result), any other through the device the settings' words choose. Answers 0 or the converter's error
+// (pdfJobResult), any other through the device the settings' words choose. Answers 0 or the converter's error
 // number.
-int Ps_File_Convert(
+int psFileConvert(
     const Services& services, const QString& psPath, const QString& target, const ConversionSettings& settings);
 // The same into a pending output, committed as it says.
-int Ps_File_Convert(
+int psFileConvert(
     const Services& services, const QString& psPath, PendingOutput& output, const ConversionSettings& settings);

@@ -38,7 +38,7 @@ private:
 
 } // namespace
 
-PsJobStart Ps_Job_Start(QIODevice& input)
+PsJobStart psJobStart(QIODevice& input)
 {
     PsJobStart start;
     QByteArray& bytes = start.bytes;

@@ -19,4 +19,4 @@ struct PsJobStart {
 // them), a block (kPsJobBlock) is in hand, or the input has ended. Lines
 // before the "%!" line (a printer-language prefix) are read past. Without an
 // end of the comments, all that was read counts as the header.
-PsJobStart Ps_Job_Start(QIODevice& input);
+PsJobStart psJobStart(QIODevice& input);

@@ -6,32 +6,32 @@
 #include "common/MsgBox.h"
 #include "platform/Ui.h"
 
-QString Refusal_Exe()
+QString refusalExe()
 {
     return QStringLiteral("EXEは変換できません");
 }
 
-QString Refusal_NoPrinter()
+QString refusalNoPrinter()
 {
     return QStringLiteral("プリンタを指定してください");
 }
 
-QString Refusal_OwnTarget()
+QString refusalOwnTarget()
 {
     return QStringLiteral("入力ファイルと同じファイルには出力できません");
 }
 
-void Show_Refusal(const Services& services, const QString& text)
+void showRefusal(const Services& services, const QString& text)
 {
     Msg_Box(services, text, Ui::YesNo, QStringLiteral("確認"));
 }
 
-bool Refused_As_Own_Target(const Services& services, const QString& input, const QString& target)
+bool refusedAsOwnTarget(const Services& services, const QString& input, const QString& target)
 {
-    if (!Same_File(input, target))
+    if (!sameFile(input, target))
         return false;
-    Show_Refusal(services, Refusal_OwnTarget());
-    Err_Log(services,
-        Err_Message(services, Err::BadFileName, Refusal_OwnTarget(), input + QStringLiteral(" -> ") + target));
+    showRefusal(services, refusalOwnTarget());
+    Err_Log(
+        services, errMessage(services, Err::BadFileName, refusalOwnTarget(), input + QStringLiteral(" -> ") + target));
     return true;
 }

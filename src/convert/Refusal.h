@@ -7,11 +7,11 @@ struct Services;
 // Documents the program does not convert. A refusal is shown in the
 // confirmation box (title "確認", yes and no); its answer is not used.
 
-QString Refusal_Exe(); // an executable
-QString Refusal_NoPrinter(); // a document that must be printed, with no output printer set
-QString Refusal_OwnTarget(); // a target that is the input itself
+QString refusalExe(); // an executable
+QString refusalNoPrinter(); // a document that must be printed, with no output printer set
+QString refusalOwnTarget(); // a target that is the input itself
 
-void Show_Refusal(const Services& services, const QString& text);
+void showRefusal(const Services& services, const QString& text);
 // True when `target` is the file `input` itself (a run would destroy what it
 // reads); the refusal is then shown and written to the error log.
-bool Refused_As_Own_Target(const Services& services, const QString& input, const QString& target);
+bool refusedAsOwnTarget(const Services& services, const QString& input, const QString& target);

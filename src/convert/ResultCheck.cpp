@@ -310,14 +310,14 @@ QString pdfDefect(const QString& path)
     // Without its module a PDF cannot be checked, and an unchecked result
     // never passes.
     QString missing;
-    PdfWork* pdf = Pdf_Work(missing);
+    PdfWork* pdf = pdfWork(missing);
     return pdf ? pdf->defect(path) : missing;
 }
 
 QString tiffDefect(const QString& path)
 {
     QString missing;
-    TiffWork* tiff = Tiff_Work(missing);
+    TiffWork* tiff = tiffWork(missing);
     return tiff ? tiff->defect(path) : missing;
 }
 
@@ -327,9 +327,9 @@ QString checkerMissing(ResultKind kind)
 {
     QString missing;
     if (kind == ResultKind::Pdf)
-        Pdf_Work(missing);
+        pdfWork(missing);
     else if (kind == ResultKind::Tiff)
-        Tiff_Work(missing);
+        tiffWork(missing);
     return missing;
 }
 
@@ -341,7 +341,7 @@ bool diskFull(const QString& path)
 
 } // namespace
 
-std::optional<ResultKind> Result_Kind_Of_Device(const QString& device)
+std::optional<ResultKind> resultKindOfDevice(const QString& device)
 {
     const QString name = device.section(u' ', 0, 0);
     if (name == QStringLiteral("pdfwrite"))
@@ -363,7 +363,7 @@ std::optional<ResultKind> Result_Kind_Of_Device(const QString& device)
     return std::nullopt;
 }
 
-QString Result_Defect(const QString& path, ResultKind kind)
+QString resultDefect(const QString& path, ResultKind kind)
 {
     switch (kind) {
     case ResultKind::Pdf:
@@ -384,7 +384,7 @@ QString Result_Defect(const QString& path, ResultKind kind)
     return {};
 }
 
-bool Tool_Reports_Io_Error(const QByteArray& messages)
+bool toolReportsIoError(const QByteArray& messages)
 {
     const QByteArray text = messages.toLower();
     for (const char* words : { "ioerror", "on closing pdfwrite device", "write error", "error writing",
@@ -398,18 +398,18 @@ bool Tool_Reports_Io_Error(const QByteArray& messages)
 ToolOutcome Write_Failure(const QString& path, const QString& words)
 {
     const int number = diskFull(path) ? Err::DiskFull : Err::DeviceIo;
-    ToolOutcome failure = Tool_Failure(words);
+    ToolOutcome failure = toolFailure(words);
     failure.number = number;
-    failure.description = Err_Description(number) + QStringLiteral(" : ") + failure.description;
+    failure.description = errDescription(number) + QStringLiteral(" : ") + failure.description;
     return failure;
 }
 
-ToolOutcome Writer_Failure(const QString& path, const QString& words)
+ToolOutcome writerFailure(const QString& path, const QString& words)
 {
-    return Tool_Reports_Io_Error(words.toLocal8Bit()) ? Write_Failure(path, words) : Tool_Failure(words);
+    return toolReportsIoError(words.toLocal8Bit()) ? Write_Failure(path, words) : toolFailure(words);
 }
 
-ToolOutcome Result_Check(const QString& path, ResultKind kind)
+ToolOutcome resultCheck(const QString& path, ResultKind kind)
 {
     // Nothing written is what the commit refuses, naming the target; on a
     // full disk it is the disk's fault.
@@ -418,19 +418,19 @@ ToolOutcome Result_Check(const QString& path, ResultKind kind)
                               : ToolOutcome {};
     // The file may be whole: it cannot be told, and it is not committed.
     if (const QString missing = checkerMissing(kind); !missing.isEmpty())
-        return Tool_Failure(missing + QStringLiteral(" : ") + path);
-    const QString defect = Result_Defect(path, kind);
+        return toolFailure(missing + QStringLiteral(" : ") + path);
+    const QString defect = resultDefect(path, kind);
     if (defect.isEmpty())
         return {};
     const QString words = QStringLiteral("出力ファイルが壊れています（") + defect + QStringLiteral("） : ") + path;
-    return diskFull(path) ? Write_Failure(path, words) : Tool_Failure(words);
+    return diskFull(path) ? Write_Failure(path, words) : toolFailure(words);
 }
 
-ToolOutcome Checked_Outcome(const ProgramRun& run, const QString& path, ResultKind kind)
+ToolOutcome checkedOutcome(const ProgramRun& run, const QString& path, ResultKind kind)
 {
     const QByteArray messages = run.standardError + '\n' + run.standardOutput;
-    if (Tool_Reports_Io_Error(messages))
+    if (toolReportsIoError(messages))
         return Write_Failure(path, QString::fromLocal8Bit(messages));
-    const ToolOutcome ended = Tool_Outcome(run, path);
-    return ended.number != 0 ? ended : Result_Check(path, kind);
+    const ToolOutcome ended = toolOutcome(run, path);
+    return ended.number != 0 ? ended : resultCheck(path, kind);
 }

@@ -17,7 +17,7 @@ enum class ResultKind { Pdf, Tiff, Jpeg, Png, Bmp, Gif, Pcx };
 
 // The kind of file a Ghostscript device writes ("pdfwrite", "tiffg4", …);
 // none for a device the table does not know.
-std::optional<ResultKind> Result_Kind_Of_Device(const QString& device);
+std::optional<ResultKind> resultKindOfDevice(const QString& device);
 
 // What keeps the file from being a whole file of its kind, "" when nothing
 // does. A PDF opens with qpdf without repair, ends with "%%EOF" and has its
@@ -27,12 +27,12 @@ std::optional<ResultKind> Result_Kind_Of_Device(const QString& device);
 // image data its header promises, up to its end marker where the format has
 // one (Ghostscript writes one image after the other into the file: each is
 // checked so).
-QString Result_Defect(const QString& path, ResultKind kind);
+QString resultDefect(const QString& path, ResultKind kind);
 
 // Whether a tool's messages tell of a failed read or write of a file
 // ("ioerror", "Error: /ioerror", "on closing pdfwrite device", "write
 // error", "No space left on device", …).
-bool Tool_Reports_Io_Error(const QByteArray& messages);
+bool toolReportsIoError(const QByteArray& messages);
 
 // The failure of a result that was cut, or whose tool told of an I/O error,
 // in `words`: a full disk (61) when the file system holding `path` has
@@ -41,16 +41,16 @@ ToolOutcome Write_Failure(const QString& path, const QString& words);
 
 // A writer's failure in its own words: one that tells of an I/O error as
 // Write_Failure numbers it, any other as a failed tool (88).
-ToolOutcome Writer_Failure(const QString& path, const QString& words);
+ToolOutcome writerFailure(const QString& path, const QString& words);
 
 // A written result as the check finds it: a result whose checking module
-// cannot be loaded is a failed tool (88) saying so; a defect (Result_Defect) is a
+// cannot be loaded is a failed tool (88) saying so; a defect (resultDefect) is a
 // failure, described with the defect and numbered as Write_Failure does
 // when the disk is full, else as a failed tool (88). An empty file passes
 // unless the disk is full: the commit refuses it (PendingOutput).
-ToolOutcome Result_Check(const QString& path, ResultKind kind);
+ToolOutcome resultCheck(const QString& path, ResultKind kind);
 
 // How a tool's run that wrote `path` ended, the result checked: messages
 // that tell of an I/O error are a failure whatever the exit status
-// (Write_Failure), then Tool_Outcome, then Result_Check.
-ToolOutcome Checked_Outcome(const ProgramRun& run, const QString& path, ResultKind kind);
+// (Write_Failure), then toolOutcome, then resultCheck.
+ToolOutcome checkedOutcome(const ProgramRun& run, const QString& path, ResultKind kind);

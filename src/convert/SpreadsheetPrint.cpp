@@ -9,12 +9,12 @@ int Shell_Print_XLS(const Services& services, const QString& workbook, QString& 
 {
     const DefaultPrinterSwitch onPrinter(services, printer);
     if (waitFlag == 1)
-        Wait_Queue_Empty(services, printer);
+        waitQueueEmpty(services, printer);
     const int result = Print_Document(services, workbook, printer);
     if (result != Printers::Printed)
         return result;
-    Wait_Queue_Job(services, printer);
+    waitQueueJob(services, printer);
     if (waitFlag == 1)
-        Wait_Queue_Empty(services, printer);
+        waitQueueEmpty(services, printer);
     return 0;
 }

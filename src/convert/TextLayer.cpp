@@ -25,7 +25,7 @@ const QString kProcedure = QStringLiteral("Text_Layer_Result : ");
 
 int fail(const Services& services, int number, const QString& text, const QString& pdf, const QString& details = {})
 {
-    Report_Failure(
+    reportFailure(
         services, number, details.isEmpty() ? text : text + QStringLiteral(" : ") + details, kProcedure + pdf);
     return number;
 }
@@ -68,7 +68,7 @@ int layPages(
     const Services& services, OcrJob& job, const QString& pdf, PendingOutput& output, const QTemporaryDir& work)
 {
     const int pages = job.pageCount();
-    const int dpi = Text_Layer_Resolution();
+    const int dpi = textLayerResolution();
     const std::string workFolder = QFile::encodeName(work.path()).toStdString();
     PageProgress progress(services, pages);
     bool laid = false;
@@ -106,8 +106,8 @@ int layPages(
     const Steps::Failure written = output.produce([&](const QString& path) -> ToolOutcome {
         const std::string failure = job.write(QFile::encodeName(path).toStdString());
         if (!failure.empty())
-            return Writer_Failure(path, QString::fromStdString(failure));
-        return Result_Check(path, ResultKind::Pdf);
+            return writerFailure(path, QString::fromStdString(failure));
+        return resultCheck(path, ResultKind::Pdf);
     });
     if (written.number != 0)
         return fail(
@@ -117,25 +117,25 @@ int layPages(
 
 } // namespace
 
-int Text_Layer_Resolution()
+int textLayerResolution()
 {
     bool number = false;
     const int asked = qEnvironmentVariableIntValue("KRV_OCR_RESOLUTION", &number);
     return number && asked >= kLowestResolution && asked <= kHighestResolution ? asked : kDefaultResolution;
 }
 
-QString Text_Layer_Languages(const ConversionSettings& settings)
+QString textLayerLanguages(const ConversionSettings& settings)
 {
     const QString languages = settings.Ocr_Languages.trimmed();
     return languages.isEmpty() ? ConversionSettings().Ocr_Languages : languages;
 }
 
-int Text_Layer_Result(const Services& services, const QString& pdf, const ConversionSettings& settings)
+int textLayerResult(const Services& services, const QString& pdf, const ConversionSettings& settings)
 {
     if (settings.Ocr != 1 || pdf.isEmpty() || Path_Ext(pdf, 1) != QStringLiteral("PDF"))
         return 0;
     QString moduleFailure;
-    OcrWork* ocr = Ocr_Work(moduleFailure);
+    OcrWork* ocr = ocrWork(moduleFailure);
     if (!ocr)
         return fail(services, Err::FileNotFound,
             QStringLiteral("文字認識のモジュールを読み込めません（libtesseract を入れてください）"), pdf,
@@ -145,7 +145,7 @@ int Text_Layer_Result(const Services& services, const QString& pdf, const Conver
         return fail(services, Err::PathFileAccess, QStringLiteral("作業フォルダを作れません"), pdf, work.errorString());
     std::string failure;
     const std::unique_ptr<OcrJob> job
-        = ocr->begin(QFile::encodeName(pdf).toStdString(), Text_Layer_Languages(settings).toStdString(), failure);
+        = ocr->begin(QFile::encodeName(pdf).toStdString(), textLayerLanguages(settings).toStdString(), failure);
     if (!job)
         return fail(services, Err::ToolFailed, QStringLiteral("文字認識のため PDF を読めません"), pdf,
             QString::fromStdString(failure));

@@ -14,10 +14,10 @@ struct Services;
 
 // The resolution pages are read at: KRV_OCR_RESOLUTION of the environment
 // when it is a whole number from 100 to 600, else 300.
-int Text_Layer_Resolution();
+int textLayerResolution();
 
 // The languages to read, as the settings give them ("jpn+eng" when empty).
-QString Text_Layer_Languages(const ConversionSettings& settings);
+QString textLayerLanguages(const ConversionSettings& settings);
 
 // Gives the result at `pdf` its text layer when the settings ask for text
 // recognition (Ocr 1) and the result is a PDF (by its extension). Pages are
@@ -27,4 +27,4 @@ QString Text_Layer_Languages(const ConversionSettings& settings);
 // (also when nothing was asked or every page shows text), else the number
 // of the failure after reporting it (53: the module or the languages are
 // not installed; 18: stopped by the user); the result then stays as it was.
-int Text_Layer_Result(const Services& services, const QString& pdf, const ConversionSettings& settings);
+int textLayerResult(const Services& services, const QString& pdf, const ConversionSettings& settings);

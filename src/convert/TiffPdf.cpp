@@ -30,11 +30,11 @@ ToolOutcome joinInto(const QStringList& parts, PendingOutput& output)
 {
     return output.produce([&](const QString& path) {
         QString missing;
-        PdfWork* pdf = Pdf_Work(missing);
+        PdfWork* pdf = pdfWork(missing);
         if (!pdf)
-            return Tool_Failure(missing);
+            return toolFailure(missing);
         const QString failure = pdf->join(parts, path);
-        return failure.isEmpty() ? Result_Check(path, ResultKind::Pdf) : Writer_Failure(path, failure);
+        return failure.isEmpty() ? resultCheck(path, ResultKind::Pdf) : writerFailure(path, failure);
     });
 }
 
@@ -55,19 +55,19 @@ int Tif_To_Pdf(const Services& services, const QString& tiff, PendingOutput& out
         return QStringList { QStringLiteral("-o"), QFileInfo(output).absoluteFilePath(),
             QFileInfo(tiff).absoluteFilePath() };
     };
-    return Tool_Attempts(
-        services, QStringLiteral("Tif_To_Pdf : ") + Command_Text(program, arguments(output.target())), [&] {
+    return toolAttempts(
+        services, QStringLiteral("Tif_To_Pdf : ") + commandText(program, arguments(output.target())), [&] {
             return output.produce([&](const QString& path) {
                 const ProgramRun run = Run_Program(services, program, arguments(path));
-                const ToolOutcome outcome = Checked_Outcome(run, path, ResultKind::Pdf);
+                const ToolOutcome outcome = checkedOutcome(run, path, ResultKind::Pdf);
                 if (outcome.number == 0 && printsError(run.standardError))
-                    return Tool_Failure(QString::fromLocal8Bit(run.standardError));
+                    return toolFailure(QString::fromLocal8Bit(run.standardError));
                 return outcome;
             });
         });
 }
 
-QString Pdf_From_Image(const Services& services, const QString& tiff, const QString& outputFolder,
+QString pdfFromImage(const Services& services, const QString& tiff, const QString& outputFolder,
     PendingOutput::Commit mode, int* failure)
 {
     PendingOutput pdf(Path_AddSep(outputFolder) + Fit_Name(Path_BaseName(tiff), QStringLiteral(".PDF")), mode);
@@ -81,14 +81,14 @@ QString Pdf_From_Image(const Services& services, const QString& tiff, const QStr
 int Pdf_Append(const Services& services, const QString& target, const QString& appended)
 {
     PendingOutput output(target);
-    return Tool_Attempts(services, QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended, [&] {
+    return toolAttempts(services, QStringLiteral("Pdf_Append : ") + target + QStringLiteral(" <- ") + appended, [&] {
         return joinInto({ target, appended }, output);
     });
 }
 
-int Pdf_Join(const Services& services, const QStringList& parts, PendingOutput& output)
+int pdfJoin(const Services& services, const QStringList& parts, PendingOutput& output)
 {
-    return Tool_Attempts(services,
+    return toolAttempts(services,
         QStringLiteral("Pdf_Join : ") + output.target() + QStringLiteral(" <- ") + parts.join(QStringLiteral(", ")),
         [&] { return joinInto(parts, output); });
 }

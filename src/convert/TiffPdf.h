@@ -20,10 +20,10 @@ int Tif_To_Pdf(const Services& services, const QString& tiff, PendingOutput& pdf
 // in the output folder, committed as `mode` says, and the TIFF is removed
 // either way. Answers the PDF's path, "" when tiff2pdf failed (`failure`
 // then receives its error number).
-QString Pdf_From_Image(const Services& services, const QString& tiff, const QString& outputFolder,
+QString pdfFromImage(const Services& services, const QString& tiff, const QString& outputFolder,
     PendingOutput::Commit mode, int* failure = nullptr);
 // The target receives its own pages followed by those of `appended`.
 int Pdf_Append(const Services& services, const QString& target, const QString& appended);
 // The pages of the parts (at least one), in order, written once as the
 // pending output; the first part's document information is kept.
-int Pdf_Join(const Services& services, const QStringList& parts, PendingOutput& output);
+int pdfJoin(const Services& services, const QStringList& parts, PendingOutput& output);

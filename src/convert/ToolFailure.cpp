@@ -45,7 +45,7 @@ ToolOutcome toldInASentence(const ToolOutcome& outcome)
 
 } // namespace
 
-ToolOutcome Tool_Failure(const QString& words)
+ToolOutcome toolFailure(const QString& words)
 {
     QString line = words.simplified();
     if (line.size() > kWordsShown)
@@ -53,31 +53,31 @@ ToolOutcome Tool_Failure(const QString& words)
     return { Err::ToolFailed, line };
 }
 
-ToolOutcome Run_Outcome(const ProgramRun& run)
+ToolOutcome runOutcome(const ProgramRun& run)
 {
     if (!run.started)
         return { Err::FileNotFound, run.failure };
     if (!run.succeeded()) {
         const QString words = printed(run);
         if (!words.isEmpty())
-            return Tool_Failure(words);
-        return Tool_Failure(
+            return toolFailure(words);
+        return toolFailure(
             run.crashed ? QStringLiteral("異常終了") : QStringLiteral("終了コード ") + QString::number(run.exitCode));
     }
     return {};
 }
 
-ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output)
+ToolOutcome toolOutcome(const ProgramRun& run, const QString& output)
 {
-    const ToolOutcome ended = Run_Outcome(run);
+    const ToolOutcome ended = runOutcome(run);
     if (ended.number != 0)
         return ended;
     if (!QFileInfo(output).isFile())
-        return Tool_Failure(QStringLiteral("出力ファイルが作成されませんでした : ") + output + u' ' + printed(run));
+        return toolFailure(QStringLiteral("出力ファイルが作成されませんでした : ") + output + u' ' + printed(run));
     return {};
 }
 
-int Tool_Attempts(const Services& services, const QString& procedure, const std::function<ToolOutcome()>& attempt)
+int toolAttempts(const Services& services, const QString& procedure, const std::function<ToolOutcome()>& attempt)
 {
     Steps steps(services, procedure);
     // A run the user stopped is not offered again: it is told and logged.
@@ -88,6 +88,6 @@ int Tool_Attempts(const Services& services, const QString& procedure, const std:
         return toldInASentence(stopped);
     });
     if (steps.error() == Err::UserInterrupt)
-        Report_Failure(services, Err::UserInterrupt, stopped.description, procedure);
+        reportFailure(services, Err::UserInterrupt, stopped.description, procedure);
     return steps.error();
 }

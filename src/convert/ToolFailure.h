@@ -17,18 +17,18 @@ struct Services;
 using ToolOutcome = Steps::Failure;
 
 // A failure in the tool's words: on one line and shortened for the report.
-ToolOutcome Tool_Failure(const QString& words);
+ToolOutcome toolFailure(const QString& words);
 
 // How a waited run ended: a program that could not be started (file not
 // found, with the reason), a program that failed (what it printed on
 // standard error and output, else how it ended); else number 0.
-ToolOutcome Run_Outcome(const ProgramRun& run);
+ToolOutcome runOutcome(const ProgramRun& run);
 
 // How a waited run that should have written `output` ended: a program that
 // could not be started (file not found, with the reason), a program that
 // failed (what it printed on standard error and output, else how it ended),
 // a run that left no output file; else number 0. The output is not touched.
-ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output);
+ToolOutcome toolOutcome(const ProgramRun& run, const QString& output);
 
 // Runs the attempt; a failure is reported (ErrorReport with its number, a
 // Japanese sentence of what failed and what to do, `procedure`, and the
@@ -36,4 +36,4 @@ ToolOutcome Tool_Outcome(const ProgramRun& run, const QString& output);
 // An attempt the user stopped (Err::UserInterrupt) is told in the
 // confirmation box and logged, and not tried again. Answers 0 or the number
 // of the failure left with.
-int Tool_Attempts(const Services& services, const QString& procedure, const std::function<ToolOutcome()>& attempt);
+int toolAttempts(const Services& services, const QString& procedure, const std::function<ToolOutcome()>& attempt);

@@ -78,7 +78,7 @@ void Deliver_File(
         break;
     }
     case 1: {
-        const QString address = Bbs_Entry_Url(settings);
+        const QString address = bbsEntryUrl(settings);
         if (!address.isEmpty())
             Open_Browser(services, address);
         break;
@@ -91,7 +91,7 @@ void Deliver_File(
 void Mail_Program_Run(const Services& services, const QString& recipient, const QString& name, const QString& name2,
     const QString& path, const QString& flag, const QString& reserved1, const QString& reserved2)
 {
-    const QStringList arguments = { Mail_Arg({ path, recipient, name, name2, flag, reserved1, reserved2 }) };
+    const QStringList arguments = { mailArg({ path, recipient, name, name2, flag, reserved1, reserved2 }) };
     const QString program = mailProgram(services);
     // The mail program ends once the composer has opened or failed (see
     // MailCompose.h), so waiting for it brings its failure to the user; the
@@ -101,13 +101,13 @@ void Mail_Program_Run(const Services& services, const QString& recipient, const 
     const ProgramRun run = Run_Program(services, program, arguments, conditions);
     if (run.succeeded())
         return;
-    Report_Failure(services,
+    reportFailure(services,
         { run.started ? Err::ToolFailed : Err::FileNotFound,
             QStringLiteral("メールに渡せませんでした : ") + path + u'\n' + failureOf(run), detailsOf(run) },
-        QStringLiteral("Mail_Program_Run : ") + Command_Text(program, arguments));
+        QStringLiteral("Mail_Program_Run : ") + commandText(program, arguments));
 }
 
-QString Bbs_Entry_Url(const ConversionSettings& settings)
+QString bbsEntryUrl(const ConversionSettings& settings)
 {
     for (const BoardPage& board : kBoardPages) {
         if (settings.Bbs_Type != QLatin1String(board.type))

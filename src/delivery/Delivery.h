@@ -25,4 +25,4 @@ void Mail_Program_Run(const Services& services, const QString& recipient, const 
 // The groupware page that writes a new entry of the board Bbs_Type ("BBS",
 // "FAQ" or "MAL") and Bbs_Id; a Bbs_Id holding "_YYYY" (any case) has the
 // current year in place of its first "YYYY". "" for any other Bbs_Type.
-QString Bbs_Entry_Url(const ConversionSettings& settings);
+QString bbsEntryUrl(const ConversionSettings& settings);

@@ -8,14 +8,14 @@ constexpr qsizetype kFieldsAfterFile = 6;
 
 } // namespace
 
-QString Mail_Arg(const MailArgFields& fields)
+QString mailArg(const MailArgFields& fields)
 {
     return QStringList { fields.file, fields.recipient, fields.name, fields.name2, fields.flag, fields.reserved1,
         fields.reserved2 }
         .join(u'/');
 }
 
-std::optional<MailArgFields> Mail_Arg_Parse(const QString& argument)
+std::optional<MailArgFields> mailArgParse(const QString& argument)
 {
     const QStringList parts = argument.split(u'/');
     if (parts.size() <= kFieldsAfterFile)

@@ -16,7 +16,7 @@ struct MailArgFields {
     QString reserved2;
 };
 
-QString Mail_Arg(const MailArgFields& fields);
+QString mailArg(const MailArgFields& fields);
 // Reads the argument back; the file, whose path may hold "/", is everything
 // before the last six fields. None when there are fewer than seven fields.
-std::optional<MailArgFields> Mail_Arg_Parse(const QString& argument);
+std::optional<MailArgFields> mailArgParse(const QString& argument);

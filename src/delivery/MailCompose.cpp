@@ -29,7 +29,7 @@ MailComposeOutcome openComposer(const Services& services, const QStringList& arg
 
 } // namespace
 
-QStringList Mail_Compose_Arguments(const MailArgFields& fields)
+QStringList mailComposeArguments(const MailArgFields& fields)
 {
     QStringList arguments = { QStringLiteral("--attach"), QFileInfo(fields.file).absoluteFilePath() };
     if (!fields.name.isEmpty())
@@ -39,18 +39,18 @@ QStringList Mail_Compose_Arguments(const MailArgFields& fields)
     return arguments;
 }
 
-MailComposeOutcome Mail_Compose(const Services& services, const QString& argument)
+MailComposeOutcome mailCompose(const Services& services, const QString& argument)
 {
-    const std::optional<MailArgFields> fields = Mail_Arg_Parse(argument);
+    const std::optional<MailArgFields> fields = mailArgParse(argument);
     if (!fields)
         return { MailExitCode::BadArgument,
             QStringLiteral("the argument is not FILE/RECIPIENT/NAME/NAME/FLAG//: ") + argument };
     if (!QFileInfo(fields->file).isFile())
         return { MailExitCode::NoFile, fields->file + QStringLiteral(": no such file") };
-    return openComposer(services, Mail_Compose_Arguments(*fields));
+    return openComposer(services, mailComposeArguments(*fields));
 }
 
-MailComposeOutcome Mail_Compose_Empty(const Services& services)
+MailComposeOutcome mailComposeEmpty(const Services& services)
 {
     return openComposer(services, {});
 }

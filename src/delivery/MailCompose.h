@@ -19,7 +19,7 @@ inline constexpr int kComposerSettleSeconds = 30;
 inline constexpr int kMailProgramTimeLimitSeconds = 60;
 
 // xdg-email's arguments for the fields.
-QStringList Mail_Compose_Arguments(const MailArgFields& fields);
+QStringList mailComposeArguments(const MailArgFields& fields);
 
 struct MailComposeOutcome {
     int status = MailExitCode::Composed; // M5090's exit status
@@ -30,6 +30,6 @@ struct MailComposeOutcome {
 // mail programs until the mail is written (Thunderbird when it was not running
 // yet, any mail program of a desktop it does not know): one still running
 // after kComposerSettleSeconds has opened, and is left running on its own.
-MailComposeOutcome Mail_Compose(const Services& services, const QString& argument);
+MailComposeOutcome mailCompose(const Services& services, const QString& argument);
 // Opens the composer with nothing filled in: the user's mail program.
-MailComposeOutcome Mail_Compose_Empty(const Services& services);
+MailComposeOutcome mailComposeEmpty(const Services& services);

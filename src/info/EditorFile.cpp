@@ -79,33 +79,33 @@ bool replacingAgreed(const Services& services, const QStringList& lost)
 
 } // namespace
 
-EditorSave Editor_Save(const Services& services, const QString& text, const QString& file)
+EditorSave editorSave(const Services& services, const QString& text, const QString& file)
 {
     const FileForm form = formOf(file);
     const QString lines = fileLines(text, form.lineEnd);
     if (form.utf8)
-        return FileSave_Utf8(services, lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
+        return fileSaveUtf8(services, lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
     const QStringList lost = Cp932::unencodable(lines);
     if (!lost.isEmpty() && !replacingAgreed(services, lost))
         return EditorSave::Declined;
     return FileSave_BUF(services, lines, file) == 0 ? EditorSave::Saved : EditorSave::Failed;
 }
 
-QString Editor_Opening_Text(const Services& services, const QString& text, const QString& file)
+QString editorOpeningText(const Services& services, const QString& text, const QString& file)
 {
     if (file.isEmpty())
         return text;
     if (text.isEmpty()) {
         QString loaded;
-        FileLoad_Text(services, file, loaded);
+        fileLoadText(services, file, loaded);
         return shownLines(loaded);
     }
     if (!QFile::exists(file))
-        Editor_Save(services, text, file);
+        editorSave(services, text, file);
     return text;
 }
 
-bool Editor_Delete(const Services& services, const QString& file)
+bool editorDelete(const Services& services, const QString& file)
 {
     if (!QFile::exists(file)
         || Msg_Box(services, QStringLiteral("削除します"), Ui::YesNo | Ui::DefaultNo, QStringLiteral("確認")) == Ui::No)
@@ -113,7 +113,7 @@ bool Editor_Delete(const Services& services, const QString& file)
     return QFile::remove(file);
 }
 
-QString Editor_Placement_File(const Services& services)
+QString editorPlacementFile(const Services& services)
 {
     return services.exeBaseName + QStringLiteral("_pop_txt.sav");
 }

@@ -13,7 +13,7 @@ struct Services;
 // the file when the file does not exist yet (an existing file is then left
 // as it is and only written by "保存"); no text loads the file (a missing
 // file gives an empty text). Without a file the given text is shown.
-QString Editor_Opening_Text(const Services& services, const QString& text, const QString& file);
+QString editorOpeningText(const Services& services, const QString& text, const QString& file);
 
 enum class EditorSave {
     Saved,
@@ -23,10 +23,10 @@ enum class EditorSave {
 // "保存": the text becomes the file, whole (an empty text leaves no file).
 // Characters the file's encoding cannot hold are named first, and written as
 // "?" only when the user agrees.
-EditorSave Editor_Save(const Services& services, const QString& text, const QString& file);
+EditorSave editorSave(const Services& services, const QString& text, const QString& file);
 // "削除": for an existing file, asks "削除します" and, unless the answer is
 // No, deletes it. Answers true when the file was deleted.
-bool Editor_Delete(const Services& services, const QString& file);
+bool editorDelete(const Services& services, const QString& file);
 // The editor's WindowPlacementFile: the base name and "_pop_txt.sav", in the
 // program's folder.
-QString Editor_Placement_File(const Services& services);
+QString editorPlacementFile(const Services& services);

@@ -12,7 +12,7 @@ constexpr int kSizeWidth = 10;
 
 } // namespace
 
-QString Info_Text(const QString& subject, const QString& executable)
+QString infoText(const QString& subject, const QString& executable)
 {
     const QFileInfo program(executable);
     QString date;

@@ -7,4 +7,4 @@
 // " [DATE] " and its time stamp "yyyy/MM/dd HH:mm:ss", " [SIZE] " and its
 // size in bytes grouped by threes and " BYTE". An executable that is not
 // found leaves the date and the size empty.
-QString Info_Text(const QString& subject, const QString& executable);
+QString infoText(const QString& subject, const QString& executable);

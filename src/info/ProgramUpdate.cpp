@@ -37,7 +37,7 @@ QString refusal(const QString& what, const QString& detail)
 
 QString downloadFailure(const QString& address, int error)
 {
-    return address + QStringLiteral(" : ") + Err_Description(error) + QStringLiteral(" (%1)").arg(error);
+    return address + QStringLiteral(" : ") + errDescription(error) + QStringLiteral(" (%1)").arg(error);
 }
 
 qint64 sizeOf(const QString& path)
@@ -79,11 +79,10 @@ QString fetchManifest(const UpdatePaths& paths, const UpdateTarget& target, Rele
         if (!readSmallFile(locals[i], files[i]))
             return refusal(QStringLiteral("ファイルが読めません！"), locals[i]);
     }
-    const QString signatureProblem = Release_Signature_Problem(files[0], files[1], target.publicKeyPem);
+    const QString signatureProblem = releaseSignatureProblem(files[0], files[1], target.publicKeyPem);
     if (!signatureProblem.isEmpty())
         return refusal(QStringLiteral("署名が確かめられません！"), signatureProblem);
-    const QString manifestProblem
-        = Release_Manifest_Problem(files[0], QFileInfo(target.executable).fileName(), manifest);
+    const QString manifestProblem = releaseManifestProblem(files[0], QFileInfo(target.executable).fileName(), manifest);
     if (!manifestProblem.isEmpty())
         return refusal(QStringLiteral("リリース情報が正しくありません！"), manifestProblem);
     if (manifest.size <= kSmallestRelease || manifest.size > kLargestRelease)
@@ -95,7 +94,7 @@ QString fetchManifest(const UpdatePaths& paths, const UpdateTarget& target, Rele
 // newer.
 QString versionRefusal(const QString& offered, const QString& running)
 {
-    const int order = Version_Compare(offered, running);
+    const int order = versionCompare(offered, running);
     if (order < 0)
         return QStringLiteral("提供されているバージョン %1 は実行中のバージョン %2 より古いので、更新できません")
             .arg(offered, running);
@@ -116,7 +115,7 @@ QString fetchProgram(const UpdatePaths& paths, const ReleaseManifest& manifest)
         return refusal(mismatch, QStringLiteral("リリース情報の %1 バイトより大きいファイルです").arg(manifest.size));
     if (error != 0)
         return refusal(QStringLiteral("ダウンロードできません！"), downloadFailure(paths.address, error));
-    const QString fileProblem = Release_File_Problem(paths.downloaded, manifest);
+    const QString fileProblem = releaseFileProblem(paths.downloaded, manifest);
     return fileProblem.isEmpty() ? QString() : refusal(mismatch, fileProblem);
 }
 
@@ -132,7 +131,7 @@ bool writeScript(const QString& path, const QString& text)
 
 } // namespace
 
-UpdatePaths Update_Paths(const QString& executable, const QString& server)
+UpdatePaths updatePaths(const QString& executable, const QString& server)
 {
     const QFileInfo program(executable);
     const QString folder = program.absolutePath() + u'/';
@@ -152,35 +151,35 @@ UpdatePaths Update_Paths(const QString& executable, const QString& server)
     return paths;
 }
 
-bool Program_Update_Possible(const QString& executable)
+bool programUpdatePossible(const QString& executable)
 {
     const QFileInfo program(executable);
     return program.isFile() && program.isWritable() && QFileInfo(program.absolutePath()).isWritable();
 }
 
-QString Update_Script_Text(const UpdatePaths& paths, const UpdateTarget& target)
+QString updateScriptText(const UpdatePaths& paths, const UpdateTarget& target)
 {
     const QFileInfo program(target.executable);
-    const QString name = Shell_Quote(program.fileName());
-    const QString beside = Shell_Quote(program.fileName() + QStringLiteral(".new"));
-    const QString start = Shell_Command(program.absoluteFilePath(), target.arguments);
+    const QString name = shellQuote(program.fileName());
+    const QString beside = shellQuote(program.fileName() + QStringLiteral(".new"));
+    const QString start = shellCommand(program.absoluteFilePath(), target.arguments);
     return QStringLiteral("#!/bin/sh\n"
                           "echo '現在実行中のアプリケーションの終了を待っています。'\n"
                           "while kill -0 %1 2>/dev/null; do sleep 0.2; done\n"
                           "cd %2 || exit 1\n"
                           "if ! { cp %3 %4 && mv -f %4 %5; }; then rm -f %4; echo '更新できませんでした' >&2; fi\n"
                           "exec %6\n")
-        .arg(QString::number(target.processId), Shell_Quote(program.absolutePath()), Shell_Quote(paths.downloaded),
+        .arg(QString::number(target.processId), shellQuote(program.absolutePath()), shellQuote(paths.downloaded),
             beside, name, start);
 }
 
-bool Program_Update(const Services& services, const UpdateTarget& target)
+bool programUpdate(const Services& services, const UpdateTarget& target)
 {
-    if (!Program_Update_Possible(target.executable)) {
+    if (!programUpdatePossible(target.executable)) {
         Msg_Box(services, kUpdateThroughPackages, Ui::OkOnly, kConfirm);
         return false;
     }
-    const UpdatePaths paths = Update_Paths(target.executable, Download_Server(0));
+    const UpdatePaths paths = updatePaths(target.executable, Download_Server(0));
     if (paths.address.isEmpty()) {
         Msg_Box(services,
             refusal(
@@ -219,15 +218,15 @@ bool Program_Update(const Services& services, const UpdateTarget& target)
         return false;
 
     QFile::setPermissions(paths.downloaded, QFile::permissions(target.executable));
-    if (!writeScript(paths.script, Update_Script_Text(paths, target))) {
-        Report_Failure(services, Err::PathFileAccess, paths.script + QStringLiteral(" : 作成できません"), kProcedure);
+    if (!writeScript(paths.script, updateScriptText(paths, target))) {
+        reportFailure(services, Err::PathFileAccess, paths.script + QStringLiteral(" : 作成できません"), kProcedure);
         return false;
     }
     if (!agreed(services, QStringLiteral("アプリケーションを更新、再起動します。")))
         return false;
     const ProgramRun run = Run_Program(services, QStringLiteral("/bin/sh"), { paths.script }, false);
     if (!run.started) {
-        Report_Failure(services,
+        reportFailure(services,
             { Err::FileNotFound, QStringLiteral("更新を始められませんでした。もう一度実行してください。"),
                 paths.script + QStringLiteral(" : ") + run.failure },
             kProcedure);

@@ -37,7 +37,7 @@ struct UpdatePaths {
     QString manifestSignature; // downloaded + ".manifest.sig"
     QString script; // update folder + base name + "_update.sh"
 };
-UpdatePaths Update_Paths(const QString& executable, const QString& server);
+UpdatePaths updatePaths(const QString& executable, const QString& server);
 
 // A release of this many bytes or fewer is no program; one larger than the
 // largest is not downloaded.
@@ -47,7 +47,7 @@ inline constexpr qint64 kLargestRelease = qint64(256) << 20;
 // Whether the executable can be replaced by this program: its folder and the
 // file itself are writable. An executable the package system installed is
 // updated through the package tool instead.
-bool Program_Update_Possible(const QString& executable);
+bool programUpdatePossible(const QString& executable);
 // What the window says when the update cannot start.
 inline const QString kUpdateThroughPackages = QStringLiteral(
     "このプログラムはシステムのパッケージとして入っています。更新はシステムのパッケージ管理ツールで行ってください");
@@ -55,9 +55,9 @@ inline const QString kUpdateThroughPackages = QStringLiteral(
 // The replacement script: wait for the process to end, go to the
 // executable's folder, copy the new file beside the old one and rename it
 // into place, then start the program again with its arguments.
-QString Update_Script_Text(const UpdatePaths& paths, const UpdateTarget& target);
+QString updateScriptText(const UpdatePaths& paths, const UpdateTarget& target);
 
 // The button's action, asking the user at each step as the window does.
 // Answers true when the replacement script has started: the program is to
 // end now. Every refusal leaves the running executable untouched.
-bool Program_Update(const Services& services, const UpdateTarget& target);
+bool programUpdate(const Services& services, const UpdateTarget& target);

@@ -22,7 +22,7 @@ bool matchesWhole(const QString& pattern, const QString& text)
 
 } // namespace
 
-QString Release_Manifest_Problem(const QByteArray& text, const QString& program, ReleaseManifest& manifest)
+QString releaseManifestProblem(const QByteArray& text, const QString& program, ReleaseManifest& manifest)
 {
     if (text.size() > kLargestManifest || !text.endsWith('\n'))
         return QStringLiteral("リリース情報が途中で切れているか、大きすぎます");
@@ -49,7 +49,7 @@ QString Release_Manifest_Problem(const QByteArray& text, const QString& program,
     read.sha256 = values.value(kSha256).toLower();
     if (read.program != program)
         return QStringLiteral("別のプログラム (%1) のリリース情報です").arg(read.program);
-    if (!Version_Valid(read.version))
+    if (!versionValid(read.version))
         return QStringLiteral("バージョン「%1」が正しくありません").arg(read.version);
     if (!matchesWhole(QStringLiteral("[0-9]{1,15}"), size))
         return QStringLiteral("サイズ「%1」が正しくありません").arg(size);
@@ -60,7 +60,7 @@ QString Release_Manifest_Problem(const QByteArray& text, const QString& program,
     return {};
 }
 
-QString Release_File_Problem(const QString& path, const ReleaseManifest& manifest)
+QString releaseFileProblem(const QString& path, const ReleaseManifest& manifest)
 {
     const QFileInfo file(path);
     if (!file.isFile())
@@ -69,7 +69,7 @@ QString Release_File_Problem(const QString& path, const ReleaseManifest& manifes
         return QStringLiteral("サイズが %1 バイトで、リリース情報の %2 バイトと違います")
             .arg(file.size())
             .arg(manifest.size);
-    const QString digest = File_Sha256(path);
+    const QString digest = fileSha256(path);
     if (digest.isEmpty())
         return QStringLiteral("ファイルが読めません");
     if (digest != manifest.sha256)

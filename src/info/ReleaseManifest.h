@@ -27,8 +27,8 @@ inline constexpr qint64 kLargestManifest = 4096;
 
 // Reads the manifest of a release of `program` into `manifest`: "" when it
 // is complete and well formed, else the reason in a few words for the user.
-QString Release_Manifest_Problem(const QByteArray& text, const QString& program, ReleaseManifest& manifest);
+QString releaseManifestProblem(const QByteArray& text, const QString& program, ReleaseManifest& manifest);
 
 // Why the file at `path` is not the program file the manifest describes: ""
 // when its size and SHA-256 are the manifest's.
-QString Release_File_Problem(const QString& path, const ReleaseManifest& manifest);
+QString releaseFileProblem(const QString& path, const ReleaseManifest& manifest);

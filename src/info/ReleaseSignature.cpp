@@ -23,8 +23,7 @@ KeyHandle readPublicKey(const QByteArray& pem)
 
 } // namespace
 
-QString Release_Signature_Problem(
-    const QByteArray& message, const QByteArray& signature, const QByteArray& publicKeyPem)
+QString releaseSignatureProblem(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKeyPem)
 {
     const KeyHandle key = readPublicKey(publicKeyPem);
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)

@@ -10,5 +10,4 @@
 // Why `signature` does not prove that the holder of the key (a PEM public
 // key) signed `message`: "" when it does, else the reason in a few words for
 // the user.
-QString Release_Signature_Problem(
-    const QByteArray& message, const QByteArray& signature, const QByteArray& publicKeyPem);
+QString releaseSignatureProblem(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKeyPem);

@@ -1,16 +1,16 @@
 #include "info/ShellScript.h"
 
-QString Shell_Quote(const QString& text)
+QString shellQuote(const QString& text)
 {
     QString quoted = text;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
     return u'\'' + quoted + u'\'';
 }
 
-QString Shell_Command(const QString& program, const QStringList& arguments)
+QString shellCommand(const QString& program, const QStringList& arguments)
 {
-    QString command = Shell_Quote(program);
+    QString command = shellQuote(program);
     for (const QString& argument : arguments)
-        command += u' ' + Shell_Quote(argument);
+        command += u' ' + shellQuote(argument);
     return command;
 }

@@ -5,6 +5,6 @@
 // Words for the shell scripts the program writes.
 
 // The text in single quotes: one word for the shell, whatever it holds.
-QString Shell_Quote(const QString& text);
+QString shellQuote(const QString& text);
 // The program and its arguments, each quoted, blanks between.
-QString Shell_Command(const QString& program, const QStringList& arguments);
+QString shellCommand(const QString& program, const QStringList& arguments);

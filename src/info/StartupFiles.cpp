@@ -15,30 +15,30 @@ QString startupFile(const Services& services, const QString& suffix)
 
 } // namespace
 
-QString Startup_Script_Path(const Services& services)
+QString startupScriptPath(const Services& services)
 {
     return startupFile(services, QStringLiteral("_Start.sh"));
 }
 
-QString Startup_Entry_Path(const Services& services)
+QString startupEntryPath(const Services& services)
 {
     return startupFile(services, QStringLiteral("_Start.desktop"));
 }
 
-QString Startup_Start_Line(const QString& executable, const QStringList& arguments)
+QString startupStartLine(const QString& executable, const QStringList& arguments)
 {
-    return Shell_Command(executable, arguments) + QStringLiteral(" &");
+    return shellCommand(executable, arguments) + QStringLiteral(" &");
 }
 
-int Startup_Entry_Write(const Services& services, const QString& scriptPath)
+int startupEntryWrite(const Services& services, const QString& scriptPath)
 {
     const QStringList lines = {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Version=1.0"),
-        QStringLiteral("Name=") + Desktop_Value_Escape(services.exeBaseName + QStringLiteral("_Start")),
-        QStringLiteral("Exec=") + Desktop_Value_Escape(Desktop_Exec_Line(QStringLiteral("/bin/sh"), { scriptPath })),
+        QStringLiteral("Name=") + desktopValueEscape(services.exeBaseName + QStringLiteral("_Start")),
+        QStringLiteral("Exec=") + desktopValueEscape(desktopExecLine(QStringLiteral("/bin/sh"), { scriptPath })),
         QStringLiteral("Terminal=false"),
     };
-    return Desktop_Entry_Write(Startup_Entry_Path(services), lines);
+    return desktopEntryWrite(startupEntryPath(services), lines);
 }

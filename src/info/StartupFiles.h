@@ -8,9 +8,9 @@ struct Services;
 // starts the program, <base name>_Start.sh, and the autostart entry that
 // runs it at login, <base name>_Start.desktop.
 
-QString Startup_Script_Path(const Services& services);
-QString Startup_Entry_Path(const Services& services);
+QString startupScriptPath(const Services& services);
+QString startupEntryPath(const Services& services);
 // The script's line that starts the program with the arguments and goes on.
-QString Startup_Start_Line(const QString& executable, const QStringList& arguments);
+QString startupStartLine(const QString& executable, const QStringList& arguments);
 // Writes the autostart entry that runs the script. Answers 0 or an error number.
-int Startup_Entry_Write(const Services& services, const QString& scriptPath);
+int startupEntryWrite(const Services& services, const QString& scriptPath);

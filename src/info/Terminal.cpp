@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QStringList>
 
-QStringList Terminal_Candidates()
+QStringList terminalCandidates()
 {
     QStringList names = { QStringLiteral("x-terminal-emulator") };
     const QString chosen = qEnvironmentVariable("TERMINAL");
@@ -23,7 +23,7 @@ bool Open_Command_Prompt(const Services& services, int waitFlag, QString folder)
     if (folder.isEmpty())
         folder = services.outputFolder();
     QString terminal;
-    for (const QString& name : Terminal_Candidates()) {
+    for (const QString& name : terminalCandidates()) {
         terminal = Search_path(services, name);
         if (!terminal.isEmpty())
             break;

@@ -40,7 +40,7 @@ bool agreed(const Services& services, const QString& question)
 QString loaded(const Services& services, const QString& path)
 {
     QString text;
-    FileLoad_Text(services, path, text);
+    fileLoadText(services, path, text);
     return text;
 }
 
@@ -48,25 +48,25 @@ QString loaded(const Services& services, const QString& path)
 
 QString Get_DeskTop_Icon(const Services& services)
 {
-    return Desktop_Icon_Path(services);
+    return desktopIconPath(services);
 }
 
-QStringList Readme_Places(const Services& services)
+QStringList readmePlaces(const Services& services)
 {
     return { QDir(services.programFolder).filePath(services.exeBaseName + QStringLiteral("_ReadMe.txt")),
-        Build_Or_Installed(QStringLiteral(R3817_SOURCE_README), QStringLiteral(R3817_README)) };
+        buildOrInstalled(QStringLiteral(R3817_SOURCE_README), QStringLiteral(R3817_README)) };
 }
 
-QString Readme_Path(const Services& services)
+QString readmePath(const Services& services)
 {
-    for (const QString& path : Readme_Places(services)) {
+    for (const QString& path : readmePlaces(services)) {
         if (QFileInfo(path).isFile())
             return path;
     }
     return {};
 }
 
-QString Os_Licence_Path()
+QString osLicencePath()
 {
     for (const QString& path : kLicenceTexts) {
         if (QFileInfo(path).isFile())
@@ -75,7 +75,7 @@ QString Os_Licence_Path()
     return {};
 }
 
-QString Support_Page_Address(const Services& services, SupportPage page)
+QString supportPageAddress(const Services& services, SupportPage page)
 {
     const QString base = Download_Server(0);
     if (base.isEmpty())
@@ -100,8 +100,8 @@ VerCommands::VerCommands(const Services& services, RunningProgram program, OpenE
 
 void VerCommands::startup()
 {
-    const QString script = Startup_Script_Path(services_);
-    const QString startLine = Startup_Start_Line(program_.executable, program_.arguments);
+    const QString script = startupScriptPath(services_);
+    const QString startLine = startupStartLine(program_.executable, program_.arguments);
     QString text;
     if (QFile::exists(script)) {
         text = loaded(services_, script);
@@ -109,12 +109,12 @@ void VerCommands::startup()
             text += u'\n' + startLine;
     } else if (agreed(services_, QStringLiteral("ファイルを新規に作成します"))) {
         text = QStringLiteral("#!/bin/sh\n") + startLine + u'\n';
-        const int failure = FileSave_Utf8(services_, text, script);
+        const int failure = fileSaveUtf8(services_, text, script);
         if (failure == 0) {
             QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-            if (const int entryFailure = Startup_Entry_Write(services_, script))
-                Report_Failure(services_, entryFailure,
-                    Startup_Entry_Path(services_) + QStringLiteral(" : 作成できません"),
+            if (const int entryFailure = startupEntryWrite(services_, script))
+                reportFailure(services_, entryFailure,
+                    startupEntryPath(services_) + QStringLiteral(" : 作成できません"),
                     QStringLiteral("Pop_ver.startup"));
         }
     }
@@ -135,15 +135,15 @@ void VerCommands::desktop()
         return;
     }
     const QString icon = Get_DeskTop_Icon(services_);
-    if (const int failure = Desktop_Icon_Create(services_, icon, arguments))
-        Report_Failure(
+    if (const int failure = desktopIconCreate(services_, icon, arguments))
+        reportFailure(
             services_, failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Pop_ver.DeskTop"));
 }
 
 bool VerCommands::removeApplication()
 {
-    const QString script = Startup_Script_Path(services_);
-    const QString entry = Startup_Entry_Path(services_);
+    const QString script = startupScriptPath(services_);
+    const QString entry = startupEntryPath(services_);
     if ((QFile::exists(script) || QFile::exists(entry))
         && agreed(services_, QFileInfo(script).fileName() + QStringLiteral("スタートアップファイルを削除します。"))) {
         QFile::remove(script);
@@ -158,12 +158,12 @@ bool VerCommands::removeApplication()
 
 void VerCommands::readme()
 {
-    const QString readme = Readme_Path(services_);
+    const QString readme = readmePath(services_);
     if (readme.isEmpty()) {
-        Report_Failure(services_,
+        reportFailure(services_,
             { Err::FileNotFound,
                 QStringLiteral("説明書 (Readme) が見つかりません。R3817 をインストールし直してください。"),
-                Readme_Places(services_).join(u'\n') },
+                readmePlaces(services_).join(u'\n') },
             QStringLiteral("Pop_ver.Readme"));
         return;
     }
@@ -172,14 +172,14 @@ void VerCommands::readme()
 
 void VerCommands::licence()
 {
-    const QString path = Os_Licence_Path();
+    const QString path = osLicencePath();
     openEditor_(
         { path.isEmpty() ? QString() : loaded(services_, path), QString(), QStringLiteral("OS使用許諾契約書"), true });
 }
 
 void VerCommands::errorLog()
 {
-    const QString log = Err_LogPath(services_);
+    const QString log = errLogPath(services_);
     if (QFile::exists(log))
         openEditor_({ QString(), log, QStringLiteral("ERR LOG"), false });
 }
@@ -187,12 +187,12 @@ void VerCommands::errorLog()
 void VerCommands::commandPrompt()
 {
     if (!Open_Command_Prompt(services_, 0, QString()))
-        Msg_Notice(services_, QStringLiteral("端末のプログラムが見つかりません"), 3);
+        msgNotice(services_, QStringLiteral("端末のプログラムが見つかりません"), 3);
 }
 
 void VerCommands::supportPage(SupportPage page)
 {
-    const QString address = Support_Page_Address(services_, page);
+    const QString address = supportPageAddress(services_, page);
     if (address.isEmpty()) {
         Msg_Box(services_, QStringLiteral("ダウンロードサーバーが設定されていません (KRV_GS_SERVERS)"), Ui::OkOnly,
             kConfirm);
@@ -204,7 +204,7 @@ void VerCommands::supportPage(SupportPage page)
 
 bool VerCommands::update()
 {
-    return Program_Update(services_,
+    return programUpdate(services_,
         { program_.executable, program_.arguments, QCoreApplication::applicationPid(), QByteArray(kReleasePublicKey),
             App_Version() });
 }

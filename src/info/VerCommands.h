@@ -32,16 +32,16 @@ QString Get_DeskTop_Icon(const Services& services);
 // The readme shown by "Readme ": <base name>_ReadMe.txt beside the program
 // when there is one, else the program's README (of the sources for a program
 // of the build tree, else the installed one); "" when none exists.
-QString Readme_Path(const Services& services);
-// Where Readme_Path() looks, in order.
-QStringList Readme_Places(const Services& services);
+QString readmePath(const Services& services);
+// Where readmePath() looks, in order.
+QStringList readmePlaces(const Services& services);
 // The distribution's licence text that stands for the system's licence:
 // Debian's base system copyright file, else the first that exists.
-QString Os_Licence_Path();
+QString osLicencePath();
 
 enum class SupportPage { Home, Manual, Help };
 // The page's address on download server 0, "" without a server.
-QString Support_Page_Address(const Services& services, SupportPage page);
+QString supportPageAddress(const Services& services, SupportPage page);
 
 class VerCommands {
 public:

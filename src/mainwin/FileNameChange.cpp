@@ -123,15 +123,15 @@ GivenName givenName(const QString& answer, const QString& extension)
     TypedName typed = splitTyped(name, extension);
     replaceChars(typed.stem);
     replaceChars(typed.tail);
-    const QString uncut = Clean_Name_Chars(withoutPercentsWhenLong(typed.stem, -1) + typed.tail);
+    const QString uncut = cleanNameChars(withoutPercentsWhenLong(typed.stem, -1) + typed.tail);
     const QString given
-        = fitName(Clean_Name_Chars(withoutPercentsWhenLong(typed.stem, kCutLength) + typed.tail), typed.tail);
+        = fitName(cleanNameChars(withoutPercentsWhenLong(typed.stem, kCutLength) + typed.tail), typed.tail);
     return { given, given.size() < uncut.size() };
 }
 
 QString errnoText(int number)
 {
-    return Err_Description(Err_FromErrno(number)) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(number))
+    return errDescription(errFromErrno(number)) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(number))
         + u')';
 }
 
@@ -147,7 +147,7 @@ int renameFile(const QString& from, const QString& to)
 
 void reportRefusal(const Services& services, int number, const QString& text, const QString& from, const QString& to)
 {
-    Report_Failure(services, Err_FromErrno(number), text + QStringLiteral("\n") + errnoText(number),
+    reportFailure(services, errFromErrno(number), text + QStringLiteral("\n") + errnoText(number),
         QStringLiteral("File_Name_Change : ") + from + QStringLiteral(" -> ") + to);
 }
 
@@ -188,13 +188,13 @@ QString File_Name_Change(
         const QString to = folder + name;
         // A name differing only in letter case is the same file where the
         // file system ignores letter case.
-        if (Existfile(to) == 1 && !Same_File(from, to)) {
+        if (Existfile(to) == 1 && !sameFile(from, to)) {
             if (Msg_Box(services, QStringLiteral("同じファイルが存在します．上書きしますか"), Ui::YesNo | Ui::DefaultNo,
                     kConfirm)
                 != Ui::Yes)
                 continue;
             if (!Trash_File(services, to)) {
-                Report_Failure(services, Err::PathFileAccess,
+                reportFailure(services, Err::PathFileAccess,
                     QStringLiteral("ゴミ箱に移せないため上書きしません : ") + to,
                     QStringLiteral("File_Name_Change : ") + from + QStringLiteral(" -> ") + to);
                 return currentName;

@@ -78,7 +78,7 @@ void MainActions::Main(const QString& name)
         ownFiles_ << currentPath();
     Pdf_Security_Load(context_);
     const ConversionSettings& settings = context_.settings;
-    selectFormat(settings.Pdf_Img == 1 ? kPdfImg : Pdf_A_Chosen(settings) ? kPdfAFormatWord : settings.Format);
+    selectFormat(settings.Pdf_Img == 1 ? kPdfImg : pdfAChosen(settings) ? kPdfAFormatWord : settings.Format);
     showSize();
 }
 
@@ -111,7 +111,7 @@ void MainActions::show()
         = context_.settings.Img_View == 1 ? commandWords(View_Soft_Get(context_.services, format_)) : QStringList();
     if (!words.isEmpty()) {
         const QString program = words.takeFirst();
-        Shell_run_Argv(context_.services, program, words << current, 1, 1);
+        shellRunArgv(context_.services, program, words << current, 1, 1);
         return;
     }
     Open_Url(context_.services, current);
@@ -144,7 +144,7 @@ void MainActions::save()
         return;
     // The copy keeps the file's own extension, whatever the dialog was given.
     const PathParts chosen = Path_Split(answer);
-    const QString target = Path_Join(chosen.drive, chosen.folder, chosen.baseName + u'.' + file.ext);
+    const QString target = pathJoin(chosen.drive, chosen.folder, chosen.baseName + u'.' + file.ext);
     // Copying the file over itself would delete it.
     if (target == current)
         return;
@@ -208,7 +208,7 @@ void MainActions::convert()
     job.Job_Target = sibling(format_ == kPdfImg ? kPdf : settings.Format);
     PendingOutput output(job.Job_Target, PendingOutput::Commit::AsNew, source);
     const int converted = format_ == kPdfImg ? pdfFromImages(source, output)
-                                             : Ps_File_Convert(context_.services, source, output, settings);
+                                             : psFileConvert(context_.services, source, output, settings);
     // Stopped by the user: the window stays on what it showed, not on an
     // older file of the new name.
     if (converted == Err::UserInterrupt) {
@@ -221,7 +221,7 @@ void MainActions::convert()
     if (converted == 0) {
         job.Job_Target = output.committedPath();
         ownFiles_ << job.Job_Target;
-        Text_Layer_Result(context_.services, job.Job_Target, settings);
+        textLayerResult(context_.services, job.Job_Target, settings);
     }
 
     setFileName(Path_FileName(job.Job_Target));
@@ -276,8 +276,8 @@ void MainActions::pdfSecurity()
     if (!exists(current) || !current.endsWith(kPdf))
         return;
     // An encrypted PDF/A would be neither: the file stays as it is.
-    if (Is_Pdf_A_File(current)) {
-        Msg_Box(context_.services, Pdf_A_Unencrypted_Text(current), Ui::OkOnly, kConfirm);
+    if (isPdfAFile(current)) {
+        Msg_Box(context_.services, pdfAUnencryptedText(current), Ui::OkOnly, kConfirm);
         setStatus(QStringLiteral("Security NG"));
         return;
     }
@@ -337,9 +337,8 @@ QString MainActions::reconversionSource() const
     const ConversionJob& job = context_.job;
     if (exists(job.Job_Ps_Path))
         return job.Job_Ps_Path;
-    if (!job.Job_Document.isEmpty() && Input_Kind(job.Job_Document) == InputKind::PostScript
-        && exists(job.Job_Document))
-        return job.Job_Document;
+    if (!job.jobDocument.isEmpty() && inputKind(job.jobDocument) == InputKind::PostScript && exists(job.jobDocument))
+        return job.jobDocument;
     return {};
 }
 
@@ -348,13 +347,13 @@ int MainActions::pdfFromImages(const QString& source, PendingOutput& pdf)
     // The page images are a step of their own, apart from the user's files.
     const QTemporaryDir work;
     if (!work.isValid()) {
-        Report_Failure(context_.services, Err::PathFileAccess,
+        reportFailure(context_.services, Err::PathFileAccess,
             QStringLiteral("作業フォルダを作れません : ") + work.errorString(),
             QStringLiteral("Form1 : ") + pdf.target());
         return Err::PathFileAccess;
     }
     const QString tiff = work.filePath(QFileInfo(pdf.target()).completeBaseName() + u'.' + kTif);
-    if (const int converted = Ps_File_Convert(context_.services, source, tiff, context_.settings); converted != 0)
+    if (const int converted = psFileConvert(context_.services, source, tiff, context_.settings); converted != 0)
         return converted;
     return Tif_To_Pdf(context_.services, tiff, pdf);
 }
@@ -370,7 +369,7 @@ void MainActions::discardResult()
             kept << file;
     }
     if (!kept.isEmpty())
-        Report_Failure(context_.services, Err::PathFileAccess,
+        reportFailure(context_.services, Err::PathFileAccess,
             QStringLiteral("ゴミ箱に移せないため削除していません :\n") + kept.join(u'\n'),
             QStringLiteral("Trash_File : ") + kept.join(QStringLiteral(" , ")));
 }

@@ -30,7 +30,7 @@ bool exists(const QString& path)
 
 int pageValue(const QString& text)
 {
-    return LineFile_Number(text).value_or(0);
+    return lineFileNumber(text).value_or(0);
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void PageExtraction::run()
         = outputFolder() + sourceFile.completeBaseName() + QStringLiteral("-2.") + sourceFile.suffix();
     QString written;
     ToolOutcome outcome = extractFrom(source, extract, written);
-    if (outcome.number != 0 && Pdf_Needs_Password(source))
+    if (outcome.number != 0 && pdfNeedsPassword(source))
         outcome = extractWithPassword(source, extract, written);
     const bool made = outcome.number == 0;
     setExtractName(made ? QFileInfo(written).fileName() : QString());
@@ -76,9 +76,8 @@ void PageExtraction::run()
     if (made)
         Msg_Box(context_.services, answer, Ui::YesNo, kConfirm);
     else
-        Report_Failure(context_.services,
-            { outcome.number,
-                answer + QStringLiteral(" : ページを切り出せませんでした。\n") + Pdf_Tool_Sentence(outcome),
+        reportFailure(context_.services,
+            { outcome.number, answer + QStringLiteral(" : ページを切り出せませんでした。\n") + pdfToolSentence(outcome),
                 outcome.description },
             kProcedure);
     setStatus(answer);
@@ -110,7 +109,7 @@ bool PageExtraction::save()
     const Steps::Failure failure = replaced.produce([&](const QString& path) -> Steps::Failure {
         QFile::remove(path);
         if (!QFile::copy(extract, path))
-            return { Err::DeviceIo, Err_Description(Err::DeviceIo) + QStringLiteral(" : ") + extract };
+            return { Err::DeviceIo, errDescription(Err::DeviceIo) + QStringLiteral(" : ") + extract };
         return {};
     });
     if (failure.number != 0) {
@@ -142,16 +141,16 @@ QString PageExtraction::outputFolder() const
 
 ToolOutcome PageExtraction::extractFrom(const QString& source, const QString& extract, QString& written)
 {
-    const ToolOutcome outcome = Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written);
+    const ToolOutcome outcome = pdfPageRange(context_, source, firstPage, lastPage, extract, &written);
     if (outcome.number != 0)
-        Err_Log(context_.services, Err_Message(context_.services, outcome.number, outcome.description, kProcedure));
+        Err_Log(context_.services, errMessage(context_.services, outcome.number, outcome.description, kProcedure));
     return outcome;
 }
 
 ToolOutcome PageExtraction::extractWithPassword(const QString& source, const QString& extract, QString& written)
 {
     Pdf_Security_Load(context_);
-    return Pdf_Page_Range(context_, source, firstPage, lastPage, extract, &written, true);
+    return pdfPageRange(context_, source, firstPage, lastPage, extract, &written, true);
 }
 
 void PageExtraction::setStatus(const QString& text)

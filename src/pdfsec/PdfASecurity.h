@@ -8,9 +8,9 @@
 // in one file: a PDF/A result stays unencrypted, and the user is told so.
 
 // The words that tell the user why the file stays unencrypted.
-QString Pdf_A_Unencrypted_Text(const QString& path);
+QString pdfAUnencryptedText(const QString& path);
 
 // After a conversion: when archival PDF was chosen, a result was made and
 // PDF security is switched on (the PDF security file read once, no window
 // opened), a notice tells the user that the result stays unencrypted.
-void Pdf_A_Security_Notice(Context& context, const QString& result);
+void pdfASecurityNotice(Context& context, const QString& result);

@@ -41,7 +41,7 @@ void readLine(Context& context, const Field& field, const QString& line)
         context.pdfSecurity.*(*text) = line;
     else if (const auto* tool = std::get_if<ToolPath>(&field))
         context.settings.*(*tool) = line;
-    else if (const std::optional<int> number = LineFile_Number(line))
+    else if (const std::optional<int> number = lineFileNumber(line))
         context.pdfSecurity.*std::get<SecurityNumber>(field) = *number;
 }
 
@@ -56,18 +56,18 @@ QString lineOf(const Context& context, const Field& field)
 
 } // namespace
 
-QString Pdf_Sec_Path(const Services& services)
+QString pdfSecPath(const Services& services)
 {
     const Services& rt = services;
     return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral("_PDF.SEC");
 }
 
-QString Pdf_Bundled_Tool(const Services& services)
+QString pdfBundledTool(const Services& services)
 {
     return Path_AddSep(services.exeFolder) + QStringLiteral("ConcatPDF");
 }
 
-QString Pdf_Decrypt_Tool(const Context& context)
+QString pdfDecryptTool(const Context& context)
 {
     return QFileInfo(context.settings.Pdf_Ango_Soft).absolutePath() + QStringLiteral("/DecryptPDF");
 }
@@ -80,18 +80,18 @@ bool Pdf_Tool_Present(const Context& context)
 void Pdf_Security_Read(Context& context)
 {
     QString text;
-    FileLoad_Buf_Ango(context.services, Pdf_Sec_Path(context.services), text, Ango_SettingsKey());
+    FileLoad_Buf_Ango(context.services, pdfSecPath(context.services), text, angoSettingsKey());
     if (text.endsWith(kLineEnd))
         text.chop(kLineEnd.size());
     const QStringList lines = text.split(kLineEnd);
     for (qsizetype i = 0; i < lines.size() && i < qsizetype(kLines.size()); ++i)
         readLine(context, kLines[i], lines.at(i));
     if (context.settings.Pdf_Ango_Soft.isEmpty() && !context.services.exeFolder.isEmpty())
-        context.settings.Pdf_Ango_Soft = Pdf_Bundled_Tool(context.services);
+        context.settings.Pdf_Ango_Soft = pdfBundledTool(context.services);
     context.pdfSecurityRead = true;
 }
 
-void Pdf_Security_Read_Once(Context& context)
+void pdfSecurityReadOnce(Context& context)
 {
     if (!context.pdfSecurityRead)
         Pdf_Security_Read(context);
@@ -103,18 +103,18 @@ void Pdf_Security_Load(Context& context)
     PdfSecuritySettings& security = context.pdfSecurity;
     if (security.Pdf_Ango_Chk != 1 || !security.Pdf_Master_Passwd.isEmpty() || !Pdf_Tool_Present(context))
         return;
-    Msg_Notice(context.services, QStringLiteral("PDFセキュリティ-MASTER_PASSWDを設定してください"), 3);
-    Pdf_Security_Ask(context, false);
+    msgNotice(context.services, QStringLiteral("PDFセキュリティ-MASTER_PASSWDを設定してください"), 3);
+    pdfSecurityAsk(context, false);
 }
 
-bool Pdf_Security_Ask(Context& context, bool modal)
+bool pdfSecurityAsk(Context& context, bool modal)
 {
-    if (!context.Edit_Pdf_Security)
+    if (!context.editPdfSecurity)
         return false;
     PdfSecuritySettings& security = context.pdfSecurity;
     PdfSecurityEdit edit { security.Pdf_User_Passwd, security.Pdf_Master_Passwd, security.Pdf_Permissions,
         security.Pdf_Shadow_Flg, modal, QStringLiteral("PDFセキュリティ設定") };
-    if (!context.Edit_Pdf_Security(edit))
+    if (!context.editPdfSecurity(edit))
         return false;
     security.Pdf_User_Passwd = edit.userPassword;
     security.Pdf_Master_Passwd = edit.masterPassword;
@@ -129,5 +129,5 @@ int Pdf_Security_Save(const Context& context)
     QString text;
     for (const Field& field : kLines)
         text += lineOf(context, field) + kLineEnd;
-    return FileSave_Buf_Ango(context.services, text, Pdf_Sec_Path(context.services), Ango_SettingsKey());
+    return FileSave_Buf_Ango(context.services, text, pdfSecPath(context.services), angoSettingsKey());
 }

@@ -13,12 +13,12 @@ struct Services;
 // one text with the settings key. It is readable by its owner only and
 // replaced whole, so a failed save keeps the old one.
 
-QString Pdf_Sec_Path(const Services& services);
+QString pdfSecPath(const Services& services);
 
 // The ConcatPDF beside the running program, the tool a fresh installation uses.
-QString Pdf_Bundled_Tool(const Services& services);
+QString pdfBundledTool(const Services& services);
 // DecryptPDF, in the folder of the configured ConcatPDF.
-QString Pdf_Decrypt_Tool(const Context& context);
+QString pdfDecryptTool(const Context& context);
 // Whether the configured ConcatPDF exists.
 bool Pdf_Tool_Present(const Context& context);
 
@@ -28,7 +28,7 @@ bool Pdf_Tool_Present(const Context& context);
 void Pdf_Security_Read(Context& context);
 // Pdf_Security_Read, unless this process has read the file already: what it
 // holds in memory since then stays.
-void Pdf_Security_Read_Once(Context& context);
+void pdfSecurityReadOnce(Context& context);
 // Pdf_Security_Read; then, when encryption is switched on but no master
 // password is kept and the tool exists, tells the user and opens the PDF
 // security window, whose confirmed values are kept in memory.
@@ -36,6 +36,6 @@ void Pdf_Security_Load(Context& context);
 // The PDF security window on the record's values. Answers true when the user
 // confirmed: the record then holds the confirmed values, and encryption is
 // switched on (the window's "暗号化" is always checked).
-bool Pdf_Security_Ask(Context& context, bool modal);
+bool pdfSecurityAsk(Context& context, bool modal);
 // Writes the record. Answers 0 or the number of the failure it reported.
 int Pdf_Security_Save(const Context& context);

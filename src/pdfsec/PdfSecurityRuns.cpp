@@ -46,7 +46,7 @@ ToolOutcome encrypt(const Context& context, const QString& path)
             + permissions + QStringList { QStringLiteral("/outfile"), output, path };
         },
         { security.Pdf_User_Passwd, security.Pdf_Master_Passwd } };
-    return Pdf_Tool_Write(context.services, call, path);
+    return pdfToolWrite(context.services, call, path);
 }
 
 // The run's report: the message, what the user is to do, and the tool's own
@@ -54,7 +54,7 @@ ToolOutcome encrypt(const Context& context, const QString& path)
 void reportFailedRun(
     const Services& services, const QString& message, const ToolOutcome& outcome, const QString& procedure)
 {
-    ErrorReport(services, PdfRun::ToolFailed, message + QStringLiteral(" : ") + Pdf_Tool_Sentence(outcome), procedure,
+    ErrorReport(services, PdfRun::ToolFailed, message + QStringLiteral(" : ") + pdfToolSentence(outcome), procedure,
         false, outcome.description);
 }
 
@@ -80,7 +80,7 @@ int PDF2ANGO(Context& context, const QString& path, QString& message, int ask)
         ErrorReport(context.services, PdfRun::ToolMissing, message, QStringLiteral("PDF2ANGO"), true);
         return PdfRun::ToolMissing;
     }
-    if (security.Pdf_Ask == 1 && !Pdf_Security_Ask(context, false)) {
+    if (security.Pdf_Ask == 1 && !pdfSecurityAsk(context, false)) {
         message = PdfRun::NotConfirmed;
         return PdfRun::Done;
     }
@@ -104,12 +104,12 @@ int PDF2UnANGO(Context& context, const QString& path, QString& message, int load
         return PdfRun::NotPdf;
     if (loaded == 0)
         Pdf_Security_Load(context);
-    if (!QFileInfo(Pdf_Decrypt_Tool(context)).isFile()) {
+    if (!QFileInfo(pdfDecryptTool(context)).isFile()) {
         message = kToolMissing;
         ErrorReport(context.services, PdfRun::ToolMissing, message, QStringLiteral("PDF2UnANGO"), true);
         return PdfRun::ToolMissing;
     }
-    const ToolOutcome outcome = Pdf_Decrypt_Into(context, path, path);
+    const ToolOutcome outcome = pdfDecryptInto(context, path, path);
     if (outcome.number == 0)
         return PdfRun::Done;
     message = QStringLiteral("解除エラー ") + QFileInfo(path).fileName();
@@ -142,15 +142,15 @@ void Pdf_Concat_Add(Context& context, const QString& target, const QString& sour
             return QStringList { QStringLiteral("/outfile"), output, target, source };
         },
         {} };
-    const ToolOutcome outcome = Pdf_Tool_Write(context.services, call, target);
+    const ToolOutcome outcome = pdfToolWrite(context.services, call, target);
     if (outcome.number != 0)
         ErrorReport(context.services, outcome.number,
             QStringLiteral("結合エラー ") + QFileInfo(target).fileName() + QStringLiteral(" : ")
-                + Pdf_Tool_Sentence(outcome),
+                + pdfToolSentence(outcome),
             QStringLiteral("Pdf_Concat_Add"), false, outcome.description);
 }
 
-ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const QString& first, const QString& last,
+ToolOutcome pdfPageRange(const Context& context, const QString& source, const QString& first, const QString& last,
     const QString& output, QString* written, bool withPassword)
 {
     const QStringList password = withPassword ? QStringList { QStringLiteral("/password"), kFromInput } : QStringList();
@@ -159,16 +159,16 @@ ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const 
             return password + QStringList { QStringLiteral("/outfile"), extract, source + u'#' + first + u'-' + last };
         },
         withPassword ? QStringList { context.pdfSecurity.Pdf_Master_Passwd } : QStringList() };
-    return Pdf_Tool_Write(context.services, call, output,
+    return pdfToolWrite(context.services, call, output,
         written ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace, written);
 }
 
-ToolOutcome Pdf_Decrypt_Into(const Context& context, const QString& source, const QString& output)
+ToolOutcome pdfDecryptInto(const Context& context, const QString& source, const QString& output)
 {
-    const PdfToolCall call { Pdf_Decrypt_Tool(context),
+    const PdfToolCall call { pdfDecryptTool(context),
         [&](const QString& written) {
             return QStringList { QStringLiteral("/password"), kFromInput, source, written };
         },
         { context.pdfSecurity.Pdf_Master_Passwd } };
-    return Pdf_Tool_Write(context.services, call, output);
+    return pdfToolWrite(context.services, call, output);
 }

@@ -40,7 +40,7 @@ void Pdf_Concat_Add(Context& context, const QString& target, const QString& sour
 // extract takes its first free name, which `written` receives. With
 // `withPassword` the source is opened with the master password (a source a
 // password protects). The extract keeps the source's protection.
-ToolOutcome Pdf_Page_Range(const Context& context, const QString& source, const QString& first, const QString& last,
+ToolOutcome pdfPageRange(const Context& context, const QString& source, const QString& first, const QString& last,
     const QString& output, QString* written = nullptr, bool withPassword = false);
 // `source` decrypted with the master password into `output`; `source` stays.
-ToolOutcome Pdf_Decrypt_Into(const Context& context, const QString& source, const QString& output);
+ToolOutcome pdfDecryptInto(const Context& context, const QString& source, const QString& output);

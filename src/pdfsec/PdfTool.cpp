@@ -61,7 +61,7 @@ constexpr KnownFailure kKnownFailures[] = {
 
 } // namespace
 
-QString Pdf_Tool_Sentence(const ToolOutcome& outcome)
+QString pdfToolSentence(const ToolOutcome& outcome)
 {
     if (outcome.number == Err::FileNotFound)
         return QStringLiteral("PDFツールを起動できません。PDFセキュリティ設定で ConcatPDF の場所を確かめてください。");
@@ -74,7 +74,7 @@ QString Pdf_Tool_Sentence(const ToolOutcome& outcome)
     return QStringLiteral("PDFツールの処理に失敗しました。詳細を確かめてください。");
 }
 
-ToolOutcome Pdf_Tool_Write(const Services& services, const PdfToolCall& call, const QString& target,
+ToolOutcome pdfToolWrite(const Services& services, const PdfToolCall& call, const QString& target,
     PendingOutput::Commit mode, QString* written)
 {
     if (!fitsOneLine(call.secrets))
@@ -89,9 +89,9 @@ ToolOutcome Pdf_Tool_Write(const Services& services, const PdfToolCall& call, co
     for (const QString& secret : call.secrets)
         conditions.standardInput += secret.toUtf8() + '\n';
     const ProgramRun run = Run_Program(services, call.program, call.arguments(output.path()), conditions);
-    ToolOutcome outcome = Tool_Outcome(run, output.path());
+    ToolOutcome outcome = toolOutcome(run, output.path());
     if (outcome.number == 0 && !holdsPdf(output.path()))
-        outcome = Tool_Failure(QStringLiteral("出力ファイルが PDF ではありません : ") + target);
+        outcome = toolFailure(QStringLiteral("出力ファイルが PDF ではありません : ") + target);
     if (outcome.number == 0)
         outcome = output.commit();
     if (written)

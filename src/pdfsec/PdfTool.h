@@ -25,11 +25,11 @@ struct PdfToolCall {
 // over `target` at once, or under its first free name. Otherwise `target` is
 // as it was and the outcome holds the tool's words (secrets masked); the
 // temporary is removed either way. `written` receives the file written.
-ToolOutcome Pdf_Tool_Write(const Services& services, const PdfToolCall& call, const QString& target,
+ToolOutcome pdfToolWrite(const Services& services, const PdfToolCall& call, const QString& target,
     PendingOutput::Commit mode = PendingOutput::Commit::Replace, QString* written = nullptr);
 
 // What the user is told of a failed run, in one or two Japanese sentences:
 // the failures the tools name (a wrong or missing password, a damaged input,
 // a range past the end, an output that cannot be written) each in its own
 // words, any other in general ones. The tool's words stay in the outcome.
-QString Pdf_Tool_Sentence(const ToolOutcome& outcome);
+QString pdfToolSentence(const ToolOutcome& outcome);

@@ -34,7 +34,7 @@ inline constexpr size_t kStatusLineLimit = 32;
 
 // A title as one blank-free word of the session agent's first line: its
 // bytes in hexadecimal digits, "-" for none.
-inline std::string Title_Field(std::string_view title)
+inline std::string titleField(std::string_view title)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     if (title.empty())
@@ -48,9 +48,9 @@ inline std::string Title_Field(std::string_view title)
     return field;
 }
 
-// The title a Title_Field word holds, cleaned (Clean_Job_Title): "" for
+// The title a titleField word holds, cleaned (cleanJobTitle): "" for
 // "-", nothing for a word that is not an even number of hexadecimal digits.
-inline std::optional<std::string> Title_From_Field(std::string_view field)
+inline std::optional<std::string> titleFromField(std::string_view field)
 {
     const auto value = [](char c) {
         if (c >= '0' && c <= '9')
@@ -73,30 +73,30 @@ inline std::optional<std::string> Title_From_Field(std::string_view field)
             return std::nullopt;
         title += static_cast<char>(high * 16 + low);
     }
-    return Clean_Job_Title(title);
+    return cleanJobTitle(title);
 }
 
 // The first line the backend sends for a job (version 3): the job id and
-// queue ("-" when unknown), the title as a Title_Field word and the program
+// queue ("-" when unknown), the title as a titleField word and the program
 // the agent is to run ("" for the R3817 beside the agent).
 inline std::string agentHelloLine(
     const std::string& jobId, const std::string& queue, const std::string& title, const std::string& program)
 {
     const auto field = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
     return std::string(kAgentHelloWord) + std::string(kAgentHelloVersion) + ' ' + field(jobId) + ' ' + field(queue)
-        + ' ' + Title_Field(title) + ' ' + program + '\n';
+        + ' ' + titleField(title) + ' ' + program + '\n';
 }
 
 // The first line taken apart.
 struct AgentHello {
     std::string jobId; // "" when unknown (version 1, or "-")
     std::string queue; // "" when unknown
-    std::string title; // cleaned (Clean_Job_Title); "" before version 3
+    std::string title; // cleaned (cleanJobTitle); "" before version 3
     std::string program; // an absolute path; "" for the R3817 beside the agent
 };
 
 // The next blank-ended word of the line from `at` on, `at` moved past it.
-inline std::string_view Agent_Hello_Word(std::string_view line, size_t& at)
+inline std::string_view agentHelloWord(std::string_view line, size_t& at)
 {
     const size_t blank = line.find(' ', at);
     const std::string_view word
@@ -108,25 +108,25 @@ inline std::string_view Agent_Hello_Word(std::string_view line, size_t& at)
 // What the line (without its end) asks for; nothing when it is not a hello
 // of version 1 to 3, names a job id or queue that is not valid, a title that
 // is not hexadecimal digits, or a program path that is not absolute.
-inline std::optional<AgentHello> Agent_Hello_Parse(std::string_view line)
+inline std::optional<AgentHello> agentHelloParse(std::string_view line)
 {
     if (line.substr(0, kAgentHelloWord.size()) != kAgentHelloWord)
         return std::nullopt;
     size_t at = kAgentHelloWord.size();
-    const std::string_view version = Agent_Hello_Word(line, at);
+    const std::string_view version = agentHelloWord(line, at);
     AgentHello request;
     if (version == "2" || version == "3") {
-        const std::string_view jobId = Agent_Hello_Word(line, at);
-        const std::string_view queue = Agent_Hello_Word(line, at);
+        const std::string_view jobId = agentHelloWord(line, at);
+        const std::string_view queue = agentHelloWord(line, at);
         const bool unknown = jobId == "-" && queue == "-";
-        if (!unknown && (!Valid_Job_Id(jobId) || !Valid_Queue_Name(queue)))
+        if (!unknown && (!validJobId(jobId) || !validQueueName(queue)))
             return std::nullopt;
         if (!unknown) {
             request.jobId = jobId;
             request.queue = queue;
         }
         if (version == "3") {
-            std::optional<std::string> title = Title_From_Field(Agent_Hello_Word(line, at));
+            std::optional<std::string> title = titleFromField(agentHelloWord(line, at));
             if (!title)
                 return std::nullopt;
             request.title = std::move(*title);
@@ -148,7 +148,7 @@ inline std::string pagesLine(int pages)
 
 // The n of a progress line "PAGES <n>" (without its line end): 1 to 9 digits,
 // no leading zero; nothing for any other line.
-inline std::optional<int> Pages_Line_Count(std::string_view line)
+inline std::optional<int> pagesLineCount(std::string_view line)
 {
     constexpr std::string_view word = "PAGES ";
     if (line.substr(0, word.size()) != word)

@@ -6,7 +6,7 @@
 // and the test programs run from build/), as against an installed copy. Such
 // a program takes the files of its own sources and build; any other the
 // installed ones, so that neither mixes in files of another version.
-bool Runs_In_Build_Tree();
+bool runsInBuildTree();
 
 // `inBuildTree` for a program of the build tree, else `installed`.
-QString Build_Or_Installed(const QString& inBuildTree, const QString& installed);
+QString buildOrInstalled(const QString& inBuildTree, const QString& installed);

@@ -30,7 +30,7 @@ void stopChildrenAndEnd(int signalNumber)
 
 } // namespace
 
-void Tie_To_Program(QProcess& process, bool ownGroup)
+void tieToProgram(QProcess& process, bool ownGroup)
 {
     // QProcess starts a child as vfork does (clone with CLONE_VM and
     // CLONE_VFORK): the program's pages are shared, not copied, until the
@@ -67,7 +67,7 @@ WatchedChild::~WatchedChild()
         watchedPids[slot_].store(0);
 }
 
-void Stop_Children_On_End_Signals()
+void stopChildrenOnEndSignals()
 {
     struct sigaction action = {};
     action.sa_handler = stopChildrenAndEnd;

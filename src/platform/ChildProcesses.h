@@ -12,7 +12,7 @@ class QProcess;
 // does not run at all when the program has already gone. With `ownGroup`
 // it leads a process group of its own, so that it can be stopped with every
 // process it starts.
-void Tie_To_Program(QProcess& process, bool ownGroup = false);
+void tieToProgram(QProcess& process, bool ownGroup = false);
 
 // While it lives, the child `pid` is among those the end signals stop.
 class WatchedChild {
@@ -28,4 +28,4 @@ private:
 
 // Installs the handlers of the end signals: every watched child receives
 // SIGTERM, then the program ends the way the signal ends it by default.
-void Stop_Children_On_End_Signals();
+void stopChildrenOnEndSignals();

@@ -17,7 +17,7 @@ CupsPrinters::~CupsPrinters() = default;
 CupsQueries& CupsPrinters::cups()
 {
     if (!cups_) {
-        const ModuleEntry entry = Module_Entry(QString::fromLatin1(kCupsModule), kCupsEntry);
+        const ModuleEntry entry = moduleEntry(QString::fromLatin1(kCupsModule), kCupsEntry);
         if (!entry.function) {
             std::fprintf(
                 stderr, "R3817: the printing system cannot be reached: %s\n", entry.failure.toLocal8Bit().constData());

@@ -22,7 +22,7 @@ bool homeTrashReady()
 
 } // namespace
 
-bool Move_To_Home_Trash(const QString& path)
+bool moveToHomeTrash(const QString& path)
 {
     return homeTrashReady() && QFile::moveToTrash(path);
 }

@@ -5,4 +5,4 @@
 // Moves an existing file to the freedesktop trash of the user's data folder,
 // making that trash (for its owner only) when missing. Answers false when
 // the file is still there.
-bool Move_To_Home_Trash(const QString& path);
+bool moveToHomeTrash(const QString& path);

@@ -8,13 +8,13 @@ namespace {
 
 QString modulePath(const QString& fileName)
 {
-    return Build_Or_Installed(QStringLiteral(R3817_BUILD_MODULE_DIR "/"), QStringLiteral(R3817_MODULE_DIR "/"))
+    return buildOrInstalled(QStringLiteral(R3817_BUILD_MODULE_DIR "/"), QStringLiteral(R3817_MODULE_DIR "/"))
         + fileName;
 }
 
 } // namespace
 
-ModuleEntry Module_Entry(const QString& fileName, const char* symbol)
+ModuleEntry moduleEntry(const QString& fileName, const char* symbol)
 {
     QLibrary module(modulePath(fileName));
     if (!module.load())

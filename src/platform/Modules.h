@@ -16,4 +16,4 @@ struct ModuleEntry {
 
 // Loads the module file `fileName`, which stays loaded for the life of the
 // process, and finds its entry function `symbol`.
-ModuleEntry Module_Entry(const QString& fileName, const char* symbol);
+ModuleEntry moduleEntry(const QString& fileName, const char* symbol);

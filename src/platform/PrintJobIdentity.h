@@ -17,7 +17,7 @@ inline constexpr char kJobTitleVariable[] = "R3817_JOB_TITLE";
 inline constexpr size_t kJobTitleLimit = 255;
 // A CUPS queue name: 1 to 127 bytes, no blanks, control characters or the
 // characters the scheduler refuses in names.
-inline bool Valid_Queue_Name(std::string_view name)
+inline bool validQueueName(std::string_view name)
 {
     constexpr std::string_view refused = "/\\?'\"#@";
     if (name.empty() || name.size() > 127)
@@ -31,7 +31,7 @@ inline bool Valid_Queue_Name(std::string_view name)
 }
 
 // A CUPS job id: a positive decimal number of at most 9 digits.
-inline bool Valid_Job_Id(std::string_view id)
+inline bool validJobId(std::string_view id)
 {
     if (id.empty() || id.size() > 9 || id.front() == '0')
         return false;
@@ -45,7 +45,7 @@ inline bool Valid_Job_Id(std::string_view id)
 // A job title fit to pass on: control characters removed, blanks at both
 // ends trimmed, cut to kJobTitleLimit bytes without splitting a UTF-8
 // sequence.
-inline std::string Clean_Job_Title(std::string_view title)
+inline std::string cleanJobTitle(std::string_view title)
 {
     std::string clean;
     for (const char c : title) {

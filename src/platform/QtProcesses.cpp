@@ -230,7 +230,7 @@ ProgramRun QtProcesses::run(const QString& program, const QStringList& arguments
         process->setStandardOutputFile(files->output.fileName());
         process->setStandardErrorFile(files->error.fileName());
     } else {
-        Tie_To_Program(*process, conditions.watcher != nullptr);
+        tieToProgram(*process, conditions.watcher != nullptr);
     }
     process->start();
     if (!process->waitForStarted()) {

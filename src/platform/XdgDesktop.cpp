@@ -10,17 +10,17 @@ XdgDesktop::XdgDesktop(Processes& processes)
 
 int XdgDesktop::open(const QString& target, const std::function<void(int result)>& failedLater)
 {
-    return Xdg_Open(processes_, target, failedLater);
+    return xdgOpen(processes_, target, failedLater);
 }
 
 QString XdgDesktop::defaultApplication(const QString& mimeType)
 {
-    return Xdg_Default_Application(processes_, mimeType);
+    return xdgDefaultApplication(processes_, mimeType);
 }
 
 bool XdgDesktop::moveToTrash(const QString& path)
 {
-    return Move_To_Home_Trash(path);
+    return moveToHomeTrash(path);
 }
 
 QString XdgDesktop::clipboardText()

@@ -25,7 +25,7 @@ int resultOf(const ProgramRun& run)
 
 } // namespace
 
-int Xdg_Open(Processes& processes, const QString& target, const std::function<void(int result)>& failedLater)
+int xdgOpen(Processes& processes, const QString& target, const std::function<void(int result)>& failedLater)
 {
     RunConditions conditions;
     conditions.timeLimitSeconds = kOpenerSettleSeconds;
@@ -42,7 +42,7 @@ int Xdg_Open(Processes& processes, const QString& target, const std::function<vo
     return resultOf(processes.run(QStringLiteral("xdg-open"), { target }, conditions));
 }
 
-QString Xdg_Default_Application(Processes& processes, const QString& mimeType)
+QString xdgDefaultApplication(Processes& processes, const QString& mimeType)
 {
     const ProgramRun query = processes.run(
         QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), mimeType }, {});

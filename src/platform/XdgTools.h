@@ -13,7 +13,7 @@ class Processes;
 // Desktop::OpenResult. An opener still looking for an application when the
 // answer is due is left running, and `failedLater` is called with the result
 // if it then fails after all.
-int Xdg_Open(Processes& processes, const QString& target, const std::function<void(int result)>& failedLater = {});
+int xdgOpen(Processes& processes, const QString& target, const std::function<void(int result)>& failedLater = {});
 // The desktop entry of the user's default application for the MIME type
 // (xdg-mime query default), "" when none is set.
-QString Xdg_Default_Application(Processes& processes, const QString& mimeType);
+QString xdgDefaultApplication(Processes& processes, const QString& mimeType);

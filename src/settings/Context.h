@@ -37,7 +37,7 @@ struct Context : UserFolders {
     // Shows the PDF security window on the values and returns once the user
     // has left it: true when the user confirmed, the values then being the
     // confirmed ones. Empty where no window can be shown.
-    std::function<bool(PdfSecurityEdit& values)> Edit_Pdf_Security;
+    std::function<bool(PdfSecurityEdit& values)> editPdfSecurity;
 
     QString userFolder() const override { return User_Folder; }
     QString outputFolder() const override { return settings.Output_Folder; }

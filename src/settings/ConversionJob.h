@@ -9,6 +9,6 @@ struct ConversionJob {
     QString Capture_File_Path; // Output_Folder + "PRINT.WTR"
     // The document the file road converted (absolute), "" on the print-job
     // road; the user's own file, which "変換" may read but never removes.
-    QString Job_Document;
+    QString jobDocument;
     bool Batch = false; // "BAT" or "END": end after the job instead of opening the window
 };

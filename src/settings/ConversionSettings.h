@@ -45,7 +45,7 @@ struct ConversionSettings {
 inline const QString kPdfAFormatWord = QStringLiteral("PDF/A");
 
 // Whether the settings ask for archival PDF: Pdf_A 1 with the Format "PDF".
-inline bool Pdf_A_Chosen(const ConversionSettings& settings)
+inline bool pdfAChosen(const ConversionSettings& settings)
 {
     return settings.Pdf_A == 1 && settings.Format.toUpper() == QStringLiteral("PDF");
 }

@@ -41,11 +41,11 @@ constexpr qsizetype kKanjiNameLength = 20;
 // their fields; answers false when there is no file.
 bool readIdentity(const Services& services, UserIdentity& identity, const QString& userFolder, qsizetype wanted)
 {
-    const std::optional<QStringList> read = LineFile_Read(services, Identity_Path(userFolder));
+    const std::optional<QStringList> read = lineFileRead(services, Identity_Path(userFolder));
     if (!read)
         return false;
     const QStringList& lines = *read;
-    const QString key = Ango_SettingsKey();
+    const QString key = angoSettingsKey();
     const qsizetype present = std::min(wanted, lines.size());
     for (qsizetype i = 0; i < present; ++i)
         identity.*kLines[i] = kLines[i] == kScrambledField ? Str_UnAngo(lines.at(i), key) : lines.at(i);
@@ -59,7 +59,7 @@ RootPaths Make_Root_Paths(const Services& services)
 {
     const QString root = Krv_Root();
     const QString login = Login_User_Name(services);
-    return { root, Krv_User_Folder(login), root + QStringLiteral("MANAGE/") };
+    return { root, krvUserFolder(login), root + QStringLiteral("MANAGE/") };
 }
 
 QString Login_User_Name(const Services& services)
@@ -73,7 +73,7 @@ QString Identity_Path(const QString& userFolder)
     return Path_AddSep(userFolder) + QStringLiteral("krv_uid.dat");
 }
 
-QString Identity_DefaultBqUrl()
+QString identityDefaultBqUrl()
 {
     return QStringLiteral("http://bq-main/cgi-bin/bq_main.cgi");
 }
@@ -93,11 +93,11 @@ bool Krv_uid_get(const Services& services, UserIdentity& identity, const QString
     return true;
 }
 
-void Identity_Load(const Services& services, UserIdentity& identity, const QString& userFolder)
+void identityLoad(const Services& services, UserIdentity& identity, const QString& userFolder)
 {
     // The Windows form took the login name from a network drive's connection
     // first; there are no network drives here.
-    identity.bq_Url = Identity_DefaultBqUrl();
+    identity.bq_Url = identityDefaultBqUrl();
     identity.bq_Id.clear();
     identity.bq_Pwd.clear();
 
@@ -109,14 +109,14 @@ void Identity_Load(const Services& services, UserIdentity& identity, const QStri
         identity.Shared_Root = Make_Root_Paths(services).root;
 }
 
-int Identity_Save(const Services& services, UserIdentity& identity, const QString& userFolder)
+int identitySave(const Services& services, UserIdentity& identity, const QString& userFolder)
 {
     identity.User_Id.truncate(kUserIdLength);
     identity.Kanji_Name.truncate(kKanjiNameLength);
 
-    const QString key = Ango_SettingsKey();
+    const QString key = angoSettingsKey();
     QString text;
     for (const Field field : kLines)
         text += (field == kScrambledField ? Str_Ango(identity.*field, key) : identity.*field) + QStringLiteral("\r\n");
-    return FileSave_BUF_OwnerOnly(services, text, Identity_Path(userFolder));
+    return fileSaveBUFOwnerOnly(services, text, Identity_Path(userFolder));
 }

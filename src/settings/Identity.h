@@ -32,11 +32,11 @@ bool Krv_uid_get(const Services& services, UserIdentity& identity, const QString
 // The registration window's reading: all 11 lines over the current fields,
 // with the window's defaults (a fresh BQ address and account, the login name,
 // the root as shared root).
-void Identity_Load(const Services& services, UserIdentity& identity, const QString& userFolder);
+void identityLoad(const Services& services, UserIdentity& identity, const QString& userFolder);
 // Cuts User_Id to 3 and Kanji_Name to 20 characters, then writes the
 // identity file anew; answers 0 or an error number.
-int Identity_Save(const Services& services, UserIdentity& identity, const QString& userFolder);
+int identitySave(const Services& services, UserIdentity& identity, const QString& userFolder);
 
 // The default bq_Url of the registration window (another host than the
 // settings file's default).
-QString Identity_DefaultBqUrl();
+QString identityDefaultBqUrl();

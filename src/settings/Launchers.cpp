@@ -57,7 +57,7 @@ void refreshDesktopDatabase(const Services& services, const QString& folder)
 
 } // namespace
 
-QString Send_To_Link_Path(const Services& services)
+QString sendToLinkPath(const Services& services)
 {
     QString part = QString::fromUtf16(kMainWindowCaption);
     if (part.contains(u'-'))
@@ -66,7 +66,7 @@ QString Send_To_Link_Path(const Services& services)
     return Special_Folder_Path(Csidl_SendTo) + u'/' + services.exeBaseName + u'_' + part + QStringLiteral(".desktop");
 }
 
-QString Desktop_Icon_Path(const Services& services)
+QString desktopIconPath(const Services& services)
 {
     QString part = upToSlash(withoutBaseName(services, QString::fromUtf16(kMainWindowCaption)));
     if (!part.isEmpty())
@@ -74,31 +74,31 @@ QString Desktop_Icon_Path(const Services& services)
     return Special_Folder_Path(Csidl_Desktop) + u'/' + services.exeBaseName + part + QStringLiteral(".desktop");
 }
 
-int Send_To_Link_Create(const Services& services, const QString& path)
+int sendToLinkCreate(const Services& services, const QString& path)
 {
     const QStringList lines = {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Version=1.0"),
-        QStringLiteral("Name=") + Desktop_Value_Escape(Path_BaseName(path)),
-        QStringLiteral("Exec=") + Desktop_Value_Escape(Desktop_Exec_Line(program(), {})) + QStringLiteral(" %f"),
+        QStringLiteral("Name=") + desktopValueEscape(Path_BaseName(path)),
+        QStringLiteral("Exec=") + desktopValueEscape(desktopExecLine(program(), {})) + QStringLiteral(" %f"),
         QStringLiteral("MimeType=") + kConvertedTypes.join(u';') + u';',
         QStringLiteral("Terminal=false"),
     };
-    const int written = Desktop_Entry_Write(path, lines);
+    const int written = desktopEntryWrite(path, lines);
     if (written == 0)
         refreshDesktopDatabase(services, QFileInfo(path).absolutePath());
     return written;
 }
 
-bool Send_To_Link_Remove(const Services& services, const QString& path)
+bool sendToLinkRemove(const Services& services, const QString& path)
 {
     QFile::remove(path);
     refreshDesktopDatabase(services, QFileInfo(path).absolutePath());
     return !QFileInfo::exists(path);
 }
 
-int Desktop_Icon_Create(const Services& services, const QString& path, const QStringList& arguments)
+int desktopIconCreate(const Services& services, const QString& path, const QStringList& arguments)
 {
     const int written = CreateShortCut(path, program(), arguments, 1);
     const QString gio = Search_path(services, QStringLiteral("gio"));

@@ -13,17 +13,17 @@ inline constexpr char16_t kMainWindowCaption[] = u"R3817 TIF PDF Tavrin";
 // <applications folder>/<base name>_<caption part>.desktop; the caption part
 // is the caption up to a "-" (trimmed), without the base name in upper case,
 // up to a "/": "R3817_ TIF PDF Tavrin.desktop".
-QString Send_To_Link_Path(const Services& services);
+QString sendToLinkPath(const Services& services);
 // <desktop folder>/<base name><"_" + caption part>.desktop, the caption part
 // without the base name in upper case and up to a "/".
-QString Desktop_Icon_Path(const Services& services);
+QString desktopIconPath(const Services& services);
 
 // Writes the "Open With" entry: this program with the chosen file, for the
 // types it converts; then refreshes the user's desktop database when the
 // tool is installed. Answers 0 or an error number.
-int Send_To_Link_Create(const Services& services, const QString& path);
+int sendToLinkCreate(const Services& services, const QString& path);
 // Removes the entry and refreshes the database; false when it is still there.
-bool Send_To_Link_Remove(const Services& services, const QString& path);
+bool sendToLinkRemove(const Services& services, const QString& path);
 // Writes the desktop icon that starts this program with the arguments, and
 // marks it trusted where the desktop has gio. Answers 0 or an error number.
-int Desktop_Icon_Create(const Services& services, const QString& path, const QStringList& arguments = {});
+int desktopIconCreate(const Services& services, const QString& path, const QStringList& arguments = {});

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-std::optional<QStringList> LineFile_Read(const Services& services, const QString& path)
+std::optional<QStringList> lineFileRead(const Services& services, const QString& path)
 {
     if (Existfile(path) != 1)
         return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<QStringList> LineFile_Read(const Services& services, const QString
     return lines;
 }
 
-std::optional<int> LineFile_Number(const QString& line)
+std::optional<int> lineFileNumber(const QString& line)
 {
     static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))"));
     const QRegularExpressionMatch match = number.match(line);

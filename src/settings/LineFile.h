@@ -12,9 +12,9 @@ struct Services;
 
 // The file's lines; none when the file does not exist. A file that cannot be
 // read gives no lines.
-std::optional<QStringList> LineFile_Read(const Services& services, const QString& path);
+std::optional<QStringList> lineFileRead(const Services& services, const QString& path);
 
 // The leading numeric value of a line: blanks, a sign, digits and a fraction,
 // rounded half to even; a line without one reads 0. Nothing when the value
 // does not fit, so that the field keeps what it had.
-std::optional<int> LineFile_Number(const QString& line);
+std::optional<int> lineFileNumber(const QString& line);

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-QString Installed_Output_Printer(Printers& printers)
+QString installedOutputPrinter(Printers& printers)
 {
     QStringList ours;
     for (const Printers::Printer& queue : printers.printers()) {

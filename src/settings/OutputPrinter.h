@@ -8,4 +8,4 @@ class Printers;
 // queues, the first by name whose device is this program's backend
 // ("r3817:"); "" when there is none or the printing system cannot be asked.
 // It stands in wherever the settings name no output printer.
-QString Installed_Output_Printer(Printers& printers);
+QString installedOutputPrinter(Printers& printers);

@@ -5,7 +5,7 @@
 #include "common/Services.h"
 #include "platform/Printers.h"
 
-std::optional<PrinterChoice> Printer_Choice(const Services& services, const QString& printer)
+std::optional<PrinterChoice> printerChoice(const Services& services, const QString& printer)
 {
     Printers* printers = services.printers;
     if (!printers)
@@ -16,7 +16,7 @@ std::optional<PrinterChoice> Printer_Choice(const Services& services, const QStr
         choice.names << queue.name;
     const QString failure = printers->printersFailure();
     if (!failure.isEmpty()) {
-        Report_Failure(services,
+        reportFailure(services,
             { Err::DeviceUnavailable,
                 QStringLiteral("印刷サービス (CUPS) に接続できません。印刷サービスが動いているか確かめてから、"
                                "もう一度開いてください。"),

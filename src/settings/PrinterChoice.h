@@ -18,4 +18,4 @@ struct PrinterChoice {
 // The choice for `printer`; an empty name selects the user's default printer.
 // When the printing system cannot be reached the user is told, with what it
 // said, and there is no choice to show.
-std::optional<PrinterChoice> Printer_Choice(const Services& services, const QString& printer);
+std::optional<PrinterChoice> printerChoice(const Services& services, const QString& printer);

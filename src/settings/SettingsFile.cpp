@@ -69,37 +69,37 @@ constexpr TextField kScrambledField = &ConversionSettings::Bq_Pwd;
 
 } // namespace
 
-QString Settings_DefaultBqUrl()
+QString settingsDefaultBqUrl()
 {
     return QStringLiteral("http://bq-server/cgi-bin/bq_main.cgi");
 }
 
 void Load_Settings(const Services& services, ConversionSettings& settings, const QString& path)
 {
-    const std::optional<QStringList> read = LineFile_Read(services, path);
+    const std::optional<QStringList> read = lineFileRead(services, path);
     if (!read)
         return;
     const QStringList& lines = *read;
 
-    const QString key = Ango_SettingsKey();
+    const QString key = angoSettingsKey();
     const qsizetype present = std::min<qsizetype>(lines.size(), kLines.size());
     for (qsizetype i = 0; i < present; ++i) {
         const QString& line = lines.at(i);
         if (const TextField* text = std::get_if<TextField>(&kLines[i]))
             settings.*(*text) = *text == kScrambledField ? Str_UnAngo(line, key) : line;
-        else if (const std::optional<int> number = LineFile_Number(line))
+        else if (const std::optional<int> number = lineFileNumber(line))
             settings.*std::get<NumberField>(kLines[i]) = *number;
     }
 
     if (settings.Bq_Url.isEmpty())
-        settings.Bq_Url = Settings_DefaultBqUrl();
+        settings.Bq_Url = settingsDefaultBqUrl();
     if (settings.Bbs_Name.isEmpty())
         settings.Bbs_Name = QStringLiteral("AAA");
 }
 
 int Save_Settings(const Services& services, const ConversionSettings& settings, const QString& path)
 {
-    const QString key = Ango_SettingsKey();
+    const QString key = angoSettingsKey();
     QStringList lines;
     const size_t count = laterOptionsUsed(settings) ? kLines.size() : size_t(kFirstLines);
     for (const Field& field : std::span(kLines).first(count)) {
@@ -108,5 +108,5 @@ int Save_Settings(const Services& services, const ConversionSettings& settings, 
         else
             lines += QString::number(settings.*std::get<NumberField>(field));
     }
-    return FileSave_BUF_OwnerOnly(services, lines.join(QStringLiteral("\r\n")), path);
+    return fileSaveBUFOwnerOnly(services, lines.join(QStringLiteral("\r\n")), path);
 }

@@ -21,4 +21,4 @@ void Load_Settings(const Services& services, ConversionSettings& settings, const
 int Save_Settings(const Services& services, const ConversionSettings& settings, const QString& path);
 
 // The default Bq_Url: the BQ server's bulletin-board program.
-QString Settings_DefaultBqUrl();
+QString settingsDefaultBqUrl();

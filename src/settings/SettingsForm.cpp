@@ -72,17 +72,17 @@ const QStringList SettingsForm::kBbsPositions = { QStringLiteral("最下") };
 const QStringList SettingsForm::kBbsIds = { QStringLiteral("01"), QStringLiteral("FAX"), QStringLiteral("YYYY"),
     QStringLiteral("01_YYYY"), QStringLiteral("FAX_YYYY") };
 
-void Window_Unavailable(const Services& services, const QString& window)
+void windowUnavailable(const Services& services, const QString& window)
 {
     Msg_Box(services, window + QStringLiteral(" はまだ使えません"), Ui::OkOnly, kConfirm);
 }
 
-QString Adobe_Reader_Page()
+QString adobeReaderPage()
 {
     return pageSetting("KRV_ADOBE_READER_URL", QStringLiteral("https://get.adobe.com/jp/reader/"));
 }
 
-QString Pdf_XChange_Page()
+QString pdfXChangePage()
 {
     return pageSetting(
         "KRV_PDF_XCHANGE_URL", QStringLiteral("https://forest.watch.impress.co.jp/library/software/pdfxchange/"));
@@ -109,7 +109,7 @@ void SettingsForm::Main()
     Load_Settings(context_.services, stored_, context_.Settings_Path);
     settings.Output_Folder = stored_.Output_Folder;
     fields_.nameMode = stored_.Name_Mode;
-    fields_.format = Pdf_A_Chosen(stored_) ? kPdfAFormatWord : stored_.Format;
+    fields_.format = pdfAChosen(stored_) ? kPdfAFormatWord : stored_.Format;
     fields_.compression = stored_.Compression;
     fields_.resolution = stored_.Resolution;
     fields_.color = stored_.Color;
@@ -117,7 +117,7 @@ void SettingsForm::Main()
     // With none chosen, the output printer the installation added is
     // proposed; "保存" keeps it.
     if (fields_.printer.isEmpty() && context_.services.printers)
-        fields_.printer = Installed_Output_Printer(*context_.services.printers);
+        fields_.printer = installedOutputPrinter(*context_.services.printers);
     fields_.autoConv = isOne(stored_.Auto_Conv);
     fields_.imgView = isOne(stored_.Img_View);
     fields_.nameFep = stored_.Name_Fep;
@@ -142,7 +142,7 @@ void SettingsForm::Main()
     }
     fields_.outputFolder = settings.Output_Folder;
 
-    fields_.sendToCaption = QFileInfo::exists(Send_To_Link_Path(context_.services)) ? kRemove : kRegister;
+    fields_.sendToCaption = QFileInfo::exists(sendToLinkPath(context_.services)) ? kRemove : kRegister;
 
     fields_.bqUrl = settings.Bq_Url;
     fields_.bqId = settings.Bq_Id;
@@ -193,7 +193,7 @@ bool SettingsForm::save()
         unsaved << kPdfSecurityData;
     if (Save_Settings(context_.services, settings, context_.Settings_Path) != 0)
         unsaved << context_.Settings_Path;
-    const QString viewerFile = View_Soft_Path(context_.services, fields_.format);
+    const QString viewerFile = viewSoftPath(context_.services, fields_.format);
     if (FileSave_TBox(context_.services, fields_.viewer, viewerFile) != 0)
         unsaved << viewerFile;
     Load_Settings(context_.services, settings, context_.Settings_Path);
@@ -208,20 +208,20 @@ void SettingsForm::sendTo()
     if (!confirmed(
             QStringLiteral("エクスプローラ「送る」アイコンを") + fields_.sendToCaption + QStringLiteral("します")))
         return;
-    const QString link = Send_To_Link_Path(context_.services);
+    const QString link = sendToLinkPath(context_.services);
     if (fields_.sendToCaption == kRemove) {
-        if (Send_To_Link_Remove(context_.services, link))
+        if (sendToLinkRemove(context_.services, link))
             fields_.sendToCaption = kRegister;
         else
-            Report_Failure(context_.services, Err::PathFileAccess, link + QStringLiteral(" : 削除できません"),
+            reportFailure(context_.services, Err::PathFileAccess, link + QStringLiteral(" : 削除できません"),
                 QStringLiteral("Form2.Command6"));
         return;
     }
-    const int failure = Send_To_Link_Create(context_.services, link);
+    const int failure = sendToLinkCreate(context_.services, link);
     if (failure == 0)
         fields_.sendToCaption = kRemove;
     else
-        Report_Failure(
+        reportFailure(
             context_.services, failure, link + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.Command6"));
 }
 
@@ -229,9 +229,9 @@ void SettingsForm::desktopIcon()
 {
     if (!confirmed(QStringLiteral("デスクトップにアイコンを作成します")))
         return;
-    const QString icon = Desktop_Icon_Path(context_.services);
-    if (const int failure = Desktop_Icon_Create(context_.services, icon))
-        Report_Failure(
+    const QString icon = desktopIconPath(context_.services);
+    if (const int failure = desktopIconCreate(context_.services, icon))
+        reportFailure(
             context_.services, failure, icon + QStringLiteral(" : 作成できません"), QStringLiteral("Form2.DeskTop"));
 }
 
@@ -251,7 +251,7 @@ void SettingsForm::openOutputFolder()
 void SettingsForm::pickPrinter()
 {
     if (!windows_.choosePrinter) {
-        Window_Unavailable(context_.services, QStringLiteral("プリンタ選択"));
+        windowUnavailable(context_.services, QStringLiteral("プリンタ選択"));
         return;
     }
     const QString chosen = windows_.choosePrinter(fields_.printer);
@@ -299,7 +299,7 @@ void SettingsForm::formatChosen(const QString& word)
 
 void SettingsForm::mailProgram()
 {
-    Shell_run_Argv(context_.services, QStringLiteral("M5090"), {}, 1, 0);
+    shellRunArgv(context_.services, QStringLiteral("M5090"), {}, 1, 0);
 }
 
 void SettingsForm::ghostscriptSetup()
@@ -307,7 +307,7 @@ void SettingsForm::ghostscriptSetup()
     if (windows_.ghostscriptSetup)
         windows_.ghostscriptSetup();
     else
-        Window_Unavailable(context_.services, QStringLiteral("GS-Setup"));
+        windowUnavailable(context_.services, QStringLiteral("GS-Setup"));
 }
 
 void SettingsForm::printerSettings()
@@ -318,7 +318,7 @@ void SettingsForm::printerSettings()
 void SettingsForm::pdfSecuritySettings()
 {
     if (!windows_.pdfSecuritySettings) {
-        Window_Unavailable(context_.services, kPdfSecurityData);
+        windowUnavailable(context_.services, kPdfSecurityData);
         return;
     }
     if (windows_.pdfSecuritySettings() && windows_.savePdfSecurity && windows_.savePdfSecurity() != 0)
@@ -330,19 +330,19 @@ void SettingsForm::pdfSecurityTool()
     if (windows_.pdfSecurityTool)
         windows_.pdfSecurityTool();
     else
-        Window_Unavailable(context_.services, QStringLiteral("PDFセキュリティ"));
+        windowUnavailable(context_.services, QStringLiteral("PDFセキュリティ"));
 }
 
 void SettingsForm::downloadAdobe()
 {
     if (confirmed(QStringLiteral("Internet Adobe Reader ダウンロードページを開きます")))
-        Open_Url(context_.services, Adobe_Reader_Page());
+        Open_Url(context_.services, adobeReaderPage());
 }
 
 void SettingsForm::downloadXChange()
 {
     if (confirmed(QStringLiteral("Free PDF pdf-xchange.com ダウンロードページを開きます")))
-        Open_Url(context_.services, Pdf_XChange_Page());
+        Open_Url(context_.services, pdfXChangePage());
 }
 
 bool SettingsForm::confirmed(const QString& question) const

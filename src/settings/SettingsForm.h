@@ -65,7 +65,7 @@ public:
 
     // Fills every field with the value in force: lines 1 to 12 from the
     // settings file (the defaults where it has none; for the output printer
-    // the installed one, Installed_Output_Printer), the rest from the
+    // the installed one, installedOutputPrinter), the rest from the
     // context; gives the context an output folder (created) when it has none.
     void Main();
 
@@ -108,9 +108,9 @@ private:
 };
 
 // Tells the user that a window is not part of this program yet.
-void Window_Unavailable(const Services& services, const QString& window);
+void windowUnavailable(const Services& services, const QString& window);
 
 // The download pages of the two PDF viewers: KRV_ADOBE_READER_URL and
 // KRV_PDF_XCHANGE_URL, else the vendors' pages.
-QString Adobe_Reader_Page();
-QString Pdf_XChange_Page();
+QString adobeReaderPage();
+QString pdfXChangePage();

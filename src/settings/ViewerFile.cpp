@@ -8,11 +8,11 @@
 QString View_Soft_Get(const Services& services, const QString& formatWord)
 {
     QString viewer;
-    FileLoad_Buf(services, View_Soft_Path(services, formatWord), viewer);
+    FileLoad_Buf(services, viewSoftPath(services, formatWord), viewer);
     return viewer;
 }
 
-QString View_Soft_Path(const Services& services, const QString& formatWord)
+QString viewSoftPath(const Services& services, const QString& formatWord)
 {
     const Services& rt = services;
     // Archival PDF is a PDF to its viewer (and "/" cannot stand in a name).

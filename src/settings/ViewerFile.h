@@ -10,4 +10,4 @@ struct Services;
 // when the file is missing. "PDF/A" has the viewer of "PDF".
 QString View_Soft_Get(const Services& services, const QString& formatWord);
 // The viewer file of the format.
-QString View_Soft_Path(const Services& services, const QString& formatWord);
+QString viewSoftPath(const Services& services, const QString& formatWord);

@@ -31,16 +31,16 @@ public:
         job.Capture_File_Path = capture_;
         QStringList words
             = { QStringLiteral("BAT"), settings.Format, settings.Compression, settings.Resolution, settings.Color };
-        if (Pdf_A_Chosen(settings))
+        if (pdfAChosen(settings))
             words << QStringLiteral("PDFA");
         if (settings.Ocr == 1)
             words << QStringLiteral("OCR");
-        Capture_File_Write(services_, capture_, job.Job_Target, words);
+        captureFileWrite(services_, capture_, job.Job_Target, words);
         counter_.save(0);
     }
     ~DispatchJobFiles()
     {
-        Capture_File_Remove(services_, capture_);
+        captureFileRemove(services_, capture_);
         counter_.remove();
     }
     DispatchJobFiles(const DispatchJobFiles&) = delete;
@@ -68,7 +68,7 @@ void joinPartialResults(const Services& services, const QString& target, const C
     QStringList numbered;
     for (int i = 1; i <= parts; ++i)
         numbered << Path_AddSep(settings.Output_Folder) + QString::number(i) + u'.' + format;
-    if (Join_Parts(services, numbered, target, pdf) != 0)
+    if (joinParts(services, numbered, target, pdf) != 0)
         return;
     for (const QString& part : numbered)
         File_del(services, part);
@@ -81,7 +81,7 @@ int printRoad(Context& context, const QString& input, InputKind kind, const QStr
     ConversionSettings& settings = context.settings;
     const QString& target = context.job.Job_Target;
     const DispatchJobFiles jobFiles(context.services, context.job, settings);
-    const int printed = Print_And_Wait(context.services, input, kind, printer);
+    const int printed = printAndWait(context.services, input, kind, printer);
     const int parts = jobFiles.partialResults();
     if (parts > 0)
         joinPartialResults(context.services, target, settings, parts);
@@ -111,7 +111,7 @@ bool takeNamedDocument(Context& context, const QString& argumentText)
 {
     const QFileInfo document(argumentText);
     if (argumentText.isEmpty()) {
-        Msg_Notice(context.services, QStringLiteral("変換するジョブがありません"), kNoJobNoticeSeconds);
+        msgNotice(context.services, QStringLiteral("変換するジョブがありません"), kNoJobNoticeSeconds);
         return false;
     }
     if (!document.isFile()) {
@@ -122,7 +122,7 @@ bool takeNamedDocument(Context& context, const QString& argumentText)
     const PathParts parts = Path_Split(document.absoluteFilePath());
     context.job.Job_Ps_Path = document.absoluteFilePath();
     context.job.Job_Target
-        = Path_Join(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + context.settings.Format));
+        = pathJoin(parts.drive, parts.folder, Fit_Name(parts.baseName, u'.' + context.settings.Format));
     return true;
 }
 
@@ -142,25 +142,25 @@ DispatchEnd Input_Dispatch(Context& context, const QString& input, NamedBy named
 
     // The document is never its own target: on the file road whichever road
     // it takes; beside the document, where only PostScript writes the target.
-    const bool writesTarget = byArgument || Input_Kind(document) == InputKind::PostScript;
-    const DocumentRoad road = writesTarget && Refused_As_Own_Target(services, document, target)
+    const bool writesTarget = byArgument || inputKind(document) == InputKind::PostScript;
+    const DocumentRoad road = writesTarget && refusedAsOwnTarget(services, document, target)
         ? DocumentRoad {}
-        : Document_Road(services, document, context.settings);
+        : documentRoad(services, document, context.settings);
     if (road.road == DocumentRoad::Convert) {
-        end.answer = Document_Convert(services, document, target, mode, context.settings);
+        end.answer = documentConvert(services, document, target, mode, context.settings);
     } else if (road.road == DocumentRoad::Print && !byArgument) {
-        Hand_To_Printer(services, document, Path_Split(document).baseName, context.settings, road.printer);
+        handToPrinter(services, document, Path_Split(document).baseName, context.settings, road.printer);
         end.handedOff = true;
     } else if (road.road == DocumentRoad::Print) {
         // The job's own process writes the target the capture file names: a
         // derived one is a name free now.
         if (derived)
-            target = First_Free_Name(target, document);
+            target = firstFreeName(target, document);
         end.answer = printRoad(context, document, road.kind, road.printer);
     }
     if (byArgument && services.removesGoMarker()) {
         const PathParts parts = Path_Split(input);
-        File_del(services, Path_Join(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));
+        File_del(services, pathJoin(parts.drive, parts.folder, parts.baseName + QStringLiteral(".GO")));
     }
     return end;
 }

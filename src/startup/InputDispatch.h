@@ -52,5 +52,5 @@ struct DispatchEnd {
 // name), a PostScript document that would be its own target being refused.
 // An executable is refused, and so is any other document when no output
 // printer is set. Any other document is handed to the output printer
-// (Hand_To_Printer) and the dispatch ends handed off.
+// (handToPrinter) and the dispatch ends handed off.
 DispatchEnd Input_Dispatch(Context& context, const QString& input, NamedBy namedBy = NamedBy::FirstArgument);

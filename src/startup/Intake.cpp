@@ -59,7 +59,7 @@ IntakeResult fileRoad(Context& context, const QStringList& parts)
         if (isBatchWord(parts.at(i).trimmed().toUpper()))
             job.Batch = true;
     }
-    job.Job_Document = QFileInfo(parts.at(0)).absoluteFilePath();
+    job.jobDocument = QFileInfo(parts.at(0)).absoluteFilePath();
     const int answer = Input_Dispatch(context, parts.at(0)).answer;
     job.Job_Ps_Path
         = Path_AddSep(context.settings.Output_Folder) + Fit_Name(Path_BaseName(job.Job_Target), QStringLiteral(".PS"));
@@ -91,7 +91,7 @@ bool imageToPdf(const ConversionSettings& settings)
 // job's own stays under its name, the parked parts are kept under theirs.
 bool multiJob(const Services& services, ConversionSettings& settings, QString& resultPath)
 {
-    const PrintJobOrigin origin = Print_Job_Origin();
+    const PrintJobOrigin origin = printJobOrigin();
     if (origin.queue.isEmpty())
         return false;
 
@@ -105,7 +105,7 @@ bool multiJob(const Services& services, ConversionSettings& settings, QString& r
         parked.extension = extension;
     const bool goesOn = parked.queue == origin.queue && parked.nextJob == origin.jobId && !resultPath.isEmpty();
     if (parked.parts > 0 && !goesOn) {
-        Keep_Orphaned_Parts(services, parked, folder, counter, KeptBecause::PrintDidNotGoOn);
+        keepOrphanedParts(services, parked, folder, counter, KeptBecause::PrintDidNotGoOn);
         parked = ParkedPrint {};
         parked.extension = extension;
     }
@@ -113,22 +113,22 @@ bool multiJob(const Services& services, ConversionSettings& settings, QString& r
         return false;
 
     const int k = parked.parts + 1;
-    const QList<int> toCome = Jobs_To_Come(services, origin);
+    const QList<int> toCome = jobsToCome(services, origin);
     if (!toCome.isEmpty()) {
         parked.parts = k;
         parked.queue = origin.queue;
         parked.nextJob = toCome.first();
         parked.partNames << Path_FileName(resultPath);
         counter.save(parked);
-        File_Rename(resultPath, Parked_Part_Path(folder, k, parked.extension));
+        File_Rename(resultPath, parkedPartPath(folder, k, parked.extension));
         return true;
     }
     if (k > 1) {
         QStringList parts;
         for (int j = 1; j < k; ++j)
-            parts << Parked_Part_Path(folder, j, parked.extension);
-        if (Join_Parts(services, parts + QStringList { resultPath }, resultPath, pdf) != 0) {
-            Keep_Orphaned_Parts(services, parked, folder, counter, KeptBecause::JoinFailed);
+            parts << parkedPartPath(folder, j, parked.extension);
+        if (joinParts(services, parts + QStringList { resultPath }, resultPath, pdf) != 0) {
+            keepOrphanedParts(services, parked, folder, counter, KeptBecause::JoinFailed);
             resultPath.clear();
             return false;
         }
@@ -144,15 +144,15 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
     ConversionSettings& settings = context.settings;
     ConversionJob& job = context.job;
     for (const QString& part : arguments)
-        Apply_Command_Word(settings, part);
+        applyCommandWord(settings, part);
 
     job.Capture_File_Path = Capture_File_Path(settings.Output_Folder);
     job.Job_Target.clear();
     job.Job_Ps_Path.clear();
     if (Existfile(job.Capture_File_Path) == 1)
-        Read_Capture_File(context);
+        readCaptureFile(context);
     else
-        job.Job_Target = Clip_Handoff_Target(Clip_Get(context.services), settings.Output_Folder, settings.Format);
+        job.Job_Target = clipHandoffTarget(Clip_Get(context.services), settings.Output_Folder, settings.Format);
 
     const PendingOutput::Commit mode
         = job.Job_Target.isEmpty() ? PendingOutput::Commit::AsNew : PendingOutput::Commit::Replace;
@@ -176,13 +176,13 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
 
     if (imageToPdf(settings) && !result.path.isEmpty()) {
         int failure = 0;
-        result.path = Pdf_From_Image(context.services, job.Job_Target, settings.Output_Folder, mode, &failure);
+        result.path = pdfFromImage(context.services, job.Job_Target, settings.Output_Folder, mode, &failure);
         result.fileName = Path_FileName(result.path);
         if (failure != 0)
-            Stored_Job_Failed(failure, job.Job_Ps_Path, end);
-        Text_Layer_Result(context.services, result.path, settings);
+            storedJobFailed(failure, job.Job_Ps_Path, end);
+        textLayerResult(context.services, result.path, settings);
     }
-    result.tryAgain = Job_Can_Pass(end.failure);
+    result.tryAgain = jobCanPass(end.failure);
     result.failure = end.failure;
     result.kept = end.kept;
 
@@ -191,27 +191,27 @@ IntakeResult printJobRoad(Context& context, const QStringList& arguments, QIODev
         result.quit = true;
         return result;
     }
-    Capture_File_Remove(context.services, job.Capture_File_Path);
+    captureFileRemove(context.services, job.Capture_File_Path);
     result.quit = job.Batch && !result.fileName.isEmpty();
     return result;
 }
 
 } // namespace
 
-IntakeResult Job_Intake(Context& context, const QStringList& arguments, QIODevice& input)
+IntakeResult jobIntake(Context& context, const QStringList& arguments, QIODevice& input)
 {
-    if (Names_Document(arguments))
+    if (namesDocument(arguments))
         return fileRoad(context, arguments);
     return printJobRoad(context, arguments, input);
 }
 
-bool Names_Document(const QStringList& arguments)
+bool namesDocument(const QStringList& arguments)
 {
     const QString first = arguments.value(0);
     return !first.isEmpty() && QFileInfo(first).isFile();
 }
 
-void Apply_Command_Word(ConversionSettings& settings, const QString& part)
+void applyCommandWord(ConversionSettings& settings, const QString& part)
 {
     static const QStringList formats = { QStringLiteral("PDF"), QStringLiteral("TIF"), QStringLiteral("JPG"),
         QStringLiteral("PNG"), QStringLiteral("BMP") };
@@ -222,7 +222,7 @@ void Apply_Command_Word(ConversionSettings& settings, const QString& part)
         applySharedWord(settings, key, part);
 }
 
-void Apply_Capture_Word(ConversionSettings& settings, bool& Batch, const QString& field)
+void applyCaptureWord(ConversionSettings& settings, bool& Batch, const QString& field)
 {
     static const QStringList formats = { QStringLiteral("PDF"), QStringLiteral("TIF"), QStringLiteral("JPG"),
         QStringLiteral("PNG"), QStringLiteral("BMP"), QStringLiteral("PS") };
@@ -238,13 +238,13 @@ void Apply_Capture_Word(ConversionSettings& settings, bool& Batch, const QString
         applySharedWord(settings, key, field);
 }
 
-void Read_Capture_File(Context& context)
+void readCaptureFile(Context& context)
 {
     ConversionJob& job = context.job;
     const QString folder = Path_AddSep(context.settings.Output_Folder);
-    const CaptureRequest request = Capture_File_Read(context.services, job.Capture_File_Path);
+    const CaptureRequest request = captureFileRead(context.services, job.Capture_File_Path);
     for (const QString& word : request.words)
-        Apply_Capture_Word(context.settings, job.Batch, word);
+        applyCaptureWord(context.settings, job.Batch, word);
     // An unreadable file names no target: the job's title names the output.
     if (request.target.isEmpty())
         return;
@@ -253,7 +253,7 @@ void Read_Capture_File(Context& context)
     Clip_Text(context.services, kHandoffTag + u'|' + Path_FileName(job.Job_Target), 2);
 }
 
-QString Clip_Handoff_Target(const QString& clipText, const QString& outputFolder, const QString& format)
+QString clipHandoffTarget(const QString& clipText, const QString& outputFolder, const QString& format)
 {
     const qsizetype bar = clipText.indexOf(u'|');
     if (bar < 0 || clipText.left(bar) != kHandoffTag)

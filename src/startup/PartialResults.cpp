@@ -39,18 +39,18 @@ int PartialCounter::count() const
     return text.left(digits).toInt();
 }
 
-int Join_Parts(const Services& services, const QStringList& parts, const QString& target, bool pdf)
+int joinParts(const Services& services, const QStringList& parts, const QString& target, bool pdf)
 {
     if (pdf && parts.size() == 1)
         return File_cpy2(services, parts.front(), target);
     PendingOutput output(target);
     if (pdf)
-        return Pdf_Join(services, parts, output);
+        return pdfJoin(services, parts, output);
     Steps steps(services, QStringLiteral("Fax_Join : ") + target);
     steps.runDescribed([&] {
         return output.produce([&](const QString& path) {
-            const Steps::Failure joined = Fax_Join(parts, path);
-            return joined.number != 0 ? joined : Result_Check(path, ResultKind::Tiff);
+            const Steps::Failure joined = faxJoin(parts, path);
+            return joined.number != 0 ? joined : resultCheck(path, ResultKind::Tiff);
         });
     });
     return steps.error();
@@ -89,12 +89,12 @@ void PartialCounter::remove() const
     File_del(services_, path_);
 }
 
-QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
+QString parkedPartPath(const QString& folder, int k, const QString& extension)
 {
     return folder + QString::number(k) + u'.' + extension;
 }
 
-void Keep_Orphaned_Parts(const Services& services, const ParkedPrint& print, const QString& folder,
+void keepOrphanedParts(const Services& services, const ParkedPrint& print, const QString& folder,
     const PartialCounter& counter, KeptBecause why)
 {
     const QString unfinished = why == KeptBecause::JoinFailed ? QStringLiteral("結合できなかった印刷の一部です")
@@ -103,10 +103,10 @@ void Keep_Orphaned_Parts(const Services& services, const ParkedPrint& print, con
                                       .arg(print.queue)
                                       .arg(print.nextJob);
     for (int k = 1; k <= print.parts; ++k) {
-        const QString part = Parked_Part_Path(folder, k, print.extension);
+        const QString part = parkedPartPath(folder, k, print.extension);
         if (!QFileInfo::exists(part))
             continue;
-        const QString name = Clean_Name_Chars(Path_FileName(print.partNames.value(k - 1)));
+        const QString name = cleanNameChars(Path_FileName(print.partNames.value(k - 1)));
         QString kept = name.isEmpty() ? QString() : Move_As_New(part, folder + name);
         if (kept.isEmpty())
             kept = part;

@@ -10,11 +10,11 @@ struct Services;
 // of the dispatch).
 
 // Joins the partial results, in order, into the target in one pass: PDFs
-// with Pdf_Join (a single one is copied), page images with Fax_Join. The
+// with pdfJoin (a single one is copied), page images with faxJoin. The
 // target is written once and takes the joined pages only when the whole join
 // succeeded; a failure leaves it as it was. The parts stay. Answers 0, or the
 // number of the failure (reported).
-int Join_Parts(const Services& services, const QStringList& parts, const QString& target, bool pdf);
+int joinParts(const Services& services, const QStringList& parts, const QString& target, bool pdf);
 
 // The print whose results are parked as the numbered files k.<extension>
 // (k from 1), as "mp.cnt" records it: the number of parts first (the
@@ -56,7 +56,7 @@ private:
 };
 
 // The numbered file k in the folder (which ends with the separator).
-QString Parked_Part_Path(const QString& folder, int k, const QString& extension);
+QString parkedPartPath(const QString& folder, int k, const QString& extension);
 
 // Parts of a print that did not go on, which must never be joined into
 // another, or whose join failed: each is renamed to its own name in the
@@ -64,5 +64,5 @@ QString Parked_Part_Path(const QString& folder, int k, const QString& extension)
 // log with the reason, and the counter removed. A part whose name the counter
 // lacks keeps its numbered name.
 enum class KeptBecause { PrintDidNotGoOn, JoinFailed };
-void Keep_Orphaned_Parts(const Services& services, const ParkedPrint& print, const QString& folder,
+void keepOrphanedParts(const Services& services, const ParkedPrint& print, const QString& folder,
     const PartialCounter& counter, KeptBecause why);

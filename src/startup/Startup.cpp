@@ -34,7 +34,7 @@ bool writableFolder(const QString& folder)
 // queue that passed it on, in the file `kept`, or nowhere.
 QString whereTheJobIs(const QString& kept, const QString& folderTried)
 {
-    if (Print_Job_Queued())
+    if (printJobQueued())
         return QStringLiteral(
             "ジョブは印刷キューに保留されます。原因を取り除いてから、印刷キューでジョブを解放してください");
     if (!kept.isEmpty())
@@ -49,13 +49,13 @@ void refuseOutputFolder(const Context& context, const QString& reason, const QSt
 {
     const QString folder = context.settings.Output_Folder;
     QString message = reason + folder;
-    if (!Names_Document(arguments)) {
-        const bool queued = Print_Job_Queued();
-        const QString kept = queued ? QString() : Keep_Print_Job(context.services, input, context.User_Folder);
+    if (!namesDocument(arguments)) {
+        const bool queued = printJobQueued();
+        const QString kept = queued ? QString() : keepPrintJob(context.services, input, context.User_Folder);
         if (queued || !kept.isEmpty() || input.isReadable())
             message += u'\n' + whereTheJobIs(kept, context.User_Folder);
     }
-    Report_Failure(context.services, Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
+    reportFailure(context.services, Err::PathFileAccess, message, QStringLiteral("Main : ") + folder);
 }
 
 // The loaded settings made ready for use: an output folder that exists and
@@ -135,18 +135,18 @@ StartupResult Main(Context& context, const QStringList& arguments, QIODevice& in
     settingsWithoutGhostscript(context);
     // A run with more rights than the folder's owner (root) would put its
     // files where that user's own would go.
-    const bool foreign = Foreign_Link_Folder(context.settings.Output_Folder);
+    const bool foreign = foreignLinkFolder(context.settings.Output_Folder);
     if (foreign || !writableFolder(context.settings.Output_Folder)) {
         refuseOutputFolder(context, foreign ? kForeignFolder : kUnwritableFolder, arguments, input);
         result.end = StartupResult::End::Quit;
-        if (!Names_Document(arguments))
+        if (!namesDocument(arguments))
             result.exitStatus = ExitCode::TryAgain;
         return result;
     }
 
-    const IntakeResult intake = Job_Intake(context, arguments, input);
+    const IntakeResult intake = jobIntake(context, arguments, input);
     if (intake.tryAgain) {
-        Report_Failure(context.services, intake.failure, whereTheJobIs(intake.kept, context.User_Folder),
+        reportFailure(context.services, intake.failure, whereTheJobIs(intake.kept, context.User_Folder),
             QStringLiteral("Main : ") + context.settings.Output_Folder);
         result.exitStatus = ExitCode::TryAgain;
     }

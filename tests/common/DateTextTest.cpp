@@ -25,7 +25,7 @@ TEST(DateTimeText, PatternsInUse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(DateTime_Text(QString::fromUtf8(c.pattern), moment), QString::fromUtf8(c.text));
+        EXPECT_EQ(dateTimeText(QString::fromUtf8(c.pattern), moment), QString::fromUtf8(c.text));
     }
 }
 

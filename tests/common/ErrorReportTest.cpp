@@ -93,9 +93,9 @@ TEST_F(ErrorReportTest, TheErrorLogGoesToTheOutputFolderWhenSet)
 {
     folders.output = path("out");
     QDir().mkpath(folders.output);
-    EXPECT_EQ(Err_LogPath(services), path("out/R3817.ERR"));
+    EXPECT_EQ(errLogPath(services), path("out/R3817.ERR"));
     folders.output = path("out/");
-    EXPECT_EQ(Err_LogPath(services), path("out/R3817.ERR"));
+    EXPECT_EQ(errLogPath(services), path("out/R3817.ERR"));
     ErrorReport(services, 53, QStringLiteral("d"), QStringLiteral("p"), false);
     EXPECT_TRUE(QFile::exists(path("out/R3817.ERR")));
     EXPECT_FALSE(QFile::exists(path("R3817.ERR")));
@@ -155,8 +155,8 @@ TEST(Wait, SlicesOfTenMilliseconds)
 {
     const int cases[][2] = { { 0, 1 }, { 5, 1 }, { 10, 2 }, { 100, 11 }, { 1000, 101 } };
     for (const auto& c : cases)
-        EXPECT_EQ(Wait_MsSlices(c[0]), c[1]) << c[0];
-    EXPECT_EQ(Wait_SecSlices(5), 501);
+        EXPECT_EQ(waitMsSlices(c[0]), c[1]) << c[0];
+    EXPECT_EQ(waitSecSlices(5), 501);
 }
 
 TEST(Wait, PendingEventsRunDuringAWait)
@@ -195,7 +195,7 @@ TEST_F(ErrorReportTest, AFailureShowsItsSentenceWithTheDetailsApart)
     } cases[] = {
         { "failure",
             [&] {
-                Report_Failure(services,
+                reportFailure(services,
                     { 88, QStringLiteral("メールソフトが見つかりません。\nインストールしてください。"), details },
                     QStringLiteral("Mail"));
             },

@@ -151,7 +151,7 @@ TEST_F(FileCopyTest, MissingDestinationFolderIsShownAsPathNotFound)
         ui.shown.clear();
         EXPECT_EQ(File_cpy2(services, source, destination), Err::PathNotFound);
         EXPECT_EQ(notices(),
-            QStringList { QStringLiteral("Err_no:76 ") + Err_Description(76)
+            QStringList { QStringLiteral("Err_no:76 ") + errDescription(76)
                 + QStringLiteral("\r\nR3817 /R3817 /File_cpy2\r\n") + destination });
         EXPECT_EQ(errorBoxes(), 0);
     }

@@ -27,10 +27,10 @@ TEST(FileNamesTest, FitNameKeepsTailAndWholeCharacters)
 
 TEST(FileNamesTest, CleanNameCharsDropsControlsAndLeadingDots)
 {
-    EXPECT_EQ(Clean_Name_Chars(QString::fromUtf8("a\0b\x01\x1f\x7f"
-                                                 "c",
+    EXPECT_EQ(cleanNameChars(QString::fromUtf8("a\0b\x01\x1f\x7f"
+                                               "c",
                   7)),
         QStringLiteral("abc"));
-    EXPECT_EQ(Clean_Name_Chars(QStringLiteral("..secret.txt")), QStringLiteral("．．secret.txt"));
-    EXPECT_EQ(Clean_Name_Chars(QStringLiteral("a.b")), QStringLiteral("a.b"));
+    EXPECT_EQ(cleanNameChars(QStringLiteral("..secret.txt")), QStringLiteral("．．secret.txt"));
+    EXPECT_EQ(cleanNameChars(QStringLiteral("a.b")), QStringLiteral("a.b"));
 }

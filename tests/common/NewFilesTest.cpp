@@ -51,7 +51,7 @@ protected:
     NewFilesTest()
     {
         env.set("KRV_ROOT", QFile::encodeName(path(QStringLiteral("KRV"))));
-        part = Krv_User_Folder(session.loginName());
+        part = krvUserFolder(session.loginName());
         shared = Krv_Root() + QStringLiteral("GS/");
         elsewhere = path(QStringLiteral("elsewhere/"));
         QDir().mkpath(elsewhere);
@@ -130,10 +130,10 @@ TEST_F(NewFilesTest, InsideTheUsersPartFilesAndFoldersAreOwnerOnlyElsewhereTheUm
         writer.write(services, outside, elsewhere);
         EXPECT_EQ(modeOf(outside), 0644u);
     }
-    EXPECT_TRUE(Owner_Only_Place(part));
-    EXPECT_TRUE(Owner_Only_Place(part + QStringLiteral("a/../b")));
-    EXPECT_FALSE(Owner_Only_Place(part.chopped(1) + QStringLiteral("-other/file")));
-    EXPECT_FALSE(Owner_Only_Place(part + QStringLiteral("../other/file")));
+    EXPECT_TRUE(ownerOnlyPlace(part));
+    EXPECT_TRUE(ownerOnlyPlace(part + QStringLiteral("a/../b")));
+    EXPECT_FALSE(ownerOnlyPlace(part.chopped(1) + QStringLiteral("-other/file")));
+    EXPECT_FALSE(ownerOnlyPlace(part + QStringLiteral("../other/file")));
 }
 
 // A user part reached through a link (a root given as a link) is the same part.
@@ -166,7 +166,7 @@ TEST_F(NewFilesTest, NoFileIsOpenedThroughAFinalSymbolicLink)
     const QString link = part + QStringLiteral("R3817.ERR");
     ASSERT_TRUE(QFile::link(victim, link));
 
-    EXPECT_EQ(Open_For_Writing(link, O_APPEND), -1);
+    EXPECT_EQ(openForWriting(link, O_APPEND), -1);
     EXPECT_EQ(errno, ELOOP);
     EXPECT_FALSE(Log_Line_Add(link, QStringLiteral("appended")));
     EXPECT_EQ(readFile(victim), "kept");
@@ -192,12 +192,12 @@ TEST_F(NewFilesTest, NothingIsWrittenThroughALinkIntoAFolderOfAnotherUser)
     const QString output = part + QStringLiteral("VedIdozad");
     ASSERT_TRUE(QFile::link(theirs, output));
 
-    EXPECT_TRUE(Foreign_Link_Folder(output));
-    EXPECT_TRUE(Foreign_Link_Folder(output + QStringLiteral("/missing/deeper")));
-    EXPECT_FALSE(Foreign_Link_Folder(theirs)) << "named without a link";
-    EXPECT_FALSE(Foreign_Link_Folder(part));
+    EXPECT_TRUE(foreignLinkFolder(output));
+    EXPECT_TRUE(foreignLinkFolder(output + QStringLiteral("/missing/deeper")));
+    EXPECT_FALSE(foreignLinkFolder(theirs)) << "named without a link";
+    EXPECT_FALSE(foreignLinkFolder(part));
     Dir_Make(output + QStringLiteral("/sub"));
-    EXPECT_EQ(Open_For_Writing(output + QStringLiteral("/result.PDF"), O_TRUNC), -1);
+    EXPECT_EQ(openForWriting(output + QStringLiteral("/result.PDF"), O_TRUNC), -1);
     EXPECT_NE(FileSave_BUF(services, QStringLiteral("count"), output + QStringLiteral("/mp.cnt")), 0);
     folders.output = output + u'/';
     folders.user = part;

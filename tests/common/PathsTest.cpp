@@ -74,11 +74,11 @@ TEST(PathJoin, UndoesPathSplit)
     for (const QString& path : { QStringLiteral("C:\\dir\\f.pdf"), QStringLiteral("C:\\f.pdf"),
              QStringLiteral("C:f.pdf"), QStringLiteral("f.pdf") }) {
         const PathParts parts = Path_Split(path, -1, kWindowsSep);
-        EXPECT_EQ(Path_Join(parts.drive, parts.folder, nameOf(parts), kWindowsSep), path);
+        EXPECT_EQ(pathJoin(parts.drive, parts.folder, nameOf(parts), kWindowsSep), path);
     }
     for (const QString& path : { QStringLiteral("/dir/f.pdf"), QStringLiteral("/f.pdf"), QStringLiteral("f.pdf") }) {
         const PathParts parts = Path_Split(path);
-        EXPECT_EQ(Path_Join(parts.drive, parts.folder, nameOf(parts)), path);
+        EXPECT_EQ(pathJoin(parts.drive, parts.folder, nameOf(parts)), path);
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(PendingOutputTest, NewOutputsTakeTheFirstFreeNumberedName)
             writeFile(QStringLiteral("out/") + name, "kept");
         const QString avoid = c.avoid.isEmpty() ? QString() : out(c.avoid);
         // The name another process is to write follows the same rule.
-        EXPECT_EQ(First_Free_Name(out(c.target), avoid), out(c.expected));
+        EXPECT_EQ(firstFreeName(out(c.target), avoid), out(c.expected));
         PendingOutput output(out(c.target), PendingOutput::Commit::AsNew, avoid);
         ASSERT_EQ(produce(output, "new").number, 0);
         EXPECT_EQ(output.committedPath(), out(c.expected));
@@ -204,7 +204,7 @@ TEST(SameFile, ComparesFilesNotSpellings)
         { "/real/a.pdf", "/real/b.pdf", false },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Same_File(folder + QString::fromLatin1(c.first), folder + QString::fromLatin1(c.second)), c.same)
+        EXPECT_EQ(sameFile(folder + QString::fromLatin1(c.first), folder + QString::fromLatin1(c.second)), c.same)
             << c.first << " " << c.second;
     }
 }

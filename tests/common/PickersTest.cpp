@@ -19,13 +19,13 @@ TEST(PickFileFilter, ShortNotations)
     for (const Case& c : { Case { QString(), QStringLiteral("*.*|*.*") },
              Case { QStringLiteral("*.TXT"), QStringLiteral("*.TXT|*.TXT") },
              Case { QStringLiteral("*.*,*.txt"), QStringLiteral("*.*|*.*|*.txt|*.txt") }, Case { full, full } })
-        EXPECT_EQ(Pick_File_Filter(c.filter), c.expected) << c.filter.toStdString();
+        EXPECT_EQ(pickFileFilter(c.filter), c.expected) << c.filter.toStdString();
 }
 
 TEST(PickFileFilter, DialogEntries)
 {
-    EXPECT_EQ(Pick_File_Dialog_Filters(QStringLiteral("*.TXT|*.TXT")), QStringList { QStringLiteral("*.TXT (*.TXT)") });
-    EXPECT_EQ(Pick_File_Dialog_Filters(QStringLiteral("(*.PDF)|*.PDF|すべて(*.*)|*.*|画像|*.jpg;*.png")),
+    EXPECT_EQ(pickFileDialogFilters(QStringLiteral("*.TXT|*.TXT")), QStringList { QStringLiteral("*.TXT (*.TXT)") });
+    EXPECT_EQ(pickFileDialogFilters(QStringLiteral("(*.PDF)|*.PDF|すべて(*.*)|*.*|画像|*.jpg;*.png")),
         (QStringList {
             QStringLiteral("(*.PDF)"), QStringLiteral("すべて(*.*)"), QStringLiteral("画像 (*.jpg *.png)") }));
 }

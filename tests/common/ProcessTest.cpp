@@ -22,13 +22,13 @@ const QString kSh = QStringLiteral("/bin/sh");
 
 class ProcessTest : public TestServices {
 protected:
-    QString lastReport() const { return Cp932::decode(readFile(Err_LastLogPath(services))); }
+    QString lastReport() const { return Cp932::decode(readFile(errLastLogPath(services))); }
 };
 
 bool appears(const QString& path)
 {
-    for (int slices = Wait_SecSlices(20); slices > 0 && !QFile::exists(path); --slices)
-        Wait_Slice();
+    for (int slices = waitSecSlices(20); slices > 0 && !QFile::exists(path); --slices)
+        waitSlice();
     return QFile::exists(path);
 }
 
@@ -258,15 +258,15 @@ TEST_F(ProcessTest, StartFailureIsReportedWithPasswordsMasked)
     EXPECT_EQ(lastReport(),
         QStringLiteral("R3817.EXE , Shell_run : ") + command
             + QStringLiteral(" , ERR_No = 53 , ファイルが見つかりません。"));
-    EXPECT_FALSE(QFile::exists(Err_LogPath(services)));
+    EXPECT_FALSE(QFile::exists(errLogPath(services)));
 }
 
 TEST_F(ProcessTest, ShellRunArgReportsToTheErrorLog)
 {
     ui.defaultAnswer = Ui::Abort;
     EXPECT_EQ(Shell_run_Arg(services, path("r3817-missing"), QStringLiteral("a"), 1, 1), 0);
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("Shell_run : ")));
-    EXPECT_FALSE(QFile::exists(Err_LastLogPath(services)));
+    EXPECT_TRUE(Cp932::decode(readFile(errLogPath(services))).contains(QStringLiteral("Shell_run : ")));
+    EXPECT_FALSE(QFile::exists(errLastLogPath(services)));
 }
 
 TEST_F(ProcessTest, TheThreeQuietProgramsShowANoticeInstead)
@@ -278,7 +278,7 @@ TEST_F(ProcessTest, TheThreeQuietProgramsShowANoticeInstead)
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
     EXPECT_EQ(
         ui.shown[0].text, QStringLiteral("q1851/Shell_run/r3817-missing -upw ****/ERR:53/ファイルが見つかりません。"));
-    EXPECT_FALSE(QFile::exists(Err_LastLogPath(services)));
+    EXPECT_FALSE(QFile::exists(errLastLogPath(services)));
 }
 
 // Every start goes through the installed runner; with none, nothing starts.
@@ -341,7 +341,7 @@ TEST(CommandText, MasksPasswordsAndQuotesWordsWithBlanks)
             QStringLiteral("/home/pwd/bin/viewer /home/pwd/password.txt") },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Command_Text(c.program, c.arguments), c.shown);
+        EXPECT_EQ(commandText(c.program, c.arguments), c.shown);
 }
 
 TEST_F(ProcessTest, SearchPathLooksInTheKnownFoldersInOrder)

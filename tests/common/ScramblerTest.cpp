@@ -25,7 +25,7 @@ TEST(Scrambler, BytesAreTheirOwnInverse)
 
 TEST(Scrambler, TextsRoundTripWithoutSurroundingBlanks)
 {
-    const QString key = Ango_SettingsKey();
+    const QString key = angoSettingsKey();
     ASSERT_EQ(key.size(), 7);
     struct Case {
         QString text;
@@ -56,16 +56,16 @@ TEST(Scrambler, AnotherKeyGivesAnotherText)
 
 TEST(Scrambler, KeysAreSettings)
 {
-    const QString builtIn = Str_Ango(QStringLiteral("secret1"), Ango_SettingsKey());
+    const QString builtIn = Str_Ango(QStringLiteral("secret1"), angoSettingsKey());
     qputenv("KRV_SETTINGS_KEY", "7654321");
     qputenv("KRV_FIXED_KEY", QByteArray(128, 'k'));
-    EXPECT_EQ(Ango_SettingsKey(), QStringLiteral("7654321"));
-    EXPECT_EQ(Ango_FixedKey(), QByteArray(128, 'k'));
-    EXPECT_NE(Str_Ango(QStringLiteral("secret1"), Ango_SettingsKey()), builtIn);
+    EXPECT_EQ(angoSettingsKey(), QStringLiteral("7654321"));
+    EXPECT_EQ(angoFixedKey(), QByteArray(128, 'k'));
+    EXPECT_NE(Str_Ango(QStringLiteral("secret1"), angoSettingsKey()), builtIn);
     qunsetenv("KRV_SETTINGS_KEY");
     // A fixed key of the wrong length is not taken.
     qputenv("KRV_FIXED_KEY", "short");
-    EXPECT_EQ(Ango_FixedKey().size(), 128);
+    EXPECT_EQ(angoFixedKey().size(), 128);
     qunsetenv("KRV_FIXED_KEY");
-    EXPECT_EQ(Str_Ango(QStringLiteral("secret1"), Ango_SettingsKey()), builtIn);
+    EXPECT_EQ(Str_Ango(QStringLiteral("secret1"), angoSettingsKey()), builtIn);
 }

@@ -202,8 +202,8 @@ TEST_F(ShellTest, ThePrinterSettingsProgramTakesThePlaceOfThePrintersPage)
     const QString tool
         = Write_Script(path(QStringLiteral("bin/system-config-printer")), "echo started >> \"$0.ran\"\n");
     Printers_Folder_Open(services);
-    for (int slices = Wait_SecSlices(20); slices > 0 && readFile(tool + ".ran").isEmpty(); --slices)
-        Wait_Slice();
+    for (int slices = waitSecSlices(20); slices > 0 && readFile(tool + ".ran").isEmpty(); --slices)
+        waitSlice();
     EXPECT_EQ(readFile(tool + ".ran"), "started\n");
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
@@ -226,8 +226,8 @@ TEST_F(ShellTest, AddRemoveProgramsStartsThePackageTool)
     EXPECT_FALSE(Add_Remove_Programs(services, 0));
     EXPECT_TRUE(Add_Remove_Programs(services, 1));
     const QByteArray twice = "started\nstarted\n";
-    for (int slices = Wait_SecSlices(20); slices > 0 && readFile(tool + ".ran") != twice; --slices)
-        Wait_Slice();
+    for (int slices = waitSecSlices(20); slices > 0 && readFile(tool + ".ran") != twice; --slices)
+        waitSlice();
     EXPECT_EQ(readFile(tool + ".ran"), twice);
     EXPECT_EQ(ui.shown.size(), 2); // the two questions only
 }

@@ -22,11 +22,10 @@ TEST_F(ShortcutTest, WritesALauncherThatPassesEachArgumentUnchanged)
               QStringLiteral("$HOME"), QStringLiteral("back\\slash"), QString(), QStringLiteral("資料.ps") };
     ASSERT_EQ(CreateShortCut(link, program, arguments, 1), 0);
 
-    EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Type")), QStringLiteral("Application"));
-    EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Name")), QStringLiteral("R3817_ TIF PDF Tavrin"));
-    EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Path")), QStringLiteral("/opt/r 3817"));
-    EXPECT_EQ(
-        Desktop_Exec_Words(Desktop_Entry_Value(link, QStringLiteral("Exec"))), QStringList { program } + arguments);
+    EXPECT_EQ(desktopEntryValue(link, QStringLiteral("Type")), QStringLiteral("Application"));
+    EXPECT_EQ(desktopEntryValue(link, QStringLiteral("Name")), QStringLiteral("R3817_ TIF PDF Tavrin"));
+    EXPECT_EQ(desktopEntryValue(link, QStringLiteral("Path")), QStringLiteral("/opt/r 3817"));
+    EXPECT_EQ(desktopExecWords(desktopEntryValue(link, QStringLiteral("Exec"))), QStringList { program } + arguments);
     EXPECT_TRUE(QFileInfo(link).permissions().testFlag(QFile::ExeOwner));
 }
 
@@ -47,6 +46,6 @@ TEST_F(ShortcutTest, ReplacesAnOldShortcut)
 {
     const QString link = writeFile(QStringLiteral("R3817.desktop"), "old");
     ASSERT_EQ(CreateShortCut(link, QStringLiteral("/usr/bin/R3817"), {}, 1), 0);
-    EXPECT_EQ(Desktop_Entry_Value(link, QStringLiteral("Exec")), QStringLiteral("/usr/bin/R3817"));
+    EXPECT_EQ(desktopEntryValue(link, QStringLiteral("Exec")), QStringLiteral("/usr/bin/R3817"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("R3817.desktop") });
 }

@@ -325,16 +325,16 @@ TEST(Versions, OrderReleasesByTheirNumbers)
         { "0.9", "1", -1 },
     };
     for (const Case& c : cases) {
-        const int order = Version_Compare(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+        const int order = versionCompare(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
         EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " against " << c.b;
     }
 
     for (const char* valid : { "1", "1.0.0", "123456789.0.10", "1.2.3.4.5.6.7.8" })
-        EXPECT_TRUE(Version_Valid(QString::fromLatin1(valid))) << valid;
+        EXPECT_TRUE(versionValid(QString::fromLatin1(valid))) << valid;
     for (const QString& invalid : { QString(), QStringLiteral("1."), QStringLiteral(".1"), QStringLiteral("1..2"),
              QStringLiteral("1.2-rc1"), QStringLiteral("v1.2"), QStringLiteral("1.2\n"), QStringLiteral(" 1.2"),
              QStringLiteral("１.２"), QStringLiteral("1234567890.0"), QStringLiteral("1.2.3.4.5.6.7.8.9") })
-        EXPECT_FALSE(Version_Valid(invalid)) << invalid.toStdString();
+        EXPECT_FALSE(versionValid(invalid)) << invalid.toStdString();
 }
 
 } // namespace

@@ -41,12 +41,12 @@ TEST(SystemConfig, FilesGiveTheValuesThatPassTheirChecks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SystemConfig config = System_Config_Parse(c.text);
+        const SystemConfig config = systemConfigParse(c.text);
         EXPECT_EQ(config.krvRoot, c.root);
         EXPECT_EQ(config.gsTimeLimit, c.seconds);
         EXPECT_EQ(config.problems.size(), c.problems) << config.problems.join(u'\n').toStdString();
     }
-    const QStringList told = System_Config_Parse("\nKRV_ROOT=krv\n").problems;
+    const QStringList told = systemConfigParse("\nKRV_ROOT=krv\n").problems;
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("2 行目: KRV_ROOT "))) << told.at(0).toStdString();
 }
@@ -54,11 +54,11 @@ TEST(SystemConfig, FilesGiveTheValuesThatPassTheirChecks)
 TEST(SystemConfig, AMissingFileIsNoProblemAndAnUnreadableOneIsTold)
 {
     QTemporaryDir dir;
-    const SystemConfig missing = System_Config_Read(dir.filePath(QStringLiteral("r3817.conf")));
+    const SystemConfig missing = systemConfigRead(dir.filePath(QStringLiteral("r3817.conf")));
     EXPECT_EQ(missing.krvRoot, QString());
     EXPECT_TRUE(missing.problems.isEmpty());
 
-    const SystemConfig folder = System_Config_Read(dir.path());
+    const SystemConfig folder = systemConfigRead(dir.path());
     EXPECT_EQ(folder.krvRoot, QString());
     EXPECT_EQ(folder.problems.size(), 1);
 
@@ -66,12 +66,12 @@ TEST(SystemConfig, AMissingFileIsNoProblemAndAnUnreadableOneIsTold)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("KRV_ROOT=/srv/krv\r\n");
     file.close();
-    EXPECT_EQ(System_Config_Read(file.fileName()).krvRoot, QStringLiteral("/srv/krv"));
+    EXPECT_EQ(systemConfigRead(file.fileName()).krvRoot, QStringLiteral("/srv/krv"));
     const SystemConfig huge = [&] {
         file.open(QIODevice::Append);
         file.write(QByteArray(70 * 1024, '#'));
         file.close();
-        return System_Config_Read(file.fileName());
+        return systemConfigRead(file.fileName());
     }();
     EXPECT_EQ(huge.krvRoot, QString());
     EXPECT_EQ(huge.problems.size(), 1);

@@ -122,7 +122,7 @@ TEST_F(WholeFileTest, TextControlsLoadAndSave)
 
 TEST_F(WholeFileTest, ScrambledFilesAreLettersReadableByTheOwnerOnly)
 {
-    const QString key = Ango_SettingsKey();
+    const QString key = angoSettingsKey();
     const QString file = writeFile(QStringLiteral("pdf.sec"), "old");
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     EXPECT_EQ(FileSave_Buf_Ango(services, QStringLiteral("秘密 pass"), file, key), 0);

@@ -9,17 +9,17 @@ using WindowPlacementTest = TestServices;
 TEST_F(WindowPlacementTest, FileNames)
 {
     folders.user = path(QStringLiteral("USERS/taro/"));
-    EXPECT_EQ(Window_Placement_Path(services, QString()), path(QStringLiteral("USERS/taro/R3817.win")));
-    EXPECT_EQ(Window_Placement_Path(services, QStringLiteral("R3817_pop_txt.sav")),
-        path(QStringLiteral("R3817_pop_txt.sav")));
-    EXPECT_EQ(Window_Placement_Path(services, QStringLiteral("/tmp/places/main.win")),
-        QStringLiteral("/tmp/places/main.win"));
+    EXPECT_EQ(windowPlacementPath(services, QString()), path(QStringLiteral("USERS/taro/R3817.win")));
+    EXPECT_EQ(
+        windowPlacementPath(services, QStringLiteral("R3817_pop_txt.sav")), path(QStringLiteral("R3817_pop_txt.sav")));
+    EXPECT_EQ(
+        windowPlacementPath(services, QStringLiteral("/tmp/places/main.win")), QStringLiteral("/tmp/places/main.win"));
 }
 
 TEST_F(WindowPlacementTest, WritesFourLinesInTwips)
 {
     const QString file = path(QStringLiteral("USERS/taro/R3817.win"));
-    ASSERT_EQ(Window_Placement_Write(services, file, { 1500, 3000, 4500, 6000 }), 0);
+    ASSERT_EQ(windowPlacementWrite(services, file, { 1500, 3000, 4500, 6000 }), 0);
     EXPECT_EQ(readFile(file), QByteArray("1500\r\n3000\r\n4500\r\n6000\r\n"));
 }
 
@@ -32,7 +32,7 @@ TEST(WindowPlacementClamp, KeepsTheWindowOnTheScreen)
     // A window 3000 twips tall on a screen 11520 twips tall.
     for (const Case& c : { Case { 150, 200 }, Case { 200, 200 }, Case { -4000, 200 }, Case { 201, 201 },
              Case { 8519, 8519 }, Case { 8520, 8520 }, Case { 20000, 8520 } })
-        EXPECT_EQ(Window_Placement_Clamp(c.saved, 11520, 3000), c.expected) << c.saved;
+        EXPECT_EQ(windowPlacementClamp(c.saved, 11520, 3000), c.expected) << c.saved;
 }
 
 TEST(WindowPlacementApply, PlaceAlwaysSizeOnlyWhenSizable)
@@ -42,19 +42,19 @@ TEST(WindowPlacementApply, PlaceAlwaysSizeOnlyWhenSizable)
         = { QStringLiteral("20000"), QStringLiteral("150"), QStringLiteral("4500"), QStringLiteral("9000") };
 
     // The place is clamped against the size from before the saved size applies.
-    EXPECT_EQ(Window_Placement_Apply(lines, window, 11520, 15360, true), (TwipRect { 8520, 200, 4500, 9000 }));
-    EXPECT_EQ(Window_Placement_Apply(lines, window, 11520, 15360, false), (TwipRect { 8520, 200, 3000, 6000 }));
+    EXPECT_EQ(windowPlacementApply(lines, window, 11520, 15360, true), (TwipRect { 8520, 200, 4500, 9000 }));
+    EXPECT_EQ(windowPlacementApply(lines, window, 11520, 15360, false), (TwipRect { 8520, 200, 3000, 6000 }));
 }
 
 TEST(WindowPlacementApply, ShortBadAndSmallLines)
 {
     const TwipRect window { 900, 900, 3000, 6000 };
-    EXPECT_EQ(Window_Placement_Apply({}, window, 11520, 15360, true), window);
-    EXPECT_EQ(Window_Placement_Apply({ QStringLiteral("1200") }, window, 11520, 15360, true),
+    EXPECT_EQ(windowPlacementApply({}, window, 11520, 15360, true), window);
+    EXPECT_EQ(windowPlacementApply({ QStringLiteral("1200") }, window, 11520, 15360, true),
         (TwipRect { 1200, 900, 3000, 6000 }));
     // Text that is no number reads as 0; sizes of 200 or less are left alone.
-    EXPECT_EQ(Window_Placement_Apply({ QStringLiteral("top"), QStringLiteral("1200"), QStringLiteral("200"),
-                                         QStringLiteral("x"), QStringLiteral("99") },
+    EXPECT_EQ(windowPlacementApply({ QStringLiteral("top"), QStringLiteral("1200"), QStringLiteral("200"),
+                                       QStringLiteral("x"), QStringLiteral("99") },
                   window, 11520, 15360, true),
         (TwipRect { 200, 1200, 3000, 6000 }));
 }
@@ -67,8 +67,8 @@ const QRect kRightScreen(1280, 0, 1920, 1080);
 // windows open.
 QPoint centredOver(const QRect& owner, const QSize& outer)
 {
-    const QRect area = Screen_Area_Holding({ kLeftScreen, kRightScreen }, owner.center());
-    return Window_Kept_Within(Window_Centred(owner, outer), outer, area);
+    const QRect area = screenAreaHolding({ kLeftScreen, kRightScreen }, owner.center());
+    return windowKeptWithin(windowCentred(owner, outer), outer, area);
 }
 
 TEST(WindowCentred, KeptWithinTheScreenOfItsOwner)
@@ -100,14 +100,14 @@ TEST(WindowCentred, KeptWithinTheScreenOfItsOwner)
 
 TEST(WindowCentred, OnTheScreenAndTheNearestScreen)
 {
-    EXPECT_EQ(Window_Centred(kLeftScreen, QSize(400, 300)), QPoint(440, 362));
-    EXPECT_EQ(Window_Centred(kRightScreen, QSize(400, 300)), QPoint(2040, 390));
+    EXPECT_EQ(windowCentred(kLeftScreen, QSize(400, 300)), QPoint(440, 362));
+    EXPECT_EQ(windowCentred(kRightScreen, QSize(400, 300)), QPoint(2040, 390));
     // Centred over an owner off to the left of the left screen, the window
     // moves onto it; below the right screen, onto that one.
-    EXPECT_EQ(Screen_Area_Holding({ kLeftScreen, kRightScreen }, { -50, 500 }), kLeftScreen);
-    EXPECT_EQ(Screen_Area_Holding({ kLeftScreen, kRightScreen }, { 2000, 1500 }), kRightScreen);
-    EXPECT_EQ(Screen_Area_Holding({ kLeftScreen, kRightScreen }, { 1279, 5 }), kLeftScreen);
-    EXPECT_EQ(Screen_Area_Holding({}, { 10, 10 }), QRect());
+    EXPECT_EQ(screenAreaHolding({ kLeftScreen, kRightScreen }, { -50, 500 }), kLeftScreen);
+    EXPECT_EQ(screenAreaHolding({ kLeftScreen, kRightScreen }, { 2000, 1500 }), kRightScreen);
+    EXPECT_EQ(screenAreaHolding({ kLeftScreen, kRightScreen }, { 1279, 5 }), kLeftScreen);
+    EXPECT_EQ(screenAreaHolding({}, { 10, 10 }), QRect());
 }
 
 TEST(WindowBeside, LeavesItsOwnerInSight)
@@ -127,9 +127,9 @@ TEST(WindowBeside, LeavesItsOwnerInSight)
              Case { "owner reaching past the left edge", { -150, 300, 280, 200 }, { 0, 500 } },
              Case { "room neither below nor above", { 0, 0, 1280, 1024 }, { 540, 462 } },
          })
-        EXPECT_EQ(Window_Beside(c.owner, message, kLeftScreen), c.expected) << c.what;
+        EXPECT_EQ(windowBeside(c.owner, message, kLeftScreen), c.expected) << c.what;
     // Beside an owner on the right screen, within that screen.
-    EXPECT_EQ(Window_Beside({ 3000, 100, 280, 200 }, message, kRightScreen), QPoint(3000, 300));
+    EXPECT_EQ(windowBeside({ 3000, 100, 280, 200 }, message, kRightScreen), QPoint(3000, 300));
 }
 
 } // namespace

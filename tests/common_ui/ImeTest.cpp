@@ -10,10 +10,10 @@ namespace {
 
 TEST(Ime, StateText)
 {
-    EXPECT_EQ(Ime_State_Text(false, false), QStringLiteral("ank"));
-    EXPECT_EQ(Ime_State_Text(false, true), QStringLiteral("ANK"));
-    EXPECT_EQ(Ime_State_Text(true, false), QStringLiteral("漢a"));
-    EXPECT_EQ(Ime_State_Text(true, true), QStringLiteral("漢A"));
+    EXPECT_EQ(imeStateText(false, false), QStringLiteral("ank"));
+    EXPECT_EQ(imeStateText(false, true), QStringLiteral("ANK"));
+    EXPECT_EQ(imeStateText(true, false), QStringLiteral("漢a"));
+    EXPECT_EQ(imeStateText(true, true), QStringLiteral("漢A"));
 }
 
 TEST(Ime, SwitchesTheFocusControlsInputMethod)

@@ -114,7 +114,7 @@ TEST_F(PlacementTest, CentredWithItsRealSizeAndKeptOnTheScreen)
     QWidget message;
     message.resize(200, 100);
     owner.setGeometry(screen.x() + 100, screen.y() + 100, 300, 200);
-    Place_Beside(&message, &owner);
+    placeBeside(&message, &owner);
     EXPECT_EQ(message.pos(), QPoint(screen.x() + 150, screen.y() + 300));
 }
 

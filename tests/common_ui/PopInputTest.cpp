@@ -154,7 +154,7 @@ TEST_F(PopInputTest, DateClearPasteAndClip)
 
 TEST_F(PopInputTest, HeightIsFixedAndTheWidthHasAFloor)
 {
-    const int designWidth = Twips_To_Pixels(5205);
+    const int designWidth = twipsToPixels(5205);
     ask(QString(), [&] {
         EXPECT_EQ(window.height(), 132);
         window.resize(designWidth - 100, 400);
@@ -162,14 +162,14 @@ TEST_F(PopInputTest, HeightIsFixedAndTheWidthHasAFloor)
         EXPECT_EQ(window.width(), designWidth);
         window.resize(designWidth + 100, 50);
         EXPECT_EQ(window.height(), 132);
-        EXPECT_EQ(box()->width(), designWidth + 100 - Twips_To_Pixels(240));
+        EXPECT_EQ(box()->width(), designWidth + 100 - twipsToPixels(240));
         accept();
     });
 
     // A long initial text widens the window.
     ask(QString(30, u'字'), [&] {
         EXPECT_GT(window.width(), designWidth + 100);
-        EXPECT_EQ(box()->width(), window.width() - Twips_To_Pixels(240));
+        EXPECT_EQ(box()->width(), window.width() - twipsToPixels(240));
         accept();
     });
 }

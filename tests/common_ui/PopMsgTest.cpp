@@ -82,18 +82,18 @@ TEST_F(PopMsgTest, SizesItselfToItsLines)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("確認"));
     EXPECT_EQ(text()->toPlainText(), QStringLiteral("一行目\n") + longest + QStringLiteral("\n三"));
-    EXPECT_EQ(text()->height(), Twips_To_Pixels(750));
-    EXPECT_EQ(window.height(), Twips_To_Pixels(1250));
-    const int lineTwips = Pixels_To_Twips(QFontMetrics(window.font()).horizontalAdvance(longest));
-    EXPECT_EQ(window.width(), Twips_To_Pixels(lineTwips + 1000));
+    EXPECT_EQ(text()->height(), twipsToPixels(750));
+    EXPECT_EQ(window.height(), twipsToPixels(1250));
+    const int lineTwips = pixelsToTwips(QFontMetrics(window.font()).horizontalAdvance(longest));
+    EXPECT_EQ(window.width(), twipsToPixels(lineTwips + 1000));
     EXPECT_EQ(text()->width(), window.width());
 }
 
 TEST_F(PopMsgTest, ShortTextKeepsTheDesignWidth)
 {
     Pop_msg::Main(QStringLiteral("済"), 0, 0, QStringLiteral("確認"));
-    EXPECT_EQ(window.width(), Twips_To_Pixels(5790));
-    EXPECT_EQ(window.height(), Twips_To_Pixels(750));
+    EXPECT_EQ(window.width(), twipsToPixels(5790));
+    EXPECT_EQ(window.height(), twipsToPixels(750));
 }
 
 TEST_F(PopMsgTest, ALongPathStaysOnTheScreenWithItsMiddleLeftOut)

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(QtTranslationsTest, QuestionsAndPickersSpeakJapanese)
 {
-    ASSERT_TRUE(Load_Qt_Japanese(*qApp));
+    ASSERT_TRUE(loadQtJapanese(*qApp));
     // The file dialog's types follow the default locale.
     EXPECT_EQ(QLocale().language(), QLocale::Japanese);
 

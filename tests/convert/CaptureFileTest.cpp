@@ -17,13 +17,13 @@ TEST_F(CaptureFile, WrittenOneFieldALineAndReadBack)
     EXPECT_EQ(file(), path(QStringLiteral("out/PRINT.WTR")));
     writeFile(QStringLiteral("out/PRINT.WTR"), "an older job");
     const QString target = QStringLiteral("/srv/jobs/見積/plan v2.PDF");
-    ASSERT_EQ(Capture_File_Write(services, file(), target, { "BAT", "PDF", "G3" }), 0);
+    ASSERT_EQ(captureFileWrite(services, file(), target, { "BAT", "PDF", "G3" }), 0);
     EXPECT_EQ(readFile(file()), Cp932::encode(target + QStringLiteral("\r\nBAT\r\nPDF\r\nG3")));
-    const CaptureRequest request = Capture_File_Read(services, file());
+    const CaptureRequest request = captureFileRead(services, file());
     EXPECT_EQ(request.target, target);
     EXPECT_EQ(request.words, QStringList({ "BAT", "PDF", "G3" }));
 
-    Capture_File_Remove(services, file());
+    captureFileRemove(services, file());
     EXPECT_FALSE(QFile::exists(file()));
 }
 
@@ -45,7 +45,7 @@ TEST_F(CaptureFile, ReadAsOtherProgramsWriteIt)
         QFile::remove(file());
         if (!c.bytes.isNull())
             writeFile(QStringLiteral("out/PRINT.WTR"), c.bytes);
-        const CaptureRequest request = Capture_File_Read(services, file());
+        const CaptureRequest request = captureFileRead(services, file());
         EXPECT_EQ(request.target, c.target);
         EXPECT_EQ(request.words, c.words);
     }

@@ -26,7 +26,7 @@ TEST(InputKind, ByTheExtensionInAnyLetterCase)
         { "/docs.ps/readme", InputKind::Document },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Input_Kind(QString::fromUtf8(c.path)), c.kind) << c.path;
+        EXPECT_EQ(inputKind(QString::fromUtf8(c.path)), c.kind) << c.path;
 }
 
 class DocumentConvert : public TestServices {
@@ -40,11 +40,11 @@ protected:
 
     int convert(const QString& document, QString target)
     {
-        const DocumentRoad road = Document_Road(services, document, settings);
+        const DocumentRoad road = documentRoad(services, document, settings);
         if (road.road == DocumentRoad::Refused)
             return kNothingConverted;
         if (road.road == DocumentRoad::Convert)
-            return Document_Convert(services, document, target, PendingOutput::Commit::Replace, settings);
+            return documentConvert(services, document, target, PendingOutput::Commit::Replace, settings);
         printedAs = road.kind;
         printedOn = road.printer;
         return 31;

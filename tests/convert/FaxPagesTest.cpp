@@ -142,7 +142,7 @@ TEST_F(FaxPagesTest, AppendsEverySourcePageKeepingItAsStored)
         const std::vector<Page> added = readTiff(source);
         ASSERT_EQ(before.size(), 2u);
 
-        ASSERT_EQ(Fax_Add(target, source), 0) << kind.name;
+        ASSERT_EQ(faxAdd(target, source), 0) << kind.name;
 
         const std::vector<Page> joined = readTiff(target);
         ASSERT_EQ(joined.size(), 3u) << kind.name;
@@ -162,8 +162,8 @@ TEST_F(FaxPagesTest, MissingTargetIsCreatedFromTheSourcePages)
     writeTiff(first, { kFaxPage, kReversedFaxPage }, 0);
     writeTiff(second, { kFaxPage }, 9);
 
-    ASSERT_EQ(Fax_Add(target, first), 0);
-    ASSERT_EQ(Fax_Add(target, second), 0);
+    ASSERT_EQ(faxAdd(target, first), 0);
+    ASSERT_EQ(faxAdd(target, second), 0);
 
     const std::vector<Page> joined = readTiff(target);
     const std::vector<Page> firstPages = readTiff(first);
@@ -182,11 +182,11 @@ TEST_F(FaxPagesTest, FailureKeepsTheOldTarget)
     const QByteArray old = readFile(target);
     const QString notTiff = writeFile(QStringLiteral("notes.tif"), "this is no TIFF");
 
-    EXPECT_EQ(Fax_Add(target, path("missing.tif")), 53);
-    EXPECT_EQ(Fax_Add(target, notTiff), 57);
+    EXPECT_EQ(faxAdd(target, path("missing.tif")), 53);
+    EXPECT_EQ(faxAdd(target, notTiff), 57);
     EXPECT_EQ(readFile(target), old);
     EXPECT_EQ(files(), (QStringList { QStringLiteral("notes.tif"), QStringLiteral("target.tif") }));
 
-    EXPECT_EQ(Fax_Add(notTiff, target), 57); // a target that is no TIFF stays as it is
+    EXPECT_EQ(faxAdd(notTiff, target), 57); // a target that is no TIFF stays as it is
     EXPECT_EQ(readFile(notTiff), QByteArray("this is no TIFF"));
 }

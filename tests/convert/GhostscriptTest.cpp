@@ -27,7 +27,7 @@ protected:
 
     void rememberGs(const QByteArray& content) { writeFile(QStringLiteral("GS/GS.TXT"), content); }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
 
     ScopedEnv env;
 };
@@ -147,7 +147,7 @@ TEST(GsDevice, ChoosesTheDeviceForTheWords)
         { "", "mono", "G4", "200", "" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Gs_Device(c.format, c.color, c.compression, c.resolution), c.device)
+        EXPECT_EQ(gsDevice(c.format, c.color, c.compression, c.resolution), c.device)
             << c.format.toStdString() << " / " << c.color.toStdString() << " / " << c.compression.toStdString();
 }
 

@@ -100,7 +100,7 @@ using GifImageTest = TestServices;
 TEST_F(GifImageTest, AColourBmpBecomesAGifOf8BitsPerPixel)
 {
     const QString gif = path(QStringLiteral("out.gif"));
-    ASSERT_EQ(Bmp_To_Gif(writeFile(QStringLiteral("in.bmp"), fourColourBmp()), gif).number, 0);
+    ASSERT_EQ(bmpToGif(writeFile(QStringLiteral("in.bmp"), fourColourBmp()), gif).number, 0);
     const Image image = readGif(readFile(gif));
     ASSERT_TRUE(image);
     EXPECT_EQ(colourAt(image, 0, 0), Rgb(255, 0, 0));
@@ -114,7 +114,7 @@ TEST_F(GifImageTest, MoreColoursThanAPaletteHoldsAreReduced)
     // 64 x 64 pixels, every one of its own colour.
     const QByteArray bmp = colourBmp(64, 64, [](int x, int y) { return Rgb(4 * x, 4 * y, (x + y) % 256); });
     const QString gif = path(QStringLiteral("out.gif"));
-    ASSERT_EQ(Bmp_To_Gif(writeFile(QStringLiteral("in.bmp"), bmp), gif).number, 0);
+    ASSERT_EQ(bmpToGif(writeFile(QStringLiteral("in.bmp"), bmp), gif).number, 0);
     const Image image = readGif(readFile(gif));
     ASSERT_TRUE(image);
     EXPECT_EQ(gdImageSX(image.get()), 64);
@@ -150,7 +150,7 @@ TEST_F(GifImageTest, AFailedStepNamesItsFileAndWritesNoGif)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bmp.toStdString());
-        const ToolOutcome outcome = Bmp_To_Gif(c.bmp, c.gif);
+        const ToolOutcome outcome = bmpToGif(c.bmp, c.gif);
         EXPECT_EQ(outcome.number, c.number);
         EXPECT_EQ(outcome.description, c.description);
         EXPECT_FALSE(QFile::exists(c.gif));

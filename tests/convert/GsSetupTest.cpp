@@ -86,7 +86,7 @@ TEST_F(GsSetupTest, AWrongInstallerOnServerZeroIsDeletedAndServerOnesRunsFromAPr
         ranFolderPermissions = QFileInfo(QFileInfo(call.command.first()).path()).permissions();
     };
 
-    Gs_Run_Installer(services, kInstaller, recordStatus());
+    gsRunInstaller(services, kInstaller, recordStatus());
 
     EXPECT_EQ(texts(),
         (QStringList { QStringLiteral("ファイルをダウンロードします。"),
@@ -95,11 +95,11 @@ TEST_F(GsSetupTest, AWrongInstallerOnServerZeroIsDeletedAndServerOnesRunsFromAPr
     ASSERT_EQ(scripted.calls.size(), 1);
     const QString ran = scripted.calls.at(0).command.first();
     EXPECT_EQ(QFileInfo(ran).fileName(), kInstaller);
-    EXPECT_NE(QFileInfo(ran).path() + u'/', Download_Folder());
+    EXPECT_NE(QFileInfo(ran).path() + u'/', downloadFolder());
     EXPECT_EQ(ranContent, good);
     EXPECT_FALSE(ranFolderPermissions & (QFile::WriteGroup | QFile::WriteOther));
     EXPECT_FALSE(QFile::exists(ran)) << "the private copy goes with its folder";
-    EXPECT_EQ(readFile(Download_Folder() + kInstaller), good);
+    EXPECT_EQ(readFile(downloadFolder() + kInstaller), good);
 }
 
 TEST_F(GsSetupTest, WithoutAMatchingInstallerNothingRunsAndTheUserIsSentToTheServer)
@@ -109,7 +109,7 @@ TEST_F(GsSetupTest, WithoutAMatchingInstallerNothingRunsAndTheUserIsSentToTheSer
     writeFile(QStringLiteral("root/DOWNLOAD/") + kInstaller, "left from before");
     ui.answers = { Ui::Yes };
 
-    Gs_Run_Installer(services, kInstaller, recordStatus());
+    gsRunInstaller(services, kInstaller, recordStatus());
 
     const QString mismatch = kInstaller + QStringLiteral("ファイルの内容が違います");
     const QStringList shown = texts();
@@ -121,7 +121,7 @@ TEST_F(GsSetupTest, WithoutAMatchingInstallerNothingRunsAndTheUserIsSentToTheSer
     EXPECT_TRUE(shown.at(4).contains(server1.url(QStringLiteral("/exe/")) + kInstaller)) << "says why";
     EXPECT_EQ(desktop.opened, QStringList { server1.url(QStringLiteral("/exe/")) + kInstaller });
     EXPECT_TRUE(scripted.calls.isEmpty());
-    EXPECT_FALSE(QFile::exists(Download_Folder() + kInstaller));
+    EXPECT_FALSE(QFile::exists(downloadFolder() + kInstaller));
 }
 
 TEST_F(GsSetupTest, ThePackageGoesThroughPackageKitElsePkexecAptGet)
@@ -155,7 +155,7 @@ TEST_F(GsSetupTest, ThePackageGoesThroughPackageKitElsePkexecAptGet)
         ui.shown.clear();
         ui.answers = { Ui::Yes };
 
-        Gs_Run_Installer(services, Gs_Package(), recordStatus());
+        gsRunInstaller(services, gsPackage(), recordStatus());
 
         if (c.command.isEmpty()) {
             EXPECT_TRUE(scripted.calls.isEmpty());
@@ -177,7 +177,7 @@ TEST_F(GsSetupTest, AFoundGhostscriptIsOnlySaidToBeSetUp)
 {
     ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/bin/gs")).isFile());
     putProgram(QStringLiteral("pkcon"));
-    Gs_Install(services, Gs_Package(), recordStatus());
+    Gs_Install(services, gsPackage(), recordStatus());
     EXPECT_EQ(texts(), QStringList { QStringLiteral("設定済み") });
     EXPECT_TRUE(scripted.calls.isEmpty());
 }
@@ -186,7 +186,7 @@ TEST_F(GsSetupTest, TheOutputPrinterIsSetUpUnlessItsQueueExists)
 {
     putProgram(QStringLiteral("pkexec"));
     printers.queues = { { QStringLiteral("Office"), {}, QStringLiteral("ipp://office/") } };
-    Output_Printer_Setup(services, recordStatus());
+    outputPrinterSetup(services, recordStatus());
     ASSERT_EQ(scripted.calls.size(), 1);
     const QStringList command = scripted.calls.at(0).command;
     EXPECT_EQ(command.first(), path(QStringLiteral("bin/pkexec")));
@@ -197,7 +197,7 @@ TEST_F(GsSetupTest, TheOutputPrinterIsSetUpUnlessItsQueueExists)
 
     scripted.calls.clear();
     printers.queues << Printers::Printer { QStringLiteral("PDF"), {}, QStringLiteral("r3817:/usr/bin/R3817") };
-    Output_Printer_Setup(services, recordStatus());
+    outputPrinterSetup(services, recordStatus());
     EXPECT_TRUE(scripted.calls.isEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(GsSetupTest, AFailedOutputPrinterSetUpIsTold)
     putProgram(QStringLiteral("pkexec"));
     scripted.answers
         = { ScriptedProcesses::ended(127, {}, "Error executing command as another user: Not authorized\n") };
-    Output_Printer_Setup(services, recordStatus());
+    outputPrinterSetup(services, recordStatus());
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).kind, QStringLiteral("failure"));
     EXPECT_EQ(ui.shown.at(0).text,
@@ -220,11 +220,11 @@ TEST_F(GsSetupTest, AFailedOutputPrinterSetUpIsTold)
 TEST_F(GsSetupTest, ClosingRemembersAnExistingPathOnly)
 {
     const QString gs = writeFile(QStringLiteral("my gs/gs"), "#!/bin/sh\n");
-    Gs_Remember(services, gs);
+    gsRemember(services, gs);
     EXPECT_EQ(readFile(path(QStringLiteral("root/GS/GS.TXT"))), QFile::encodeName(gs));
 
-    Gs_Remember(services, path(QStringLiteral("nowhere/gs")));
-    Gs_Remember(services, {});
+    gsRemember(services, path(QStringLiteral("nowhere/gs")));
+    gsRemember(services, {});
     EXPECT_EQ(
         texts(), QStringList { QStringLiteral("ファイルが見つかりません:") + path(QStringLiteral("nowhere/gs")) });
     EXPECT_EQ(readFile(path(QStringLiteral("root/GS/GS.TXT"))), QFile::encodeName(gs));
@@ -232,11 +232,11 @@ TEST_F(GsSetupTest, ClosingRemembersAnExistingPathOnly)
 
 TEST_F(GsSetupTest, DownloadsAreOfferedOnlyWithAServerAndADigest)
 {
-    EXPECT_EQ(Gs_Installer_Choices(), QStringList { QStringLiteral("ghostscript") });
+    EXPECT_EQ(gsInstallerChoices(), QStringList { QStringLiteral("ghostscript") });
     env.set("KRV_GS_INSTALLERS", "gs-a.sh=" + sha256Hex("a") + " no-digest.sh gs-b.sh=" + sha256Hex("b").toUpper());
-    EXPECT_EQ(Gs_Installer_Choices(), QStringList { QStringLiteral("ghostscript") }) << "no server";
+    EXPECT_EQ(gsInstallerChoices(), QStringList { QStringLiteral("ghostscript") }) << "no server";
     env.set("KRV_GS_SERVERS", "downloads.example/gs");
-    EXPECT_EQ(Gs_Installer_Choices(),
+    EXPECT_EQ(gsInstallerChoices(),
         (QStringList { QStringLiteral("ghostscript"), QStringLiteral("gs-a.sh"), QStringLiteral("gs-b.sh") }));
     EXPECT_EQ(Download_Server(0), QStringLiteral("https://downloads.example/gs/"));
     EXPECT_EQ(Download_Server(1), QString());

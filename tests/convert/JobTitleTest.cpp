@@ -61,10 +61,10 @@ TEST(TitleToNameLength, LongTitlesAreCutTo210Characters)
 
 TEST(PsTitleBytes, TakesTheCommentUpToTheLineEnd)
 {
-    EXPECT_EQ(Ps_Title_Bytes("%!PS\r\n%%TITLE:  (Report) \r\n%%Pages: 1\n"), QByteArray("(Report)"));
-    EXPECT_EQ(Ps_Title_Bytes("%!PS\n%%title:(a)\n"), QByteArray("(a)"));
-    EXPECT_EQ(Ps_Title_Bytes("%!PS\n%%Pages: 1\n"), QByteArray());
-    EXPECT_EQ(Ps_Title_Bytes("%!PS\n%%Title: (no line end)"), QByteArray());
+    EXPECT_EQ(psTitleBytes("%!PS\r\n%%TITLE:  (Report) \r\n%%Pages: 1\n"), QByteArray("(Report)"));
+    EXPECT_EQ(psTitleBytes("%!PS\n%%title:(a)\n"), QByteArray("(a)"));
+    EXPECT_EQ(psTitleBytes("%!PS\n%%Pages: 1\n"), QByteArray());
+    EXPECT_EQ(psTitleBytes("%!PS\n%%Title: (no line end)"), QByteArray());
 }
 
 TEST(StrConvFromHex, NeedsUpperCaseDigitsAndPrintableBytes)
@@ -78,11 +78,11 @@ TEST(StrConvFromHex, NeedsUpperCaseDigitsAndPrintableBytes)
 
 TEST(TitleDecode, ValidUtf8WithMultiByteSequencesOnly)
 {
-    EXPECT_EQ(Title_Decode("\xe3\x81\x82"), QStringLiteral("あ"));
-    EXPECT_EQ(Title_Decode(Cp932::encode(QStringLiteral("あ"))), QStringLiteral("あ"));
-    EXPECT_EQ(Title_Decode("plain"), QStringLiteral("plain"));
+    EXPECT_EQ(titleDecode("\xe3\x81\x82"), QStringLiteral("あ"));
+    EXPECT_EQ(titleDecode(Cp932::encode(QStringLiteral("あ"))), QStringLiteral("あ"));
+    EXPECT_EQ(titleDecode("plain"), QStringLiteral("plain"));
     // Cut short, the UTF-8 sequence is not valid: read as code page 932.
-    EXPECT_EQ(Title_Decode("\x82\xa0\xe3\x81"), Cp932::decode("\x82\xa0\xe3\x81"));
+    EXPECT_EQ(titleDecode("\x82\xa0\xe3\x81"), Cp932::decode("\x82\xa0\xe3\x81"));
 }
 
 TEST(TitleFileName, CaseModes)

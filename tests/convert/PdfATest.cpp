@@ -73,7 +73,7 @@ void expectArchival(const QString& path, const QString& title, const QString& au
     EXPECT_FALSE(facts.encrypted);
     EXPECT_GT(facts.fonts, 0);
     EXPECT_EQ(facts.unembeddedFonts, QStringList());
-    EXPECT_TRUE(Is_Pdf_A_File(path));
+    EXPECT_TRUE(isPdfAFile(path));
 }
 
 class PdfAConvert : public TestServices {
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(PdfAConvert, APostScriptJobBecomesArchivalPdfTitledAndSignedByItsUser)
 {
-    ASSERT_FALSE(Pdf_A_Profile().isEmpty()) << "no sRGB profile of the distribution";
+    ASSERT_FALSE(pdfAProfile().isEmpty()) << "no sRGB profile of the distribution";
     EXPECT_EQ(printJob(sampleBytes("letter.ps")), QStringLiteral("Sample_Letter.PDF"));
     expectArchival(out(QStringLiteral("Sample_Letter.PDF")), QStringLiteral("Sample_Letter"), session.loginName());
     EXPECT_TRUE(pdfText(out(QStringLiteral("Sample_Letter.PDF"))).contains(QStringLiteral("Dear reader")));
@@ -132,26 +132,25 @@ TEST_F(PdfAConvert, TitlesReachTheMetadataUnchangedWhereGhostscriptKeepsThem)
     QDir().mkpath(settings.Output_Folder);
     const QString title = QStringLiteral("Plan v2; draft - notes");
     PendingOutput output(out(QStringLiteral("plan.PDF")));
-    ASSERT_EQ(
-        Pdf_A_Convert(services, samplePath(QStringLiteral("letter.ps")), output, title, QStringLiteral("taro")), 0);
+    ASSERT_EQ(pdfAConvert(services, samplePath(QStringLiteral("letter.ps")), output, title, QStringLiteral("taro")), 0);
     expectArchival(output.committedPath(), title, QStringLiteral("taro"));
 
     // Ghostscript keeps no other text: the file is archival PDF all the same.
     for (const QString& other : { QStringLiteral("見積"), QStringLiteral("Plan (v2)"), QStringLiteral("a\\b") }) {
         PendingOutput kept(out(QStringLiteral("other.PDF")));
-        ASSERT_EQ(Pdf_A_Convert(services, samplePath(QStringLiteral("letter.ps")), kept, other, other), 0);
+        ASSERT_EQ(pdfAConvert(services, samplePath(QStringLiteral("letter.ps")), kept, other, other), 0);
         expectArchival(kept.committedPath(), QString(), QString());
     }
 }
 
 TEST_F(PdfAConvert, TheFormatWordsChooseIt)
 {
-    EXPECT_TRUE(Pdf_A_Chosen(settings));
+    EXPECT_TRUE(pdfAChosen(settings));
     settings.Format = QStringLiteral("TIF");
-    EXPECT_FALSE(Pdf_A_Chosen(settings));
+    EXPECT_FALSE(pdfAChosen(settings));
     settings.Format = QStringLiteral("pdf");
     settings.Pdf_A = 0;
-    EXPECT_FALSE(Pdf_A_Chosen(settings));
+    EXPECT_FALSE(pdfAChosen(settings));
 }
 
 class PdfAIdentification : public TestServices { };
@@ -170,9 +169,9 @@ TEST_F(PdfAIdentification, FoundWhereverItLiesInTheFile)
         QByteArray bytes(3 * block + 100, ' ');
         if (c.at >= 0)
             bytes.replace(c.at, word.size(), word);
-        EXPECT_EQ(Is_Pdf_A_File(writeFile(QStringLiteral("f.pdf"), bytes)), c.found) << c.what;
+        EXPECT_EQ(isPdfAFile(writeFile(QStringLiteral("f.pdf"), bytes)), c.found) << c.what;
     }
-    EXPECT_FALSE(Is_Pdf_A_File(path(QStringLiteral("missing.pdf"))));
+    EXPECT_FALSE(isPdfAFile(path(QStringLiteral("missing.pdf"))));
 }
 
 } // namespace

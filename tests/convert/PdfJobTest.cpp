@@ -72,10 +72,10 @@ protected:
 
 TEST(PdfJobKind, ToldApartByTheFirstBytes)
 {
-    EXPECT_TRUE(Is_Pdf_Job("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"));
+    EXPECT_TRUE(isPdfJob("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"));
     for (const QByteArray& other : { QByteArray("%!PS-Adobe-3.0\n"), QByteArray("%!PS\n%PDF-1.4\n"),
              QByteArray(" %PDF-1.4\n"), QByteArray("%PDF"), QByteArray() })
-        EXPECT_FALSE(Is_Pdf_Job(other)) << other.constData();
+        EXPECT_FALSE(isPdfJob(other)) << other.constData();
 }
 
 // The job's own title names it whatever its encoding; without one, the title
@@ -131,7 +131,7 @@ TEST_F(PdfJob, PdfResultIsTheJobRetitledOnlyWhenItHasNoTitle)
     const QByteArray untitled = textPdf({ "Revenue table" });
     EXPECT_EQ(convert(untitled), QStringLiteral("Quarterly_Report.PDF"));
     EXPECT_EQ(readFile(jobPath), untitled);
-    EXPECT_EQ(Pdf_Title(target), QStringLiteral("Quarterly Report"));
+    EXPECT_EQ(pdfTitle(target), QStringLiteral("Quarterly Report"));
     EXPECT_EQ(pdfPageWidths(target), QList<int> { 595 });
     EXPECT_TRUE(pdfText(target).contains(QStringLiteral("Revenue table")));
     EXPECT_EQ(pdfLinks(target), QStringList { QStringLiteral("https://example.org/r3817") });
@@ -180,7 +180,7 @@ TEST_F(PdfJob, AnUnreadablePdfFailsAndKeepsTheJob)
     env.set("R3817_JOB_TITLE", "Torn");
     const QByteArray job = "%PDF-1.4\nthis is no PDF at all\n";
     EXPECT_EQ(convert(job), QString());
-    EXPECT_TRUE(readFile(Err_LogPath(services)).contains("ERR_No = "));
+    EXPECT_TRUE(readFile(errLogPath(services)).contains("ERR_No = "));
     EXPECT_EQ(outputFiles(), QStringList { QStringLiteral("Torn.job.pdf") });
     EXPECT_EQ(readFile(out(QStringLiteral("Torn.job.pdf"))), job);
 }

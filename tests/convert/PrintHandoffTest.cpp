@@ -39,7 +39,7 @@ protected:
             = [this](const QString&, const QString&) { defaultWhilePrinting = printers.defaultName; };
     }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
 
     QString document;
     QString defaultWhilePrinting;

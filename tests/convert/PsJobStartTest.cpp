@@ -27,7 +27,7 @@ TEST_P(PsJobStartTest, FindsTheSameHeaderHoweverTheJobArrives)
     whole.open(QIODevice::ReadOnly);
     TrickleDevice trickle(c.job, 3);
     for (QIODevice* input : std::initializer_list<QIODevice*> { &whole, &trickle }) {
-        const PsJobStart start = Ps_Job_Start(*input);
+        const PsJobStart start = psJobStart(*input);
         EXPECT_EQ(start.header(), c.header) << c.what;
         EXPECT_TRUE(c.job.startsWith(start.bytes)) << c.what;
         EXPECT_LE(start.bytes.size(), kPsJobBlock) << c.what;
@@ -59,7 +59,7 @@ TEST(PsJobStart, StopsReadingAtTheEndOfTheHeader)
 {
     const QByteArray header = "%!PS-Adobe-3.0\n%%Title: (a)\n%%EndComments\n";
     TrickleDevice input(header + QByteArray(100000, 'x'), 3);
-    const PsJobStart start = Ps_Job_Start(input);
+    const PsJobStart start = psJobStart(input);
     EXPECT_EQ(start.header(), header);
     EXPECT_LT(start.bytes.size(), header.size() + 3);
 }

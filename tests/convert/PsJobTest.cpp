@@ -356,7 +356,7 @@ TEST_F(PsJobConvert, AFailedConversionGivesNoResultAndKeepsTheJob)
     EXPECT_EQ(convert(job), QString());
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("Broken_Job.PDF"))));
     EXPECT_EQ(readFile(out(QStringLiteral("Broken_Job.PS"))), job);
-    EXPECT_TRUE(readFile(Err_LogPath(services)).contains("ERR_No = "));
+    EXPECT_TRUE(readFile(errLogPath(services)).contains("ERR_No = "));
 
     // A given target keeps its older content.
     target = writeFile(QStringLiteral("mine/report.pdf"), "the user's older file");

@@ -80,16 +80,16 @@ TEST_F(ResultCheckTest, WholeResultsPassAndCutOnesDoNot)
         // Ghostscript writes the pages of a document one after the other.
         const QString two = k.device.isEmpty() ? gif(kTwoPagePs, name + QStringLiteral("-two"))
                                                : render(k.device, kTwoPagePs, name + QStringLiteral("-two"));
-        EXPECT_EQ(Result_Defect(two, k.kind), QString());
+        EXPECT_EQ(resultDefect(two, k.kind), QString());
 
         const QString one = k.device.isEmpty() ? gif(kOnePagePs, name) : render(k.device, kOnePagePs, name);
-        EXPECT_EQ(Result_Defect(one, k.kind), QString());
+        EXPECT_EQ(resultDefect(one, k.kind), QString());
         const qint64 size = readFile(one).size();
         for (const qint64 kept : { qint64(0), qint64(16), size / 2, size - 8, size - 1 }) {
             // A PDF's last line end is not a part of it.
             if (k.kind == ResultKind::Pdf && kept == size - 1)
                 continue;
-            EXPECT_NE(Result_Defect(cut(one, kept), k.kind), QString()) << kept << " of " << size << " bytes";
+            EXPECT_NE(resultDefect(cut(one, kept), k.kind), QString()) << kept << " of " << size << " bytes";
         }
     }
 }
@@ -99,13 +99,13 @@ TEST_F(ResultCheckTest, AFileOfAnotherKindOrNoneIsADefect)
     const QString png = render(QStringLiteral("png16m"), kOnePagePs, QStringLiteral("page.png"));
     for (const ResultKind kind :
         { ResultKind::Pdf, ResultKind::Tiff, ResultKind::Jpeg, ResultKind::Bmp, ResultKind::Gif, ResultKind::Pcx }) {
-        EXPECT_NE(Result_Defect(png, kind), QString()) << int(kind);
-        EXPECT_NE(Result_Defect(path(QStringLiteral("missing")), kind), QString()) << int(kind);
+        EXPECT_NE(resultDefect(png, kind), QString()) << int(kind);
+        EXPECT_NE(resultDefect(path(QStringLiteral("missing")), kind), QString()) << int(kind);
     }
     // A PDF without a page is no result.
     const QString empty = path(QStringLiteral("empty.pdf"));
     writeEmptyPagesPdf(empty, {});
-    EXPECT_NE(Result_Defect(empty, ResultKind::Pdf), QString());
+    EXPECT_NE(resultDefect(empty, ResultKind::Pdf), QString());
 }
 
 TEST(ResultCheck, ToolMessagesThatTellOfAFailedWrite)
@@ -120,19 +120,19 @@ TEST(ResultCheck, ToolMessagesThatTellOfAFailedWrite)
         { "", false },
     };
     for (const auto& [messages, ioError] : cases)
-        EXPECT_EQ(Tool_Reports_Io_Error(messages), ioError) << messages.toStdString();
+        EXPECT_EQ(toolReportsIoError(messages), ioError) << messages.toStdString();
 }
 
 TEST(ResultCheck, DeviceKinds)
 {
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("pdfwrite")), ResultKind::Pdf);
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("tiffg32d -r200")), ResultKind::Tiff);
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("jpeggray -r200 -dJPEGQ=75")), ResultKind::Jpeg);
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("pcx24b -r72")), ResultKind::Pcx);
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("bmp16m")), ResultKind::Bmp);
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("png256")), ResultKind::Png);
-    EXPECT_EQ(Result_Kind_Of_Device(QString()), std::nullopt);
-    EXPECT_EQ(Result_Kind_Of_Device(QStringLiteral("ps2write")), std::nullopt);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("pdfwrite")), ResultKind::Pdf);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("tiffg32d -r200")), ResultKind::Tiff);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("jpeggray -r200 -dJPEGQ=75")), ResultKind::Jpeg);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("pcx24b -r72")), ResultKind::Pcx);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("bmp16m")), ResultKind::Bmp);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("png256")), ResultKind::Png);
+    EXPECT_EQ(resultKindOfDevice(QString()), std::nullopt);
+    EXPECT_EQ(resultKindOfDevice(QStringLiteral("ps2write")), std::nullopt);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ protected:
         const QString faxPdf = path(QStringLiteral("fax.pdf"));
         EXPECT_EQ(Tif_To_Pdf(services, fax, faxPdf), 0);
         PendingOutput joined(path(QStringLiteral("result.PDF")));
-        EXPECT_EQ(Pdf_Join(services, { text, faxPdf }, joined), 0);
+        EXPECT_EQ(pdfJoin(services, { text, faxPdf }, joined), 0);
         return joined.committedPath();
     }
 
@@ -63,10 +63,10 @@ TEST_F(TextLayer, OnlyPagesWithoutTextGetTheWordsTheirPictureShows)
 
     ConversionSettings off = settings;
     off.Ocr = 0;
-    EXPECT_EQ(Text_Layer_Result(services, result, off), 0);
+    EXPECT_EQ(textLayerResult(services, result, off), 0);
     EXPECT_EQ(readFile(result), before);
 
-    EXPECT_EQ(Text_Layer_Result(services, result, settings), 0);
+    EXPECT_EQ(textLayerResult(services, result, settings), 0);
     EXPECT_EQ(pdfPageWidths(result), widths);
     EXPECT_EQ(pageText(result, 1).trimmed(), QStringLiteral("Typed page"));
     const QString read = pageText(result, 2);
@@ -77,7 +77,7 @@ TEST_F(TextLayer, OnlyPagesWithoutTextGetTheWordsTheirPictureShows)
 
     // Read again, every page shows text: nothing changes.
     const QByteArray layered = readFile(result);
-    EXPECT_EQ(Text_Layer_Result(services, result, settings), 0);
+    EXPECT_EQ(textLayerResult(services, result, settings), 0);
     EXPECT_EQ(readFile(result), layered);
 }
 
@@ -88,13 +88,13 @@ TEST_F(TextLayer, AFailureOrACancelLeavesTheResultAsItWas)
 
     ConversionSettings unknown = settings;
     unknown.Ocr_Languages = QStringLiteral("xxx");
-    EXPECT_EQ(Text_Layer_Result(services, result, unknown), Err::FileNotFound);
+    EXPECT_EQ(textLayerResult(services, result, unknown), Err::FileNotFound);
     EXPECT_EQ(readFile(result), before);
     ASSERT_FALSE(ui.shown.isEmpty());
     EXPECT_TRUE(ui.shown.back().text.contains(QStringLiteral("言語データ"))) << ui.shown.back().text.toStdString();
 
     ui.cancelAfterProgress = 1;
-    EXPECT_EQ(Text_Layer_Result(services, result, settings), Err::UserInterrupt);
+    EXPECT_EQ(textLayerResult(services, result, settings), Err::UserInterrupt);
     EXPECT_EQ(readFile(result), before);
 }
 
@@ -106,12 +106,12 @@ TEST_F(TextLayer, ResolutionAndLanguagesFallBackToTheirDefaults)
     } cases[] = { { "200", 200 }, { "600", 600 }, { "99", 300 }, { "601", 300 }, { "300dpi", 300 }, { "", 300 } };
     for (const auto& c : cases) {
         env.set("KRV_OCR_RESOLUTION", c.asked);
-        EXPECT_EQ(Text_Layer_Resolution(), c.used) << c.asked;
+        EXPECT_EQ(textLayerResolution(), c.used) << c.asked;
     }
     settings.Ocr_Languages = QStringLiteral("  ");
-    EXPECT_EQ(Text_Layer_Languages(settings), QStringLiteral("jpn+eng"));
+    EXPECT_EQ(textLayerLanguages(settings), QStringLiteral("jpn+eng"));
     settings.Ocr_Languages = QStringLiteral(" eng ");
-    EXPECT_EQ(Text_Layer_Languages(settings), QStringLiteral("eng"));
+    EXPECT_EQ(textLayerLanguages(settings), QStringLiteral("eng"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
         return tiff;
     }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
 
     QStringList files() const
     {
@@ -71,7 +71,7 @@ TEST_F(TiffPdfTest, DamagedTiffIsReportedAndLeavesTheOlderPdf)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.shown.clear();
-        QFile::remove(Err_LogPath(services));
+        QFile::remove(errLogPath(services));
         const QString tiff = writeFile(QStringLiteral("damaged.tif"), c.tiff);
         const QString pdf = writeFile(QStringLiteral("damaged.pdf"), "older result");
 
@@ -112,7 +112,7 @@ TEST_F(TiffPdfTest, ImageStepMakesAPdfOfTheTiffInTheOutputFolder)
         const QString tiff
             = c.damaged ? writeFile(QStringLiteral("two.tif"), "II*\0garbage") : twoPageTiff(QStringLiteral("two.tif"));
 
-        const QString answer = Pdf_From_Image(services, tiff, folder, c.mode);
+        const QString answer = pdfFromImage(services, tiff, folder, c.mode);
 
         EXPECT_EQ(answer, c.answer);
         EXPECT_FALSE(QFile::exists(tiff));

@@ -27,7 +27,7 @@ protected:
         mail.waitForRun();
         return mail.arguments();
     }
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
 
     // The mail program beside the running program.
     RecordingProgram mail { path(QStringLiteral("M5090")) };
@@ -161,12 +161,12 @@ TEST(BbsEntryUrl, PagesTailsAndTheYear)
             settings.Bq_Url = bqUrl;
             settings.Bbs_Type = c.type;
             settings.Bbs_Id = c.id;
-            EXPECT_EQ(Bbs_Entry_Url(settings), bqUrl + c.expected) << c.id.toStdString();
+            EXPECT_EQ(bbsEntryUrl(settings), bqUrl + c.expected) << c.id.toStdString();
         }
     }
     ConversionSettings other;
     other.Bbs_Type = QStringLiteral("faq");
-    EXPECT_EQ(Bbs_Entry_Url(other), QString());
+    EXPECT_EQ(bbsEntryUrl(other), QString());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Services& services = FuzzServices::services();
-    Capture_File_Read(services, FuzzServices::write(QStringLiteral("PRINT.WTR"), data, size));
+    captureFileRead(services, FuzzServices::write(QStringLiteral("PRINT.WTR"), data, size));
     FuzzServices::reset();
     return 0;
 }

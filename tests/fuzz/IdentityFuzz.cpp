@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     UserIdentity started;
     Krv_uid_get(services, started, folder);
     UserIdentity registering;
-    Identity_Load(services, registering, folder);
+    identityLoad(services, registering, folder);
     FuzzServices::reset();
     return 0;
 }

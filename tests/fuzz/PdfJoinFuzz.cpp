@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString input = FuzzServices::write(QStringLiteral("in.pdf"), data, size);
-    Join_Pdfs({ FuzzServices::folder() + QStringLiteral("out.pdf"), input, input });
+    joinPdfs({ FuzzServices::folder() + QStringLiteral("out.pdf"), input, input });
     FuzzServices::reset();
     return 0;
 }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray rest
         = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     if (data[0] & 1)
-        FileSave_Buf_Ango(services, Cp932::decode(rest), Pdf_Sec_Path(services), Ango_SettingsKey());
+        FileSave_Buf_Ango(services, Cp932::decode(rest), pdfSecPath(services), angoSettingsKey());
     else
         FuzzServices::write(QStringLiteral("R3817_PDF.SEC"), data + 1, size - 1);
     Context context { services };

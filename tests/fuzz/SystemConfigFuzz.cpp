@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const SystemConfig config
-        = System_Config_Parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+        = systemConfigParse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!config.krvRoot.isEmpty() && !QDir::isAbsolutePath(config.krvRoot))
         std::abort();
     if (config.gsTimeLimit < 0)

@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const Services& services = FuzzServices::services();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QByteArray title = Ps_Title_Bytes(bytes);
+    const QByteArray title = psTitleBytes(bytes);
     checkName(Title_To_Name(services, title.isEmpty() ? bytes : title));
     for (int caseMode : { -1, 0, 1 })
-        checkName(Title_File_Name(Title_Decode(bytes), caseMode));
+        checkName(Title_File_Name(titleDecode(bytes), caseMode));
     FuzzServices::reset();
     return 0;
 }

@@ -29,7 +29,7 @@ TEST_F(EditorFileTest, AGivenTextIsShownAndWrittenOnlyWhereNoFileIsYet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Editor_Opening_Text(services, c.text, c.file), c.shown);
+        EXPECT_EQ(editorOpeningText(services, c.text, c.file), c.shown);
         if (!c.file.isEmpty()) {
             EXPECT_EQ(QFile::exists(c.file), !c.onDisk.isNull());
             EXPECT_EQ(readFile(c.file), c.onDisk);
@@ -40,9 +40,9 @@ TEST_F(EditorFileTest, AGivenTextIsShownAndWrittenOnlyWhereNoFileIsYet)
 TEST_F(EditorFileTest, SavingReplacesTheFileAndAnEmptyTextLeavesNone)
 {
     const QString file = writeFile(QStringLiteral("log.ERR"), "old");
-    EXPECT_EQ(Editor_Save(services, QStringLiteral("新しい\r\n"), file), EditorSave::Saved);
+    EXPECT_EQ(editorSave(services, QStringLiteral("新しい\r\n"), file), EditorSave::Saved);
     EXPECT_EQ(readFile(file), QByteArray("\x90\x56\x82\xb5\x82\xa2\r\n"));
-    EXPECT_EQ(Editor_Save(services, QString(), file), EditorSave::Saved);
+    EXPECT_EQ(editorSave(services, QString(), file), EditorSave::Saved);
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -71,9 +71,9 @@ TEST_F(EditorFileTest, EachFileIsReadAndSavedInItsOwnEncoding)
         const QString file = path(c.file);
         if (!c.before.isNull()) {
             writeFile(c.file, c.before);
-            EXPECT_EQ(Editor_Opening_Text(services, QString(), file), c.shown);
+            EXPECT_EQ(editorOpeningText(services, QString(), file), c.shown);
         }
-        EXPECT_EQ(Editor_Save(services, QStringLiteral("新しい"), file), EditorSave::Saved);
+        EXPECT_EQ(editorSave(services, QStringLiteral("新しい"), file), EditorSave::Saved);
         EXPECT_EQ(readFile(file), c.saved);
     }
 }
@@ -111,8 +111,8 @@ TEST_F(EditorFileTest, TheFileKeepsItsLineEndsAndASavedTextEndsWithOne)
         const QString file = path(c.file);
         if (!c.before.isNull())
             writeFile(c.file, c.before);
-        EXPECT_EQ(Editor_Opening_Text(services, QString(), file), c.shown);
-        EXPECT_EQ(Editor_Save(services, c.edited, file), EditorSave::Saved);
+        EXPECT_EQ(editorOpeningText(services, QString(), file), c.shown);
+        EXPECT_EQ(editorSave(services, c.edited, file), EditorSave::Saved);
         EXPECT_EQ(readFile(file), c.saved);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -120,7 +120,7 @@ TEST_F(EditorFileTest, TheFileKeepsItsLineEndsAndASavedTextEndsWithOne)
     // A record the program logs later starts a line of its own.
     const QString log = path(QStringLiteral("R3817.ERR"));
     writeFile(QStringLiteral("R3817.ERR"), "2026/12/14-02:00:00 - first\r\n");
-    EXPECT_EQ(Editor_Save(services, QStringLiteral("2026/12/14-02:00:00 - first\nmy note"), log), EditorSave::Saved);
+    EXPECT_EQ(editorSave(services, QStringLiteral("2026/12/14-02:00:00 - first\nmy note"), log), EditorSave::Saved);
     EXPECT_TRUE(Log_Line_Add(log, QStringLiteral("later")));
     EXPECT_EQ(readFile(log), QByteArray("2026/12/14-02:00:00 - first\r\nmy note\r\nlater\r\n"));
 }
@@ -143,7 +143,7 @@ TEST_F(EditorFileTest, CharactersTheFileCannotHoldAreNamedAndWrittenOnlyOnYes)
         ui.shown.clear();
         ui.answers = { Ui::No, Ui::Yes };
         const QString text = QStringLiteral("old\n値段 ") + c.character + QStringLiteral("100");
-        EXPECT_EQ(Editor_Save(services, text, file), EditorSave::Declined);
+        EXPECT_EQ(editorSave(services, text, file), EditorSave::Declined);
         EXPECT_EQ(readFile(file), QByteArray("old\r\n"));
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_EQ(ui.shown.at(0).buttons, Ui::YesNo);
@@ -151,21 +151,21 @@ TEST_F(EditorFileTest, CharactersTheFileCannotHoldAreNamedAndWrittenOnlyOnYes)
         EXPECT_TRUE(ui.shown.at(0).text.contains(QStringLiteral("「?」になります")))
             << ui.shown.at(0).text.toStdString();
 
-        EXPECT_EQ(Editor_Save(services, text, file), EditorSave::Saved);
+        EXPECT_EQ(editorSave(services, text, file), EditorSave::Saved);
         EXPECT_EQ(readFile(file), QByteArray("old\r\n\x92\x6c\x92\x69 ?100\r\n"));
     }
 
     // A UTF-8 text holds them all and asks nothing.
     ui.shown.clear();
     const QString script = path(QStringLiteral("R3817_Start.sh"));
-    EXPECT_EQ(Editor_Save(services, QStringLiteral("echo €😀𠮷"), script), EditorSave::Saved);
+    EXPECT_EQ(editorSave(services, QStringLiteral("echo €😀𠮷"), script), EditorSave::Saved);
     EXPECT_EQ(readFile(script), QStringLiteral("echo €😀𠮷\n").toUtf8());
     EXPECT_TRUE(ui.shown.isEmpty());
 
     // A new file is not made from a text the user did not agree to lose.
     ui.answers = { Ui::No };
     const QString fresh = path(QStringLiteral("new.txt"));
-    EXPECT_EQ(Editor_Opening_Text(services, QStringLiteral("€"), fresh), QStringLiteral("€"));
+    EXPECT_EQ(editorOpeningText(services, QStringLiteral("€"), fresh), QStringLiteral("€"));
     EXPECT_FALSE(QFile::exists(fresh));
 }
 
@@ -173,15 +173,15 @@ TEST_F(EditorFileTest, DeletingAsksFirstAndNoKeepsTheFile)
 {
     const QString file = writeFile(QStringLiteral("log.ERR"), "old");
     ui.answers = { Ui::No, Ui::Yes };
-    EXPECT_FALSE(Editor_Delete(services, file));
+    EXPECT_FALSE(editorDelete(services, file));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(Editor_Delete(services, file));
+    EXPECT_TRUE(editorDelete(services, file));
     EXPECT_FALSE(QFile::exists(file));
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown.at(1).text, QStringLiteral("削除します"));
     EXPECT_EQ(ui.shown.at(1).buttons, Ui::YesNo | Ui::DefaultNo);
 
-    EXPECT_FALSE(Editor_Delete(services, file)) << "a missing file asks nothing";
+    EXPECT_FALSE(editorDelete(services, file)) << "a missing file asks nothing";
     EXPECT_EQ(ui.shown.size(), 2);
 }
 

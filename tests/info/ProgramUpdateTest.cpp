@@ -189,7 +189,7 @@ TEST_F(SignedReleaseTest, ANewerReleaseReplacesTheProgramAfterItEndsAndStartsItA
     ASSERT_EQ(signRelease(privateKey, release, QStringLiteral("1.10.0")), 0);
     serve(newer, readFile(release + QStringLiteral(".manifest")), readFile(release + QStringLiteral(".manifest.sig")));
     // Programs from before the manifest still find the signature of the file itself.
-    EXPECT_EQ(Release_Signature_Problem(newer, readFile(release + QStringLiteral(".sig")), key.publicPem()), QString());
+    EXPECT_EQ(releaseSignatureProblem(newer, readFile(release + QStringLiteral(".sig")), key.publicPem()), QString());
     // The running program: the script waits until it has ended.
     QProcess program;
     program.start(QStringLiteral("sleep"), { QStringLiteral("1") });
@@ -197,7 +197,7 @@ TEST_F(SignedReleaseTest, ANewerReleaseReplacesTheProgramAfterItEndsAndStartsItA
     target.processId = program.processId();
     ui.answers = { Ui::Yes, Ui::Yes, Ui::Yes };
 
-    ASSERT_TRUE(Program_Update(services, target));
+    ASSERT_TRUE(programUpdate(services, target));
 
     ASSERT_EQ(ui.shown.size(), 3);
     EXPECT_EQ(ui.shown.at(0).text,
@@ -206,8 +206,8 @@ TEST_F(SignedReleaseTest, ANewerReleaseReplacesTheProgramAfterItEndsAndStartsItA
     EXPECT_EQ(ui.shown.at(1).text, installQuestion(newer, QStringLiteral("1.10.0")));
     EXPECT_EQ(ui.shown.at(2).text, QStringLiteral("アプリケーションを更新、再起動します。"));
     program.waitForFinished();
-    for (int slices = Wait_SecSlices(30); slices > 0 && !QFile::exists(record); --slices)
-        Wait_Slice();
+    for (int slices = waitSecSlices(30); slices > 0 && !QFile::exists(record); --slices)
+        waitSlice();
     EXPECT_EQ(recordedArguments(record), kArguments);
     EXPECT_EQ(readFile(executable), newer);
     EXPECT_TRUE(QFileInfo(executable).isExecutable());
@@ -247,7 +247,7 @@ TEST_F(ProgramUpdateTest, RefusesWhatItCannotTrustAndLeavesTheProgramAlone)
     const QString mismatch = QStringLiteral("ファイルがリリース情報と合いません！") + refused;
     const QString noManifest = QStringLiteral("リリース情報がダウンロードできません！") + refused
         + http.url(QStringLiteral("/krv/exe/update/R3817.manifest")) + QStringLiteral(" : ")
-        + Err_Description(Err::FileNotFound) + QStringLiteral(" (53)");
+        + errDescription(Err::FileNotFound) + QStringLiteral(" (53)");
     QByteArray tampered = manifest;
     tampered.replace("version=2.0.0", "version=9.0.0");
     const QByteArray forOtherFile = manifestOf(newer + "#", "2.0.0");
@@ -300,7 +300,7 @@ TEST_F(ProgramUpdateTest, RefusesWhatItCannotTrustAndLeavesTheProgramAlone)
         // Were a case let through, it would still not be installed.
         ui.answers = { Ui::Yes, Ui::Yes, Ui::No };
 
-        EXPECT_FALSE(Program_Update(services, target));
+        EXPECT_FALSE(programUpdate(services, target));
 
         ASSERT_EQ(ui.shown.size(), 2);
         EXPECT_EQ(ui.shown.last().text, c.message);
@@ -314,7 +314,7 @@ TEST_F(ProgramUpdateTest, WithoutAServerNothingIsAsked)
 {
     env.unset("KRV_GS_SERVERS");
 
-    EXPECT_FALSE(Program_Update(services, target));
+    EXPECT_FALSE(programUpdate(services, target));
 
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text,
@@ -327,7 +327,7 @@ TEST_F(ProgramUpdateTest, AServerWithoutSchemeIsAskedOverHttps)
     env.set("KRV_GS_SERVERS", "updates.example/krv");
     ui.answers = { Ui::No };
 
-    EXPECT_FALSE(Program_Update(services, target));
+    EXPECT_FALSE(programUpdate(services, target));
 
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text,
@@ -345,7 +345,7 @@ TEST_F(ProgramUpdateTest, AnExecutableItCannotReplaceIsLeftToThePackageTool)
     const QByteArray newer = standIn("2", path(QStringLiteral("new-ran")));
     serve(newer, manifestOf(newer, "2.0.0"), key.sign(manifestOf(newer, "2.0.0")));
 
-    EXPECT_FALSE(Program_Update(services, target));
+    EXPECT_FALSE(programUpdate(services, target));
 
     QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
     ASSERT_EQ(ui.shown.size(), 1);

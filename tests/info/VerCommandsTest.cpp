@@ -47,10 +47,10 @@ TEST_F(VerCommandsTest, TheInformationTextNamesTheProgramItsDateAndSize)
     file.close();
     const QString subject = QStringLiteral("R3817 TIF PDF Tavrin Ver1.0.0");
 
-    EXPECT_EQ(Info_Text(subject, program).split(u'\n'),
+    EXPECT_EQ(infoText(subject, program).split(u'\n'),
         QStringList({ subject, QStringLiteral(" [OSvr] ") + Os_Version(), QStringLiteral(" [EXE ] ") + program,
             QStringLiteral(" [DATE] 2026/03/04 05:06:07"), QStringLiteral(" [SIZE] 1,234,567 BYTE"), QString() }));
-    EXPECT_EQ(Info_Text(subject, path(QStringLiteral("missing"))).split(u'\n').mid(3, 2),
+    EXPECT_EQ(infoText(subject, path(QStringLiteral("missing"))).split(u'\n').mid(3, 2),
         QStringList({ QStringLiteral(" [DATE] "), QStringLiteral(" [SIZE]  BYTE") }));
 }
 
@@ -64,7 +64,7 @@ TEST_F(VerCommandsTest, StartupWithoutAScriptWritesItAndItsAutostartEntryAfterYe
     // A shell script, so UTF-8 like the names it holds.
     const QByteArray expected = "#!/bin/sh\n'/opt/r3817/R3817' '見積 書.pdf' '/PDF' &\n";
     EXPECT_EQ(readFile(script()), expected);
-    EXPECT_EQ(Desktop_Exec_Words(Desktop_Entry_Value(entry(), QStringLiteral("Exec"))),
+    EXPECT_EQ(desktopExecWords(desktopEntryValue(entry(), QStringLiteral("Exec"))),
         QStringList({ QStringLiteral("/bin/sh"), script() }));
     ASSERT_EQ(editorRequests.size(), 1);
     EXPECT_EQ(editorRequests.at(0).text, QString::fromUtf8(expected));
@@ -112,7 +112,7 @@ TEST_F(VerCommandsTest, TheDesktopIconTakesTheArgumentsOnYesNoneOnNoAndCancelMak
         EXPECT_EQ(ui.shown.last().buttons, Ui::YesNoCancel);
         ASSERT_EQ(QFile::exists(icon()), c.made);
         if (c.made) {
-            EXPECT_EQ(Desktop_Exec_Words(Desktop_Entry_Value(icon(), QStringLiteral("Exec"))),
+            EXPECT_EQ(desktopExecWords(desktopEntryValue(icon(), QStringLiteral("Exec"))),
                 QStringList { QCoreApplication::applicationFilePath() } + c.arguments);
         }
     }
@@ -155,7 +155,7 @@ TEST_F(VerCommandsTest, TheErrorLogAndTheLicenceOpenInTheEditor)
     EXPECT_FALSE(editorRequests.at(0).locked);
     EXPECT_TRUE(editorRequests.at(1).locked);
     EXPECT_EQ(editorRequests.at(1).file, QString());
-    EXPECT_EQ(editorRequests.at(1).text.isEmpty(), Os_Licence_Path().isEmpty());
+    EXPECT_EQ(editorRequests.at(1).text.isEmpty(), osLicencePath().isEmpty());
 }
 
 // Readme shows the readme kept beside the program, else the program's own
@@ -164,7 +164,7 @@ TEST_F(VerCommandsTest, ReadmeShowsTheReadmeBesideTheProgramElseTheProgramsReadm
 {
     commands.readme();
     ASSERT_EQ(editorRequests.size(), 1);
-    EXPECT_EQ(Readme_Path(services), QFileInfo(QStringLiteral(R3817_SAMPLES "/../README.md")).absoluteFilePath());
+    EXPECT_EQ(readmePath(services), QFileInfo(QStringLiteral(R3817_SAMPLES "/../README.md")).absoluteFilePath());
     EXPECT_TRUE(editorRequests.at(0).text.startsWith(QStringLiteral("# R3817")))
         << editorRequests.at(0).text.left(80).toStdString();
     EXPECT_EQ(editorRequests.at(0).caption, QStringLiteral("プログラム-メモ"));

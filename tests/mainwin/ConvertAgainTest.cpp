@@ -81,16 +81,16 @@ TEST_F(ConvertAgainTest, PdfAMakesAnArchivalPdfAndPdfAPlainOneAgain)
     actions.selectFormat(QStringLiteral("PDF/A"));
     actions.convert();
     EXPECT_EQ(actions.fileName(), QStringLiteral("letter (2).PDF"));
-    EXPECT_TRUE(Is_Pdf_A_File(output(QStringLiteral("letter (2).PDF"))));
+    EXPECT_TRUE(isPdfAFile(output(QStringLiteral("letter (2).PDF"))));
     EXPECT_EQ(context.settings.Format, QStringLiteral("PDF"));
-    EXPECT_TRUE(Pdf_A_Chosen(context.settings));
+    EXPECT_TRUE(pdfAChosen(context.settings));
 
     actions.selectFormat(QStringLiteral("PDF"));
     actions.convert();
     // Named after the PDF/A shown, the plain PDF takes the next free name.
     EXPECT_EQ(actions.fileName(), QStringLiteral("letter (2) (2).PDF"));
-    EXPECT_FALSE(Is_Pdf_A_File(output(QStringLiteral("letter (2) (2).PDF"))));
-    EXPECT_FALSE(Pdf_A_Chosen(context.settings));
+    EXPECT_FALSE(isPdfAFile(output(QStringLiteral("letter (2) (2).PDF"))));
+    EXPECT_FALSE(pdfAChosen(context.settings));
 }
 
 TEST_F(ConvertAgainTest, EarlierResultStaysAndTheRenamedNameIsNotUsed)
@@ -197,7 +197,7 @@ TEST_F(ConvertAgainTest, ADocumentOfTheFileRoadIsConvertedAgainFromWhereItIs)
 {
     QFile::remove(context.job.Job_Ps_Path);
     const QString document = writeFile(QStringLiteral("docs/doc3.ps"), sampleBytes("letter.ps"));
-    context.job.Job_Document = document;
+    context.job.jobDocument = document;
     actions.selectFormat(QStringLiteral("PNG"));
     actions.convert();
 
@@ -215,7 +215,7 @@ TEST_F(ConvertAgainTest, ADocumentOfTheFileRoadIsConvertedAgainFromWhereItIs)
 TEST_F(ConvertAgainTest, WithoutThePostScriptNothingHappensAndTheUserIsTold)
 {
     // A document that is gone is no source either.
-    context.job.Job_Document = path(QStringLiteral("docs/gone.ps"));
+    context.job.jobDocument = path(QStringLiteral("docs/gone.ps"));
     QFile::remove(context.job.Job_Ps_Path);
     actions.selectFormat(QStringLiteral("PNG"));
     actions.convert();

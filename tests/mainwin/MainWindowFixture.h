@@ -36,7 +36,7 @@ protected:
     QString trashed(const QString& name) const { return path(QStringLiteral("data/Trash/files/")) + name; }
     // Nothing reaches the trash.
     void refuseTrash() { desktop.trashRefuses = true; }
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
     // The output folder's files but the error log.
     QStringList documents() const
     {

@@ -9,7 +9,7 @@ protected:
     PdfSecurityMenuTest()
     {
         secured();
-        context.Edit_Pdf_Security = [this](PdfSecurityEdit&) {
+        context.editPdfSecurity = [this](PdfSecurityEdit&) {
             ++windows;
             return confirmed;
         };

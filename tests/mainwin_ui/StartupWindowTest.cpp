@@ -29,7 +29,7 @@ protected:
     {
         env.set("KRV_ROOT", QFile::encodeName(dir.path()));
         env.set("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
-        EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
+        EXPECT_TRUE(registerTestUser(userFolder, kNoSuchQueue));
     }
 
     ScopedEnv env;

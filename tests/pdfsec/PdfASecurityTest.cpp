@@ -16,7 +16,7 @@ protected:
         context.settings.Format = QStringLiteral("PDF");
         context.settings.Pdf_A = pdfA ? 1 : 0;
         ui.shown.clear();
-        Pdf_A_Security_Notice(context, resultPath);
+        pdfASecurityNotice(context, resultPath);
         return ui.shown;
     }
 };
@@ -27,7 +27,7 @@ TEST_F(PdfASecurityNotice, TellsThatAnArchivalResultStaysUnencryptedWhileSecurit
     const QList<ScriptedUi::Shown> shown = noticesAfter(true, true, made);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.at(0).kind, QStringLiteral("notice"));
-    EXPECT_EQ(shown.at(0).text, Pdf_A_Unencrypted_Text(made));
+    EXPECT_EQ(shown.at(0).text, pdfAUnencryptedText(made));
     EXPECT_TRUE(shown.at(0).text.contains(QStringLiteral("暗号化せずに")));
     EXPECT_TRUE(shown.at(0).text.contains(QStringLiteral("report.PDF")));
     // Never a window asking for a master password on the way.

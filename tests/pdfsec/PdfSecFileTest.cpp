@@ -18,13 +18,13 @@ TEST_F(PdfSecFileTest, SavedValuesComeBackFromAnOwnerOnlyScrambledFile)
         QStringLiteral("printing modify-contents copy modify-annotations"), 1, 1, QStringLiteral("spare"), 7 };
     ASSERT_EQ(Pdf_Security_Save(context), 0);
 
-    EXPECT_EQ(Pdf_Sec_Path(services), path(QStringLiteral("R3817_PDF.SEC")));
-    const QFileInfo file(Pdf_Sec_Path(services));
+    EXPECT_EQ(pdfSecPath(services), path(QStringLiteral("R3817_PDF.SEC")));
+    const QFileInfo file(pdfSecPath(services));
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
-    const QByteArray stored = readFile(Pdf_Sec_Path(services));
+    const QByteArray stored = readFile(pdfSecPath(services));
     EXPECT_FALSE(stored.contains("master-pw"));
-    EXPECT_EQ(Str_UnAngo(QString::fromLatin1(stored), Ango_SettingsKey()),
+    EXPECT_EQ(Str_UnAngo(QString::fromLatin1(stored), angoSettingsKey()),
         QStringLiteral("1\r\n/opt/tools/ConcatPDF\r\nuser pw\r\nmaster-pw\r\nprinting modify-contents copy "
                        "modify-annotations\r\n1\r\n1\r\nspare\r\n7\r\n"));
 
@@ -43,19 +43,19 @@ TEST_F(PdfSecFileTest, TheSettingsWindowOpenedFirstSavesTheSecurityDataInForce)
     context.pdfSecurity
         = { 1, QStringLiteral("user pw"), QStringLiteral("master-pw"), QStringLiteral("printing"), 1, 0, {}, 0 };
     ASSERT_EQ(Pdf_Security_Save(context), 0);
-    const QByteArray stored = readFile(Pdf_Sec_Path(services));
+    const QByteArray stored = readFile(pdfSecPath(services));
 
     Context started { services };
     started.User_Folder = path(QStringLiteral("USERS/taro/"));
     started.Settings_Path = started.User_Folder + QStringLiteral("R3817.ini");
     SettingsWindows windows;
-    windows.readPdfSecurity = [&] { Pdf_Security_Read_Once(started); };
+    windows.readPdfSecurity = [&] { pdfSecurityReadOnce(started); };
     windows.savePdfSecurity = [&] { return Pdf_Security_Save(started); };
     SettingsForm form(started, windows);
     form.Main();
     EXPECT_EQ(form.fields().pdfAngoSoft, QStringLiteral("/opt/tools/ConcatPDF"));
     EXPECT_TRUE(form.save());
-    EXPECT_EQ(readFile(Pdf_Sec_Path(services)), stored);
+    EXPECT_EQ(readFile(pdfSecPath(services)), stored);
 
     // What the process holds since then is not read over.
     started.pdfSecurity.Pdf_User_Passwd = QStringLiteral("typed");
@@ -74,7 +74,7 @@ TEST_F(PdfSecFileTest, LinesPresentSetTheirValuesAndAMissingFileOnlySwitchesEncr
     EXPECT_EQ(context.settings.Pdf_Ango_Soft, concatPdf());
 
     writeFile(QStringLiteral("R3817_PDF.SEC"),
-        Str_Ango(QStringLiteral(" 1.4x\r\n\r\nnew user\r\n"), Ango_SettingsKey()).toLatin1());
+        Str_Ango(QStringLiteral(" 1.4x\r\n\r\nnew user\r\n"), angoSettingsKey()).toLatin1());
     Pdf_Security_Read(context);
     EXPECT_EQ(context.pdfSecurity.Pdf_Ango_Chk, 1);
     EXPECT_EQ(context.pdfSecurity.Pdf_User_Passwd, QStringLiteral("new user"));
@@ -84,7 +84,7 @@ TEST_F(PdfSecFileTest, LinesPresentSetTheirValuesAndAMissingFileOnlySwitchesEncr
 TEST_F(PdfSecFileTest, LoadAsksForAMasterPasswordOnlyWhenEncryptionIsOnAndTheToolExists)
 {
     int opened = 0;
-    context.Edit_Pdf_Security = [&](PdfSecurityEdit& values) {
+    context.editPdfSecurity = [&](PdfSecurityEdit& values) {
         ++opened;
         EXPECT_FALSE(values.modal);
         values.masterPassword = QStringLiteral("typed master");

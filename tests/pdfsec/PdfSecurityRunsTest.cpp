@@ -115,7 +115,7 @@ TEST_F(PdfSecurityRunsTest, AskingShowsTheWindowWhoseAnswerDecides)
     context.pdfSecurity.Pdf_Ango_Chk = 0;
     ASSERT_EQ(Pdf_Security_Save(context), 0);
     bool confirm = false;
-    context.Edit_Pdf_Security = [&](PdfSecurityEdit& values) {
+    context.editPdfSecurity = [&](PdfSecurityEdit& values) {
         values.userPassword = QStringLiteral("typed");
         return confirm;
     };

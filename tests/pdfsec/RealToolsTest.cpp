@@ -81,9 +81,9 @@ TEST_F(RealToolsTest, EncryptionIsAes256WithTheGrantedPermissionsAndDecryptionUn
 TEST_F(RealToolsTest, PageRangeCutsAndAWrongPasswordLeavesTheFile)
 {
     const QString extract = context.settings.Output_Folder + QStringLiteral("report-2.PDF");
-    ASSERT_EQ(Pdf_Page_Range(context, report, QStringLiteral("2"), QStringLiteral("2"), extract).number, 0);
+    ASSERT_EQ(pdfPageRange(context, report, QStringLiteral("2"), QStringLiteral("2"), extract).number, 0);
     EXPECT_EQ(pdfPageWidths(extract), QList<int> { 300 });
-    EXPECT_NE(Pdf_Page_Range(context, report, QStringLiteral("3"), QStringLiteral("4"), extract).number, 0);
+    EXPECT_NE(pdfPageRange(context, report, QStringLiteral("3"), QStringLiteral("4"), extract).number, 0);
     EXPECT_EQ(pdfPageWidths(extract), QList<int> { 300 });
 
     QString message;
@@ -106,7 +106,7 @@ TEST_F(RealToolsTest, TheExtractOfAProtectedResultStaysProtected)
     writeFile(QStringLiteral("out/report-2.PDF"), "mine");
     QString written;
     const ToolOutcome outcome
-        = Pdf_Page_Range(context, report, QStringLiteral("2"), QStringLiteral("2"), extract, &written, true);
+        = pdfPageRange(context, report, QStringLiteral("2"), QStringLiteral("2"), extract, &written, true);
     ASSERT_EQ(outcome.number, 0) << outcome.description.toStdString();
     EXPECT_EQ(written, context.settings.Output_Folder + QStringLiteral("report-2 (2).PDF"));
     EXPECT_EQ(readFile(extract), "mine");
@@ -148,22 +148,22 @@ TEST_F(RealToolsTest, TheToolsFailuresAreToldInJapanese)
         { "wrong password",
             [&] {
                 context.pdfSecurity.Pdf_Master_Passwd = QStringLiteral("not the master");
-                const ToolOutcome outcome = Pdf_Decrypt_Into(context, locked, extract);
+                const ToolOutcome outcome = pdfDecryptInto(context, locked, extract);
                 context.pdfSecurity.Pdf_Master_Passwd = kMaster;
                 return outcome;
             },
             QStringLiteral("パスワードが違います。PDFセキュリティ設定で正しいマスターパスワードを入力してください。"),
             QStringLiteral("wrong password for") },
         { "locked input",
-            [&] { return Pdf_Page_Range(context, locked, QStringLiteral("1"), QStringLiteral("1"), extract); },
+            [&] { return pdfPageRange(context, locked, QStringLiteral("1"), QStringLiteral("1"), extract); },
             QStringLiteral(
                 "PDFにパスワードが掛かっています。PDFセキュリティ設定で正しいマスターパスワードを入力してください。"),
             QStringLiteral("is protected by a password") },
-        { "damaged input", [&] { return Pdf_Decrypt_Into(context, damaged, extract); },
+        { "damaged input", [&] { return pdfDecryptInto(context, damaged, extract); },
             QStringLiteral("PDFファイルが壊れています。元の文書からもう一度変換してください。"),
             QStringLiteral("damaged") },
         { "range past the end",
-            [&] { return Pdf_Page_Range(context, report, QStringLiteral("3"), QStringLiteral("4"), extract); },
+            [&] { return pdfPageRange(context, report, QStringLiteral("3"), QStringLiteral("4"), extract); },
             QStringLiteral("ページ範囲がページ数を超えています。ページ番号を確かめてください。"),
             QStringLiteral("goes past its end") },
     };
@@ -172,7 +172,7 @@ TEST_F(RealToolsTest, TheToolsFailuresAreToldInJapanese)
         const ToolOutcome outcome = c.run();
         EXPECT_NE(outcome.number, 0);
         EXPECT_TRUE(outcome.description.contains(c.toolWords)) << outcome.description.toStdString();
-        EXPECT_EQ(Pdf_Tool_Sentence(outcome), c.sentence) << outcome.description.toStdString();
+        EXPECT_EQ(pdfToolSentence(outcome), c.sentence) << outcome.description.toStdString();
         EXPECT_FALSE(QFile::exists(extract));
     }
 

@@ -18,7 +18,7 @@ TEST(AgentProtocol, ReadsEachVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line));
-        const std::optional<AgentHello> hello = Agent_Hello_Parse(c.line);
+        const std::optional<AgentHello> hello = agentHelloParse(c.line);
         ASSERT_TRUE(hello.has_value());
         EXPECT_EQ(hello->jobId, c.expected.jobId);
         EXPECT_EQ(hello->queue, c.expected.queue);
@@ -36,7 +36,7 @@ TEST(AgentProtocol, RefusesWhatIsNotOurs)
             "R3817-AGENT 3 1 a/b - /x", "R3817-AGENT 3 1 q 4 /x", "R3817-AGENT 3 1 q 4G /x",
             "R3817-AGENT 2 1234567890 q /x" }) {
         SCOPED_TRACE(std::string(line));
-        EXPECT_FALSE(Agent_Hello_Parse(line).has_value());
+        EXPECT_FALSE(agentHelloParse(line).has_value());
     }
 }
 
@@ -53,7 +53,7 @@ TEST(AgentProtocol, TheBackendsHelloIsReadBackWhole)
     for (const Case& c : cases) {
         const std::string line = agentHelloLine(c.job.jobId, c.job.queue, c.job.title, c.job.program);
         EXPECT_EQ(line, c.line);
-        const std::optional<AgentHello> hello = Agent_Hello_Parse(std::string_view(line).substr(0, line.size() - 1));
+        const std::optional<AgentHello> hello = agentHelloParse(std::string_view(line).substr(0, line.size() - 1));
         ASSERT_TRUE(hello.has_value()) << line;
         EXPECT_EQ(hello->jobId, c.job.jobId);
         EXPECT_EQ(hello->queue, c.job.queue);

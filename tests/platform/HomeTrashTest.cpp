@@ -31,7 +31,7 @@ protected:
 TEST_F(HomeTrashTest, MakesTheTrashForItsOwnerAndMovesTheFileThere)
 {
     const QString report = write(QStringLiteral("report.PDF"), "report");
-    ASSERT_TRUE(Move_To_Home_Trash(report));
+    ASSERT_TRUE(moveToHomeTrash(report));
     EXPECT_FALSE(QFile::exists(report));
     QFile trashed(path(QStringLiteral("data/Trash/files/report.PDF")));
     ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
@@ -48,7 +48,7 @@ TEST_F(HomeTrashTest, WithoutAPlaceForTheTrashTheFileStays)
 {
     write(QStringLiteral("data"), "a file where the data folder belongs");
     const QString report = write(QStringLiteral("report.PDF"), "report");
-    EXPECT_FALSE(Move_To_Home_Trash(report));
+    EXPECT_FALSE(moveToHomeTrash(report));
     EXPECT_TRUE(QFile::exists(report));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("files/report.PDF"))))
         << "nothing lands in the current folder";

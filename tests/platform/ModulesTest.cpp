@@ -19,7 +19,7 @@ TEST(Modules, EntryOrWhichFileAndWhy)
         { QStringLiteral("r3817-missing.so"), kCupsEntry, false, QStringLiteral("r3817-missing.so") },
     };
     for (const auto& c : cases) {
-        const ModuleEntry entry = Module_Entry(c.file, c.symbol);
+        const ModuleEntry entry = moduleEntry(c.file, c.symbol);
         EXPECT_EQ(entry.function != nullptr, c.found) << c.symbol;
         EXPECT_EQ(entry.failure.isEmpty(), c.found) << entry.failure.toStdString();
         EXPECT_TRUE(entry.failure.contains(c.failureNames)) << entry.failure.toStdString();

@@ -89,7 +89,7 @@ TEST(StatusChannel, ProgressLinesAreTakenApartStrictly)
         { "0", std::nullopt },
     };
     for (const auto& row : cases)
-        EXPECT_EQ(Pages_Line_Count(row.line), row.count) << row.line;
+        EXPECT_EQ(pagesLineCount(row.line), row.count) << row.line;
 }
 
 // Whatever else the variable names is left alone, and nothing is written.

@@ -35,7 +35,7 @@ TEST(XdgOpen, AnswersTheShellsNumbersAndLeavesASlowOpenerRunning)
         SCOPED_TRACE(c.name);
         ScriptedProcesses processes;
         processes.answers = { c.run };
-        EXPECT_EQ(Xdg_Open(processes, QStringLiteral("/tmp/a b.pdf")), c.result);
+        EXPECT_EQ(xdgOpen(processes, QStringLiteral("/tmp/a b.pdf")), c.result);
         ASSERT_EQ(processes.calls.size(), 1);
         EXPECT_EQ(
             processes.calls[0].command, (QStringList { QStringLiteral("xdg-open"), QStringLiteral("/tmp/a b.pdf") }));
@@ -62,9 +62,9 @@ TEST(XdgOpen, AnOpenerThatGivesUpLateIsToldWhenItEnds)
     QtProcesses processes;
     QList<int> told;
     EXPECT_EQ(
-        Xdg_Open(processes, QStringLiteral("/tmp/viewed.pdf"), [&](int result) { told << -result; }), Desktop::Opened);
+        xdgOpen(processes, QStringLiteral("/tmp/viewed.pdf"), [&](int result) { told << -result; }), Desktop::Opened);
     EXPECT_EQ(
-        Xdg_Open(processes, QStringLiteral("/tmp/none.pdf"), [&](int result) { told << result; }), Desktop::Opened);
+        xdgOpen(processes, QStringLiteral("/tmp/none.pdf"), [&](int result) { told << result; }), Desktop::Opened);
     EXPECT_TRUE(told.isEmpty());
     QElapsedTimer waited;
     waited.start();
@@ -80,9 +80,9 @@ TEST(XdgDefaultApplication, IsTheFirstLineOfXdgMimesAnswer)
     processes.answers
         = { ScriptedProcesses::ended(0, " org.gnome.eog.desktop \nsecond.desktop\n"), ScriptedProcesses::ended(0, ""),
               ScriptedProcesses::ended(4, "stale.desktop\n"), ScriptedProcesses::notStarted() };
-    EXPECT_EQ(Xdg_Default_Application(processes, QStringLiteral("image/png")), QStringLiteral("org.gnome.eog.desktop"));
+    EXPECT_EQ(xdgDefaultApplication(processes, QStringLiteral("image/png")), QStringLiteral("org.gnome.eog.desktop"));
     for (int failing = 0; failing < 3; ++failing)
-        EXPECT_EQ(Xdg_Default_Application(processes, QStringLiteral("image/png")), QString());
+        EXPECT_EQ(xdgDefaultApplication(processes, QStringLiteral("image/png")), QString());
     EXPECT_EQ(processes.calls[0].command,
         (QStringList { QStringLiteral("xdg-mime"), QStringLiteral("query"), QStringLiteral("default"),
             QStringLiteral("image/png") }));
@@ -109,8 +109,8 @@ TEST(XdgDefaultApplication, ReadsTheUsersMimeDefaults)
         "[Desktop Entry]\nType=Application\nName=Viewer\nExec=/bin/true %F\n"));
 
     QtProcesses processes;
-    EXPECT_EQ(Xdg_Default_Application(processes, QStringLiteral("text/plain")), QStringLiteral("r3817-viewer.desktop"));
-    EXPECT_EQ(Xdg_Default_Application(processes, QStringLiteral("application/x-r3817-unknown")), QString());
+    EXPECT_EQ(xdgDefaultApplication(processes, QStringLiteral("text/plain")), QStringLiteral("r3817-viewer.desktop"));
+    EXPECT_EQ(xdgDefaultApplication(processes, QStringLiteral("application/x-r3817-unknown")), QString());
 }
 
 } // namespace

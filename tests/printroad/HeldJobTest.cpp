@@ -44,7 +44,7 @@ TEST_F(HeldJob, AnUnregisteredUsersJobWaitsWithItsReasonAndConvertsOnceReleased)
     EXPECT_EQ(outputFiles(), QStringList());
 
     // Registered, the user prints on: the held job is no part of that print.
-    ASSERT_TRUE(Register_Test_Id(account.userFolder));
+    ASSERT_TRUE(registerTestId(account.userFolder));
     account.giveToUser(account.userFolder);
     const int next = lp(workFile(QStringLiteral("next.ps"), pagesPs(500, 600, 1)), QStringLiteral("Next Job"));
     ASSERT_TRUE(waitForJob(next));

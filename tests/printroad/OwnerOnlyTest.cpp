@@ -136,7 +136,7 @@ TEST_F(OwnerOnly, RootNeverWritesThroughALinkIntoAnotherUsersFolder)
 {
     const QString root = work.filePath(QStringLiteral("krv/"));
     const QString rootFolder = root + QStringLiteral("USERS/root/");
-    ASSERT_TRUE(Register_Test_User(rootFolder, queue));
+    ASSERT_TRUE(registerTestUser(rootFolder, queue));
     ASSERT_TRUE(QFile::link(peer.outputFolder, rootFolder + QStringLiteral("VedIdozad")));
     const QSet<QString> peersBefore = entriesBelow(peer.outputFolder);
 

@@ -27,7 +27,7 @@ bool TestAccount::ensure()
 
 bool TestAccount::prepare(const QString& printer)
 {
-    if (!Register_Test_User(userFolder, printer))
+    if (!registerTestUser(userFolder, printer))
         return false;
     QDir(outputFolder).removeRecursively();
     if (!QDir().mkpath(outputFolder))

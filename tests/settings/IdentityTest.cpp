@@ -133,7 +133,7 @@ TEST_F(IdentityTest, SavedIdentityReadsBackCut)
     saved.bq_Id = QStringLiteral("taro");
     saved.bq_Pwd = QStringLiteral("ひみつ");
 
-    EXPECT_EQ(Identity_Save(services, saved, userFolder), 0);
+    EXPECT_EQ(identitySave(services, saved, userFolder), 0);
     EXPECT_EQ(saved.Kanji_Name, QStringLiteral("壱弐参四五六七八九十壱弐参四五六七八九十"));
     EXPECT_EQ(saved.User_Id, QStringLiteral("012"));
 
@@ -151,7 +151,7 @@ TEST_F(IdentityTest, SavedIdentityReadsBackCut)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     UserIdentity loaded;
-    Identity_Load(services, loaded, userFolder);
+    identityLoad(services, loaded, userFolder);
     EXPECT_EQ(fields(loaded), fields(saved));
     EXPECT_TRUE(ui.shown.isEmpty());
 }
@@ -164,22 +164,22 @@ TEST_F(IdentityTest, LoadGivesTheWindowsDefaults)
     identity.bq_Id = QStringLiteral("old");
     identity.bq_Pwd = QStringLiteral("old");
 
-    Identity_Load(services, identity, userFolder); // no file
+    identityLoad(services, identity, userFolder); // no file
     EXPECT_EQ(identity.Login_Name, QStringLiteral("hanako"));
     EXPECT_EQ(identity.Shared_Root, QStringLiteral("/srv/krv/"));
-    EXPECT_EQ(identity.bq_Url, Identity_DefaultBqUrl());
+    EXPECT_EQ(identity.bq_Url, identityDefaultBqUrl());
     EXPECT_TRUE(identity.bq_Id.isEmpty());
     EXPECT_TRUE(identity.bq_Pwd.isEmpty());
     EXPECT_EQ(QUrl(identity.bq_Url).path(), QStringLiteral("/cgi-bin/bq_main.cgi"));
-    EXPECT_NE(QUrl(identity.bq_Url).host(), QUrl(Settings_DefaultBqUrl()).host());
+    EXPECT_NE(QUrl(identity.bq_Url).host(), QUrl(settingsDefaultBqUrl()).host());
 
     writeIdentity(
         { QStringLiteral("山田"), QString(), QStringLiteral("4567"), QString(), QString(), QString(), QString() });
-    Identity_Load(services, identity, userFolder);
+    identityLoad(services, identity, userFolder);
     EXPECT_EQ(identity.Login_Name, Login_User_Name(services));
     EXPECT_EQ(identity.User_Id, QStringLiteral("456"));
     EXPECT_EQ(identity.Shared_Root, QStringLiteral("/srv/krv/"));
-    EXPECT_EQ(identity.bq_Url, Identity_DefaultBqUrl()); // line 9 is not there
+    EXPECT_EQ(identity.bq_Url, identityDefaultBqUrl()); // line 9 is not there
 }
 
 } // namespace

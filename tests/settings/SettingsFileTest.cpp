@@ -116,7 +116,7 @@ TEST_F(SettingsFileTest, OlderShorterFileKeepsTheLaterFields)
     expected.Name_Fep = QStringLiteral("日本語");
     expected.Mail_To = QStringLiteral("a@b.jp");
     expected.Mail_To_Check = 1;
-    expected.Bq_Url = Settings_DefaultBqUrl();
+    expected.Bq_Url = settingsDefaultBqUrl();
     expected.Bbs_Name = QStringLiteral("AAA");
     EXPECT_EQ(settings, expected);
 }
@@ -181,7 +181,7 @@ TEST_F(SettingsFileTest, EmptyAddressAndBoardNameGetTheirDefaultsAndAreSavedSo)
     ConversionSettings settings;
     settings.Bbs_Name = QStringLiteral("memory");
     Load_Settings(services, settings, settingsPath);
-    EXPECT_EQ(settings.Bq_Url, Settings_DefaultBqUrl());
+    EXPECT_EQ(settings.Bq_Url, settingsDefaultBqUrl());
     EXPECT_TRUE(settings.Bq_Pwd.isEmpty());
     // A line 24 that is not there keeps the value in memory.
     EXPECT_EQ(settings.Bbs_Name, QStringLiteral("memory"));
@@ -193,7 +193,7 @@ TEST_F(SettingsFileTest, EmptyAddressAndBoardNameGetTheirDefaultsAndAreSavedSo)
     Save_Settings(services, settings, settingsPath);
     const QStringList saved = fileLines(readFile(settingsPath));
     ASSERT_EQ(saved.size(), 24);
-    EXPECT_EQ(saved.at(15), Settings_DefaultBqUrl());
+    EXPECT_EQ(saved.at(15), settingsDefaultBqUrl());
     EXPECT_TRUE(saved.at(17).isEmpty());
     EXPECT_EQ(saved.at(23), QStringLiteral("AAA"));
 }

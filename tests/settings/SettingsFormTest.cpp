@@ -216,7 +216,7 @@ TEST_F(SettingsFormTest, SaveKeepsAutoConvWritesBqMainZeroAndKeepsThePasswordScr
     QStringList lines(24, QString());
     lines[0] = path(QStringLiteral("out"));
     lines[7] = QStringLiteral("1"); // Auto_Conv
-    lines[17] = Str_Ango(QStringLiteral("himitsu"), Ango_SettingsKey());
+    lines[17] = Str_Ango(QStringLiteral("himitsu"), angoSettingsKey());
     lines[22] = QStringLiteral("1"); // Bq_Main
     writeSettings(lines);
     Load_Settings(services, context.settings, context.Settings_Path);
@@ -234,7 +234,7 @@ TEST_F(SettingsFormTest, SaveKeepsAutoConvWritesBqMainZeroAndKeepsThePasswordScr
     EXPECT_EQ(saved.at(7), QStringLiteral("1"));
     EXPECT_EQ(saved.at(22), QStringLiteral("0"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-p]{14,}$")).match(saved.at(17)).hasMatch());
-    EXPECT_EQ(Str_UnAngo(saved.at(17), Ango_SettingsKey()), QStringLiteral("himitsu"));
+    EXPECT_EQ(Str_UnAngo(saved.at(17), angoSettingsKey()), QStringLiteral("himitsu"));
     EXPECT_FALSE(readFile(context.Settings_Path).contains("himitsu"));
     EXPECT_EQ(context.settings.Bq_Main, 0);
     EXPECT_EQ(context.settings.Auto_Conv, 1);
@@ -275,7 +275,7 @@ TEST_F(SettingsFormTest, PdfAIsStoredAsPdfWithItsOwnLineAndShownAgain)
     EXPECT_EQ(lines.at(2), QStringLiteral("PDF"));
     EXPECT_EQ(lines.at(24), QStringLiteral("1"));
     EXPECT_EQ(readFile(path(QStringLiteral("R3817_PDF.VEW"))), QByteArray("/usr/bin/evince"));
-    EXPECT_TRUE(Pdf_A_Chosen(context.settings));
+    EXPECT_TRUE(pdfAChosen(context.settings));
 
     form.Main();
     EXPECT_EQ(form.fields().format, QStringLiteral("PDF/A"));
@@ -284,7 +284,7 @@ TEST_F(SettingsFormTest, PdfAIsStoredAsPdfWithItsOwnLineAndShownAgain)
     form.formatChosen(QStringLiteral("PDF"));
     EXPECT_TRUE(form.save());
     EXPECT_EQ(settingsLines().size(), 24);
-    EXPECT_FALSE(Pdf_A_Chosen(context.settings));
+    EXPECT_FALSE(pdfAChosen(context.settings));
 }
 
 TEST_F(SettingsFormTest, AFailedWriteIsNamedAndSaveAnswersFalse)
@@ -317,7 +317,7 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
     SettingsForm form(context, windows);
     form.Main();
     const QString link = path(QStringLiteral("data/applications/R3817_ TIF PDF Tavrin.desktop"));
-    ASSERT_EQ(Send_To_Link_Path(services), link);
+    ASSERT_EQ(sendToLinkPath(services), link);
 
     ui.answers = { Ui::No, Ui::Yes, Ui::Yes };
     form.sendTo();
@@ -328,10 +328,10 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
     EXPECT_EQ(ui.shown.last().text, QStringLiteral("エクスプローラ「送る」アイコンを登録します"));
     ASSERT_TRUE(QFile::exists(link));
     EXPECT_EQ(form.fields().sendToCaption, QStringLiteral("削除"));
-    const QString exec = Desktop_Entry_Value(link, QStringLiteral("Exec"));
-    EXPECT_EQ(Desktop_Exec_Words(exec), QStringList { QCoreApplication::applicationFilePath() });
+    const QString exec = desktopEntryValue(link, QStringLiteral("Exec"));
+    EXPECT_EQ(desktopExecWords(exec), QStringList { QCoreApplication::applicationFilePath() });
     EXPECT_TRUE(exec.endsWith(QStringLiteral(" %f"))) << exec.toStdString();
-    const QStringList types = Desktop_Entry_Value(link, QStringLiteral("MimeType")).split(u';');
+    const QStringList types = desktopEntryValue(link, QStringLiteral("MimeType")).split(u';');
     for (const char* type : { "application/postscript", "application/pdf", "image/tiff", "text/plain" })
         EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
 
@@ -349,13 +349,13 @@ TEST_F(SettingsFormTest, SendToTwiceCreatesThenRemovesTheOpenWithEntry)
 TEST_F(SettingsFormTest, TheInstalledEntryOpensWhatTheOpenWithEntryOpens)
 {
     const QString link = path(QStringLiteral("link.desktop"));
-    ASSERT_EQ(Send_To_Link_Create(services, link), 0);
+    ASSERT_EQ(sendToLinkCreate(services, link), 0);
     const QString installed = QStringLiteral(R3817_INSTALLED_DESKTOP_ENTRY);
-    EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("MimeType")),
-        Desktop_Entry_Value(link, QStringLiteral("MimeType")));
-    EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("Exec")),
+    EXPECT_EQ(
+        desktopEntryValue(installed, QStringLiteral("MimeType")), desktopEntryValue(link, QStringLiteral("MimeType")));
+    EXPECT_EQ(desktopEntryValue(installed, QStringLiteral("Exec")),
         QStringLiteral(R3817_INSTALLED_PROGRAM) + QStringLiteral(" %f"));
-    EXPECT_EQ(Desktop_Entry_Value(installed, QStringLiteral("Icon")), QStringLiteral("r3817"));
+    EXPECT_EQ(desktopEntryValue(installed, QStringLiteral("Icon")), QStringLiteral("r3817"));
 }
 
 TEST_F(SettingsFormTest, TheDesktopIconIsAnExecutableEntryMadeOnlyAfterYes)
@@ -372,7 +372,7 @@ TEST_F(SettingsFormTest, TheDesktopIconIsAnExecutableEntryMadeOnlyAfterYes)
     EXPECT_EQ(ui.shown.last().text, QStringLiteral("デスクトップにアイコンを作成します"));
     ASSERT_TRUE(QFile::exists(icon));
     EXPECT_TRUE(QFileInfo(icon).isExecutable());
-    EXPECT_EQ(Desktop_Exec_Words(Desktop_Entry_Value(icon, QStringLiteral("Exec"))),
+    EXPECT_EQ(desktopExecWords(desktopEntryValue(icon, QStringLiteral("Exec"))),
         QStringList { QCoreApplication::applicationFilePath() });
 }
 
@@ -427,11 +427,11 @@ TEST_F(SettingsFormTest, DownloadPagesOpenOnlyAfterYes)
     form.downloadAdobe();
     form.downloadAdobe();
     form.downloadXChange();
-    EXPECT_EQ(desktop.opened, QStringList({ Adobe_Reader_Page(), Pdf_XChange_Page() }));
+    EXPECT_EQ(desktop.opened, QStringList({ adobeReaderPage(), pdfXChangePage() }));
     EXPECT_EQ(ui.shown.last().text, QStringLiteral("Free PDF pdf-xchange.com ダウンロードページを開きます"));
 
     env.set("KRV_ADOBE_READER_URL", "http://localhost/reader");
-    EXPECT_EQ(Adobe_Reader_Page(), QStringLiteral("http://localhost/reader"));
+    EXPECT_EQ(adobeReaderPage(), QStringLiteral("http://localhost/reader"));
 }
 
 } // namespace

@@ -116,8 +116,8 @@ TEST_F(PopPrinterTest, AnUnreachablePrintingSystemIsToldAndKeepsTheName)
                        "もう一度開いてください。"));
     EXPECT_EQ(ui.shown.at(0).details, QStringLiteral("Connection refused"));
     EXPECT_EQ(ui.shown.at(0).title, QStringLiteral("確認"));
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("POP Printer Main")));
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("Connection refused")));
+    EXPECT_TRUE(Cp932::decode(readFile(errLogPath(services))).contains(QStringLiteral("POP Printer Main")));
+    EXPECT_TRUE(Cp932::decode(readFile(errLogPath(services))).contains(QStringLiteral("Connection refused")));
 }
 
 TEST_F(PopPrinterTest, ThePrinterSettingsMenuOpensThePrintersPage)

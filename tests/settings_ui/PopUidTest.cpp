@@ -56,7 +56,7 @@ TEST_F(PopUidTest, ShowsTheIdentityAndEndsWithClose)
     saved.Kanji_Name = QStringLiteral("山田太郎");
     saved.User_Id = QStringLiteral("007");
     saved.Krv_Root = QStringLiteral("/srv/krv/");
-    ASSERT_EQ(Identity_Save(services, saved, userFolder), 0);
+    ASSERT_EQ(identitySave(services, saved, userFolder), 0);
 
     run([&] {
         EXPECT_TRUE(window.isVisible());
@@ -75,7 +75,7 @@ TEST_F(PopUidTest, ShowsTheIdentityAndEndsWithClose)
 TEST_F(PopUidTest, AnEmptyIdIsRefused)
 {
     run([&] {
-        EXPECT_EQ(box(7)->text(), Identity_DefaultBqUrl());
+        EXPECT_EQ(box(7)->text(), identityDefaultBqUrl());
         click("Command1");
     });
     ASSERT_EQ(ui.shown.size(), 1);
@@ -100,7 +100,7 @@ TEST_F(PopUidTest, SaveWritesTheFileAndTheWindowStays)
     EXPECT_EQ(lines.at(2), QStringLiteral("042"));
     EXPECT_NE(lines.at(10), QStringLiteral("pw")); // scrambled
     UserIdentity read;
-    Identity_Load(services, read, userFolder);
+    identityLoad(services, read, userFolder);
     EXPECT_EQ(read.bq_Pwd, QStringLiteral("pw"));
 }
 

@@ -55,7 +55,7 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Job_Intake(context, words, input).path;
+        return jobIntake(context, words, input).path;
     }
 
     // The tool run by hand, as a user would: the reference.

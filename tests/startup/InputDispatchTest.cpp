@@ -306,7 +306,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
         SCOPED_TRACE(c.name);
         QDir(out(QString())).removeRecursively();
         QDir().mkpath(out(QString()));
-        QFile::remove(Err_LogPath(services));
+        QFile::remove(errLogPath(services));
         ui.shown.clear();
         const QString extension = c.pdf ? QStringLiteral(".PDF") : QStringLiteral(".TIF");
         QStringList parts;
@@ -322,7 +322,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
         const QString target = writeFile(QStringLiteral("out/joined") + extension, "older result");
         QStringList files = QDir(out(QString())).entryList(QDir::Files | QDir::Hidden);
 
-        const int answer = Join_Parts(services, parts, target, c.pdf);
+        const int answer = joinParts(services, parts, target, c.pdf);
 
         EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files | QDir::Hidden), files) << "the parts stay";
         if (c.damage.isEmpty()) {
@@ -337,7 +337,7 @@ TEST_F(InputDispatch, PartsAreJoinedInOrderOrNotAtAll)
             EXPECT_NE(answer, 0);
             EXPECT_EQ(readFile(target), "older result");
             EXPECT_EQ(ui.shown.size(), 1);
-            EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(parts[1]));
+            EXPECT_TRUE(Cp932::decode(readFile(errLogPath(services))).contains(parts[1]));
         }
     }
 }
@@ -409,7 +409,7 @@ TEST_F(DispatchByArgumentText, WithoutAJobTheNamedDocumentIsTaken)
     EXPECT_EQ(readFile(own), sampleBytes("letter.ps"));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown.at(0).text, QStringLiteral("入力ファイルと同じファイルには出力できません"));
-    EXPECT_TRUE(Cp932::decode(readFile(Err_LogPath(services))).contains(QStringLiteral("ERR_No = 52")));
+    EXPECT_TRUE(Cp932::decode(readFile(errLogPath(services))).contains(QStringLiteral("ERR_No = 52")));
 }
 
 TEST_F(DispatchByArgumentText, WithoutAJobADocumentWithALongNameGivesAResultThatFits)

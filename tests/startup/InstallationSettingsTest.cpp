@@ -26,12 +26,12 @@ protected:
         extraEnvironment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     }
     // The file a program of the build tree reads: there only for this test.
-    ~InstallationSettings() override { QFile::remove(System_Config_Path()); }
+    ~InstallationSettings() override { QFile::remove(systemConfigPath()); }
 
     void install(const QByteArray& text) const
     {
-        QDir().mkpath(QFileInfo(System_Config_Path()).absolutePath());
-        QFile file(System_Config_Path());
+        QDir().mkpath(QFileInfo(systemConfigPath()).absolutePath());
+        QFile file(systemConfigPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
     }
     QString job(const QByteArray& postScript) const { return writeFile(QStringLiteral("job.ps"), postScript); }
@@ -48,7 +48,7 @@ TEST_F(InstallationSettings, APrintJobLandsUnderTheRootTheFileNamesAndAStrayLine
     EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_TRUE(QFile::exists(outputFolder + QStringLiteral("Shared_Root.PDF")));
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("home/KRV"))));
-    EXPECT_TRUE(end.standardError.contains(System_Config_Path() + QStringLiteral(": 3 行目: 知らないキー KRV_TYPO")))
+    EXPECT_TRUE(end.standardError.contains(systemConfigPath() + QStringLiteral(": 3 行目: 知らないキー KRV_TYPO")))
         << end.standardError.toStdString();
 }
 

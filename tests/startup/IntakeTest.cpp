@@ -65,7 +65,7 @@ TEST(CommandWords, SetFormatColourAndResolutionAndIgnoreOtherWords)
     for (const WordsCase& c : cases) {
         ConversionSettings settings = startingSettings();
         for (const QString& word : c.words)
-            Apply_Command_Word(settings, word);
+            applyCommandWord(settings, word);
         expectSettings(settings, c);
     }
 }
@@ -87,7 +87,7 @@ TEST(CaptureWords, SetTheJobsOptionsAndBatchInAnyCase)
         ConversionSettings settings = startingSettings();
         bool batch = false;
         for (const QString& word : c.words)
-            Apply_Capture_Word(settings, batch, word);
+            applyCaptureWord(settings, batch, word);
         expectSettings(settings, c);
         EXPECT_EQ(batch, c.batch) << c.words.join(u'/').toStdString();
     }
@@ -113,26 +113,26 @@ TEST(OptionWords, PdfAChoosesArchivalPdfOnBothRoads)
         ConversionSettings byCapture = startingSettings();
         bool batch = false;
         for (const QString& word : c.words) {
-            Apply_Command_Word(byCommand, word);
-            Apply_Capture_Word(byCapture, batch, word);
+            applyCommandWord(byCommand, word);
+            applyCaptureWord(byCapture, batch, word);
         }
-        EXPECT_EQ(Pdf_A_Chosen(byCommand), c.pdfA) << c.words.join(u'/').toStdString();
-        EXPECT_EQ(Pdf_A_Chosen(byCapture), c.pdfA) << c.words.join(u'/').toStdString();
+        EXPECT_EQ(pdfAChosen(byCommand), c.pdfA) << c.words.join(u'/').toStdString();
+        EXPECT_EQ(pdfAChosen(byCapture), c.pdfA) << c.words.join(u'/').toStdString();
     }
 }
 
 TEST(ClipHandoffTarget, OnlyTheExactTagNamesATarget)
 {
     const QString folder = QStringLiteral("/home/u/KRV/out/");
-    EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|/home/u/docs/plan.xls"), folder, QStringLiteral("PDF")),
+    EXPECT_EQ(clipHandoffTarget(QStringLiteral("J6420|/home/u/docs/plan.xls"), folder, QStringLiteral("PDF")),
         folder + QStringLiteral("plan.PDF"));
-    EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|plan"), QStringLiteral("/out"), QStringLiteral("TIF")),
+    EXPECT_EQ(clipHandoffTarget(QStringLiteral("J6420|plan"), QStringLiteral("/out"), QStringLiteral("TIF")),
         QStringLiteral("/out/plan.TIF"));
     const QString longName = QString(84, u'あ') + QStringLiteral(".xls"); // 252 bytes before the extension
-    EXPECT_EQ(Clip_Handoff_Target(QStringLiteral("J6420|") + longName, folder, QStringLiteral("PDF")),
+    EXPECT_EQ(clipHandoffTarget(QStringLiteral("J6420|") + longName, folder, QStringLiteral("PDF")),
         folder + QString(83, u'あ') + QStringLiteral(".PDF"));
     for (const char* other : { "j6420|/home/u/docs/plan.xls", "J6420 |plan.xls", "J6420|", "plan.xls", "" })
-        EXPECT_EQ(Clip_Handoff_Target(QString::fromUtf8(other), folder, QStringLiteral("PDF")), QString()) << other;
+        EXPECT_EQ(clipHandoffTarget(QString::fromUtf8(other), folder, QStringLiteral("PDF")), QString()) << other;
 }
 
 // --- the print-capture file and the job ---------------------------------------
@@ -166,7 +166,7 @@ protected:
         QBuffer input;
         input.setData(job);
         input.open(QIODevice::ReadOnly);
-        return Job_Intake(c, arguments, input);
+        return jobIntake(c, arguments, input);
     }
     IntakeResult run(const QStringList& arguments, const QByteArray& job) { return run(context, arguments, job); }
 
@@ -185,7 +185,7 @@ protected:
 TEST_F(Intake, CaptureFileNamesTargetAndOptions)
 {
     writeCapture({ "report.TIF", "BAT", "TIF", "G4", "400", "mono", "" });
-    Read_Capture_File(context);
+    readCaptureFile(context);
     EXPECT_EQ(context.job.Job_Target, out(QStringLiteral("report.TIF")));
     EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("report.PS")));
     EXPECT_TRUE(context.job.Batch);
@@ -202,7 +202,7 @@ TEST_F(Intake, CaptureFileNamesTargetAndOptions)
 TEST_F(Intake, CaptureFileTargetWithFoldersIsKept)
 {
     writeCapture({ " /srv/jobs/見積/plan v2.pdf " });
-    Read_Capture_File(context);
+    readCaptureFile(context);
     EXPECT_EQ(context.job.Job_Target, QStringLiteral("/srv/jobs/見積/plan v2.pdf"));
     EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("plan v2.PS")));
     EXPECT_FALSE(context.job.Batch);
@@ -215,7 +215,7 @@ TEST_F(Intake, RelativeCaptureTargetLiesInTheOutputFolder)
     const QString before = QDir::currentPath();
     QDir::setCurrent(path(QString()));
     writeCapture({ "sub/plan.PDF", " 300 " });
-    Read_Capture_File(context);
+    readCaptureFile(context);
     QDir::setCurrent(before);
     EXPECT_EQ(context.job.Job_Target, out(QStringLiteral("sub/plan.PDF")));
     EXPECT_EQ(context.settings.Resolution, QStringLiteral("300"));
@@ -224,7 +224,7 @@ TEST_F(Intake, RelativeCaptureTargetLiesInTheOutputFolder)
 TEST_F(Intake, EmptyCaptureFileLeavesTheTitleToNameTheJob)
 {
     writeFile(QStringLiteral("out/PRINT.WTR"), "\r\nBAT");
-    Read_Capture_File(context);
+    readCaptureFile(context);
     EXPECT_EQ(context.job.Job_Target, QString());
     EXPECT_EQ(context.job.Job_Ps_Path, QString());
     EXPECT_TRUE(context.job.Batch);
@@ -393,7 +393,7 @@ protected:
         return run(c, words, ps);
     }
 
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
 };
 
 TEST_F(MultiJob, ThreeJobsOfOnePrintAreJoinedInOrder)
@@ -540,7 +540,7 @@ TEST_F(MultiJob, PartsOfAPrintThatDidNotGoOnAreKeptUnderTheirOwnNames)
         EXPECT_TRUE(log.contains(out(QStringLiteral("Report (2).PDF")) + QStringLiteral(" : "))) << log.toStdString();
         EXPECT_TRUE(log.contains(out(QStringLiteral("見積.PDF")) + QStringLiteral(" : "))) << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("R3817-20"))) << log.toStdString();
-        QFile::remove(Err_LogPath(services));
+        QFile::remove(errLogPath(services));
     }
 }
 
@@ -576,7 +576,7 @@ TEST_F(Intake, FileRoadConvertsPostScriptIntoTheGivenTarget)
     EXPECT_TRUE(result.quit);
     EXPECT_EQ(context.settings.Format, QStringLiteral("pdf"));
     EXPECT_EQ(context.job.Job_Ps_Path, out(QStringLiteral("out.PS")));
-    EXPECT_EQ(context.job.Job_Document, letter);
+    EXPECT_EQ(context.job.jobDocument, letter);
     EXPECT_EQ(pdfPageWidths(target).size(), 1);
 }
 

@@ -91,7 +91,7 @@ TEST_F(R3817Process, ThePdfaWordMakesAnArchivalPdfOfAPdfJob)
     const QString result = outputFolder + QStringLiteral("Ledger.PDF");
     EXPECT_EQ(end.exitCode, ExitCode::Success) << end.standardError.toStdString();
     EXPECT_EQ(end.standardOutput, result + u'\n');
-    EXPECT_TRUE(Is_Pdf_A_File(result));
+    EXPECT_TRUE(isPdfAFile(result));
     EXPECT_TRUE(pdfText(result).contains(QStringLiteral("Archived")));
 }
 

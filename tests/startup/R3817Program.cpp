@@ -14,7 +14,7 @@ R3817Program::R3817Program()
     : userFolder(root.filePath(QStringLiteral("USERS/")) + UnixSession().loginName() + u'/')
     , outputFolder(userFolder + QStringLiteral("VedIdozad/"))
 {
-    EXPECT_TRUE(Register_Test_User(userFolder, kNoSuchQueue));
+    EXPECT_TRUE(registerTestUser(userFolder, kNoSuchQueue));
 }
 
 std::unique_ptr<QProcess> R3817Program::launch(

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(Registration, GoesOnOnceAnIdIsSaved)
 {
-    registration = [this] { ASSERT_TRUE(Register_Test_Id(userFolder)); };
+    registration = [this] { ASSERT_TRUE(registerTestId(userFolder)); };
     const StartupResult result = start();
     EXPECT_NE(result.exitStatus, ExitCode::NotRegistered);
     EXPECT_EQ(result.end, StartupResult::End::OpenWindow);
@@ -65,7 +65,7 @@ TEST_F(Registration, GoesOnOnceAnIdIsSaved)
 TEST_F(Registration, AFileWithoutAnIdAsksAgain)
 {
     registration
-        = [this] { ASSERT_TRUE(Register_Test_Id(userFolder, shownWindows == 1 ? QString() : QStringLiteral("T02"))); };
+        = [this] { ASSERT_TRUE(registerTestId(userFolder, shownWindows == 1 ? QString() : QStringLiteral("T02"))); };
     start();
     EXPECT_EQ(context.identity.User_Id, QStringLiteral("T02"));
     EXPECT_EQ(notices(), 2);

@@ -67,14 +67,14 @@ TEST_F(Startup, UnregisteredUserIsToldWhereTheIdBelongs)
 
 TEST_F(Startup, DefaultsWithoutASettingsFile)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     const StartupResult result = start();
     const ConversionSettings& settings = context.settings;
     EXPECT_EQ(context.User_Folder, userFolder);
     EXPECT_EQ(context.Settings_Path, userFolder + QStringLiteral("R3817.ini"));
     EXPECT_EQ(settings.Output_Folder, userFolder + QStringLiteral("VedIdozad/"));
     EXPECT_TRUE(QFileInfo(settings.Output_Folder).isDir());
-    EXPECT_EQ(Err_LogPath(services), settings.Output_Folder + QStringLiteral("R3817.ERR"));
+    EXPECT_EQ(errLogPath(services), settings.Output_Folder + QStringLiteral("R3817.ERR"));
     EXPECT_EQ(settings.Name_Mode, QStringLiteral("自動"));
     EXPECT_EQ(settings.Format, QStringLiteral("PDF"));
     EXPECT_EQ(settings.Compression, QStringLiteral("G3"));
@@ -92,7 +92,7 @@ TEST_F(Startup, DefaultsWithoutASettingsFile)
 // log follows at once.
 TEST_F(Startup, TheErrorLogFollowsTheOutputFolderOfTheSettings)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     start();
     context.settings.Output_Folder = path(QStringLiteral("moved/"));
     QDir().mkpath(context.settings.Output_Folder);
@@ -103,7 +103,7 @@ TEST_F(Startup, TheErrorLogFollowsTheOutputFolderOfTheSettings)
 
 TEST_F(Startup, StoredSettingsAreResolved)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     struct Case {
         QString format;
         QString folder;
@@ -134,7 +134,7 @@ TEST_F(Startup, StoredSettingsAreResolved)
 // and what it saved holds for the job.
 TEST_F(Startup, MissingGhostscriptOpensTheSettingsWindow)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     int opened = 0;
     const QString chosen = path(QStringLiteral("chosen"));
     const auto settingsWindow = [&] {
@@ -147,7 +147,7 @@ TEST_F(Startup, MissingGhostscriptOpensTheSettingsWindow)
     EXPECT_EQ(opened, 0) << "Ghostscript is installed here";
 
     QDir().mkpath(path(QStringLiteral("empty")));
-    const std::optional<int> problems = Run_Without_Ghostscript(
+    const std::optional<int> problems = runWithoutGhostscript(
         [&] {
             renewContext();
             context.Open_Settings = settingsWindow;
@@ -166,7 +166,7 @@ TEST_F(Startup, MissingGhostscriptOpensTheSettingsWindow)
 
 TEST_F(Startup, PrintJobResult)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     QFile letter(samplePath(QStringLiteral("letter.ps")));
     ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
     const StartupResult result = start({}, letter.readAll());
@@ -178,7 +178,7 @@ TEST_F(Startup, PrintJobResult)
 
 TEST_F(Startup, BatchEndsWithoutTheWindow)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     const QString target = path(QStringLiteral("results/letter.pdf"));
     const StartupResult result = start({ samplePath(QStringLiteral("letter.ps")), target, QStringLiteral("BAT") });
     EXPECT_EQ(result.end, StartupResult::End::Quit);
@@ -188,7 +188,7 @@ TEST_F(Startup, BatchEndsWithoutTheWindow)
 
 TEST_F(Startup, ParkedJobOfAMultiJobPrintSucceeds)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     // Job 7 of the output printer; the user's job 8 follows it.
     env.set("R3817_QUEUE", "R3817");
     env.set("R3817_JOB_ID", "7");
@@ -209,11 +209,11 @@ namespace {
 // log has it, and the job is kept to be tried again.
 TEST_F(Startup, PrintJobWithoutGhostscriptIsLoggedAndKept)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     const QByteArray job = sampleBytes("letter.ps");
     const QString stored = userFolder + QStringLiteral("VedIdozad/Sample_Letter.PS");
     QDir().mkpath(path(QStringLiteral("empty")));
-    const std::optional<int> problems = Run_Without_Ghostscript(
+    const std::optional<int> problems = runWithoutGhostscript(
         [&] {
             const StartupResult result = start({}, job);
             const QString log = Cp932::decode(readFile(userFolder + QStringLiteral("VedIdozad/R3817.ERR")));
@@ -238,7 +238,7 @@ TEST_F(Startup, PrintJobWithoutGhostscriptIsLoggedAndKept)
 // refused before Ghostscript runs, naming the word; the job stays.
 TEST_F(Startup, UnknownFormatWordIsRefusedByName)
 {
-    ASSERT_TRUE(Register_Test_Id(userFolder));
+    ASSERT_TRUE(registerTestId(userFolder));
     ConversionSettings settings;
     settings.Format = QStringLiteral("P#F");
     saveSettings(settings);

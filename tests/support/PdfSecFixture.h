@@ -44,7 +44,7 @@ protected:
         return text.split(u'\n');
     }
     static QByteArray standardInputOf(const QString& tool) { return readFile(tool + QStringLiteral(".stdin")); }
-    QString errorLog() const { return Cp932::decode(readFile(Err_LogPath(services))); }
+    QString errorLog() const { return Cp932::decode(readFile(errLogPath(services))); }
     QString result(const QString& name, const QByteArray& bytes) const
     {
         return writeFile(QStringLiteral("out/") + name, bytes);

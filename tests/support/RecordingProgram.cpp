@@ -55,8 +55,8 @@ QStringList RecordingProgram::arguments() const
 
 bool RecordingProgram::waitForRun() const
 {
-    for (int slices = Wait_SecSlices(kRunWaitSeconds); slices > 0 && !ran(); --slices)
-        Wait_Slice();
+    for (int slices = waitSecSlices(kRunWaitSeconds); slices > 0 && !ran(); --slices)
+        waitSlice();
     return ran();
 }
 

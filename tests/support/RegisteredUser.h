@@ -13,20 +13,20 @@ inline const QString kNoSuchQueue = QStringLiteral("r3817-test-no-such-queue");
 
 // Records the user ID `id` in `userFolder`: an identity and no settings
 // file. Answers whether it was written.
-inline bool Register_Test_Id(const QString& userFolder, const QString& id = QStringLiteral("T01"))
+inline bool registerTestId(const QString& userFolder, const QString& id = QStringLiteral("T01"))
 {
     const Services services;
     UserIdentity identity;
     identity.User_Id = id;
-    return Identity_Save(services, identity, userFolder) == 0;
+    return identitySave(services, identity, userFolder) == 0;
 }
 
 // Registers a user in `userFolder` (an identity with an ID) and gives it a
 // settings file whose output printer is `printer`. Answers whether both
 // files were written.
-inline bool Register_Test_User(const QString& userFolder, const QString& printer)
+inline bool registerTestUser(const QString& userFolder, const QString& printer)
 {
-    if (!Register_Test_Id(userFolder))
+    if (!registerTestId(userFolder))
         return false;
     const Services services;
     ConversionSettings settings;

@@ -26,7 +26,7 @@ bool hideGhostscript()
 
 } // namespace
 
-std::optional<int> Run_Without_Ghostscript(const std::function<int()>& body, const QString& emptyFolder)
+std::optional<int> runWithoutGhostscript(const std::function<int()>& body, const QString& emptyFolder)
 {
     const pid_t child = ::fork();
     if (child == 0) {

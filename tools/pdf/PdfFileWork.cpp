@@ -202,7 +202,7 @@ void setEncryption(QPDFWriter& writer, const EncryptRequest& request)
 
 } // namespace
 
-PdfToolOutcome Encrypt_Pdf(const EncryptRequest& request)
+PdfToolOutcome encryptPdf(const EncryptRequest& request)
 {
     return performed([&] {
         // 128-bit files hold passwords in a Latin encoding of their own.
@@ -217,13 +217,13 @@ PdfToolOutcome Encrypt_Pdf(const EncryptRequest& request)
     });
 }
 
-PdfToolOutcome Join_Pdfs(const JoinRequest& request)
+PdfToolOutcome joinPdfs(const JoinRequest& request)
 {
     return performed([&] {
         checkOutputPlace(request.output);
         int pages = 0;
         const std::vector<std::unique_ptr<QPDF>> documents
-            = Pdf_Joined({ request.first, request.second }, [&](QPDF& pdf, const QString& path) {
+            = pdfJoined({ request.first, request.second }, [&](QPDF& pdf, const QString& path) {
                   openInput(pdf, path);
                   pages += pageCount(pdf);
               });

@@ -15,10 +15,10 @@ struct PdfToolOutcome {
 
 // Encrypts the input with AES (R4 with AESV2 for 128 bits, R6 for 256),
 // granting exactly the permissions asked for.
-PdfToolOutcome Encrypt_Pdf(const EncryptRequest& request);
+PdfToolOutcome encryptPdf(const EncryptRequest& request);
 // The first input's pages, then the second's; the first input's document
 // (and its protection) carries them.
-PdfToolOutcome Join_Pdfs(const JoinRequest& request);
+PdfToolOutcome joinPdfs(const JoinRequest& request);
 // The pages of the range in a new document, protected as the input was (the
 // same passwords and permissions); a protected input opens with the
 // request's password.

@@ -146,7 +146,7 @@ ReadCommand<ConcatRequest> readProtectedRange(const std::vector<std::string>& ar
 
 } // namespace
 
-ReadCommand<ConcatRequest> Read_ConcatPDF(const std::vector<std::string>& arguments, const LineSource& lines)
+ReadCommand<ConcatRequest> readConcatPDF(const std::vector<std::string>& arguments, const LineSource& lines)
 {
     if (!arguments.empty() && isWord(arguments[0], "/security"))
         return readEncrypt(arguments, lines);
@@ -157,7 +157,7 @@ ReadCommand<ConcatRequest> Read_ConcatPDF(const std::vector<std::string>& argume
     return refused<ConcatRequest>(QStringLiteral("the command line starts with /security, /outfile or /password"));
 }
 
-ReadCommand<DecryptRequest> Read_DecryptPDF(const std::vector<std::string>& arguments, const LineSource& lines)
+ReadCommand<DecryptRequest> readDecryptPDF(const std::vector<std::string>& arguments, const LineSource& lines)
 {
     if (arguments.size() != 4 || !isWord(arguments[0], "/password"))
         return refused<DecryptRequest>(QStringLiteral("the command line is /password MASTER IN OUT"));
@@ -168,7 +168,7 @@ ReadCommand<DecryptRequest> Read_DecryptPDF(const std::vector<std::string>& argu
     return { std::move(request), {} };
 }
 
-std::optional<std::string> Stdin_Line()
+std::optional<std::string> stdinLine()
 {
     std::string line;
     if (!std::getline(std::cin, line))

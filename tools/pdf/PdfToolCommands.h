@@ -62,8 +62,8 @@ using LineSource = std::function<std::optional<std::string>()>;
 
 // The arguments after the program name. A password given as "-" is the next
 // line of `lines`, in the order the passwords stand on the command line.
-ReadCommand<ConcatRequest> Read_ConcatPDF(const std::vector<std::string>& arguments, const LineSource& lines);
-ReadCommand<DecryptRequest> Read_DecryptPDF(const std::vector<std::string>& arguments, const LineSource& lines);
+ReadCommand<ConcatRequest> readConcatPDF(const std::vector<std::string>& arguments, const LineSource& lines);
+ReadCommand<DecryptRequest> readDecryptPDF(const std::vector<std::string>& arguments, const LineSource& lines);
 
 // Reads lines from standard input.
-std::optional<std::string> Stdin_Line();
+std::optional<std::string> stdinLine();

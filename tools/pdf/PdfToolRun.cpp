@@ -30,8 +30,8 @@ const ProgramHelp kDecryptPdfHelp {
 namespace {
 
 struct ConcatWork {
-    PdfToolOutcome operator()(const EncryptRequest& request) const { return Encrypt_Pdf(request); }
-    PdfToolOutcome operator()(const JoinRequest& request) const { return Join_Pdfs(request); }
+    PdfToolOutcome operator()(const EncryptRequest& request) const { return encryptPdf(request); }
+    PdfToolOutcome operator()(const JoinRequest& request) const { return joinPdfs(request); }
     PdfToolOutcome operator()(const PageRangeRequest& request) const { return Extract_Pages(request); }
 };
 
@@ -57,17 +57,17 @@ int reported(const char* program, const PdfToolOutcome& outcome)
 
 } // namespace
 
-int Run_ConcatPDF(const std::vector<std::string>& arguments)
+int runConcatPDF(const std::vector<std::string>& arguments)
 {
-    const ReadCommand<ConcatRequest> command = Read_ConcatPDF(arguments, Stdin_Line);
+    const ReadCommand<ConcatRequest> command = readConcatPDF(arguments, stdinLine);
     if (!command.request)
         return refusedUsage("ConcatPDF", command.problem, kConcatPdfHelp.usage);
     return reported("ConcatPDF", std::visit(ConcatWork {}, *command.request));
 }
 
-int Run_DecryptPDF(const std::vector<std::string>& arguments)
+int runDecryptPDF(const std::vector<std::string>& arguments)
 {
-    const ReadCommand<DecryptRequest> command = Read_DecryptPDF(arguments, Stdin_Line);
+    const ReadCommand<DecryptRequest> command = readDecryptPDF(arguments, stdinLine);
     if (!command.request)
         return refusedUsage("DecryptPDF", command.problem, kDecryptPdfHelp.usage);
     return reported("DecryptPDF", Decrypt_Pdf(*command.request));

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-QIcon App_Icon()
+QIcon appIcon()
 {
     // The icon is compiled into this library; naming its resource keeps it
     // linked in (registering it again is a no-op).

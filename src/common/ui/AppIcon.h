@@ -4,4 +4,4 @@
 
 // R3817's own icon: the one of the installed icon theme ("r3817"), else the
 // copy built into the program.
-QIcon App_Icon();
+QIcon appIcon();

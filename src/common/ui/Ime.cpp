@@ -56,15 +56,15 @@ QString Ime_Switch(QWidget* window, int mode)
     default:
         break;
     }
-    return Ime_State_Text(imeOpen(target), capsLockOn());
+    return imeStateText(imeOpen(target), capsLockOn());
 }
 
 QString Ime_Label(QWidget* control)
 {
-    return Ime_State_Text(imeOpen(imeTarget(control->window())), capsLockOn());
+    return imeStateText(imeOpen(imeTarget(control->window())), capsLockOn());
 }
 
-QString Ime_State_Text(bool open, bool capsLock)
+QString imeStateText(bool open, bool capsLock)
 {
     const QString letters = capsLock ? QStringLiteral("ANK") : QStringLiteral("ank");
     return open ? QStringLiteral("漢") + letters.at(0) : letters;

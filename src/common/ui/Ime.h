@@ -15,4 +15,4 @@ QString Ime_Switch(QWidget* window, int mode);
 // The state text of the control's window, changing nothing.
 QString Ime_Label(QWidget* control);
 
-QString Ime_State_Text(bool open, bool capsLock);
+QString imeStateText(bool open, bool capsLock);

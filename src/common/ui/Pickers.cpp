@@ -82,7 +82,7 @@ void Pick_File_Into(const Services& services, QLineEdit* box, QString filter, QS
         box->setText(chosen);
 }
 
-QString Folder_Dialog(const QString& start)
+QString folderDialog(const QString& start)
 {
     QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("フォルダを選択してください"), start);
     dialog.setFileMode(QFileDialog::Directory);
@@ -90,13 +90,13 @@ QString Folder_Dialog(const QString& start)
     return shown(dialog);
 }
 
-QString File_Dialog(const QString& filter, const QString& initialFolder, const QString& fileName)
+QString fileDialog(const QString& filter, const QString& initialFolder, const QString& fileName)
 {
     QFileDialog dialog(QApplication::activeWindow());
     // Callers that save use this dialog too, so a new name is accepted.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(Pick_File_Dialog_Filters(filter));
+    dialog.setNameFilters(pickFileDialogFilters(filter));
     if (!initialFolder.isEmpty())
         dialog.setDirectory(initialFolder);
     if (!fileName.isEmpty())

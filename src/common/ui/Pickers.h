@@ -14,5 +14,5 @@ void Pick_File_Into(const Services& services, QLineEdit* box, QString filter, QS
 
 // The dialogs themselves, owned by the active window; "" when cancelled.
 // `filter` is in the description|pattern form.
-QString Folder_Dialog(const QString& start);
-QString File_Dialog(const QString& filter, const QString& initialFolder, const QString& fileName);
+QString folderDialog(const QString& start);
+QString fileDialog(const QString& filter, const QString& initialFolder, const QString& fileName);

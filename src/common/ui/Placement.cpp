@@ -30,8 +30,8 @@ bool normalState(const QWidget* window)
 
 TwipRect twipsOf(const QWidget* window)
 {
-    return { Pixels_To_Twips(window->y()), Pixels_To_Twips(window->x()), Pixels_To_Twips(window->height()),
-        Pixels_To_Twips(window->width()) };
+    return { pixelsToTwips(window->y()), pixelsToTwips(window->x()), pixelsToTwips(window->height()),
+        pixelsToTwips(window->width()) };
 }
 
 QWidget* ownerOf(QWidget* window)
@@ -51,7 +51,7 @@ QRect areaFor(const QWidget* window, const QWidget* owner)
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
-    return Screen_Area_Holding(areas, (owner ? owner : window)->frameGeometry().center());
+    return screenAreaHolding(areas, (owner ? owner : window)->frameGeometry().center());
 }
 
 QMargins marginsOf(const QWidget* window)
@@ -139,7 +139,7 @@ void Center_On_Screen(QWidget* window)
     if (!normalState(window))
         return;
     place(window, ownerOf(window), [](const QSize& outer, const QRect& area) {
-        return Window_Kept_Within(Window_Centred(area, outer), outer, area);
+        return windowKeptWithin(windowCentred(area, outer), outer, area);
     });
 }
 
@@ -149,11 +149,11 @@ void Center_Over(QWidget* window, QWidget* owner)
         return;
     const QRect over = owner->frameGeometry();
     place(window, owner, [over](const QSize& outer, const QRect& area) {
-        return Window_Kept_Within(Window_Centred(over, outer), outer, area);
+        return windowKeptWithin(windowCentred(over, outer), outer, area);
     });
 }
 
-void Place_Beside(QWidget* window, QWidget* owner)
+void placeBeside(QWidget* window, QWidget* owner)
 {
     if (!owner)
         owner = ownerOf(window);
@@ -162,16 +162,15 @@ void Place_Beside(QWidget* window, QWidget* owner)
         return;
     }
     const QRect beside = owner->frameGeometry();
-    place(
-        window, owner, [beside](const QSize& outer, const QRect& area) { return Window_Beside(beside, outer, area); });
+    place(window, owner, [beside](const QSize& outer, const QRect& area) { return windowBeside(beside, outer, area); });
 }
 
-void Keep_On_Screen(QWidget* window)
+void keepOnScreen(QWidget* window)
 {
     if (!normalState(window))
         return;
     place(window, nullptr, [window](const QSize& outer, const QRect& area) {
-        return Window_Kept_Within(window->frameGeometry().topLeft(), outer, area);
+        return windowKeptWithin(window->frameGeometry().topLeft(), outer, area);
     });
 }
 
@@ -195,13 +194,13 @@ void Save_Window_Placement(const Services& services, QWidget* window, QString& f
 {
     if (window->isMinimized())
         return;
-    fileName = Window_Placement_Path(services, fileName);
-    Window_Placement_Write(services, fileName, twipsOf(window));
+    fileName = windowPlacementPath(services, fileName);
+    windowPlacementWrite(services, fileName, twipsOf(window));
 }
 
 void Load_Window_Placement(const Services& services, QWidget* window, QString& fileName)
 {
-    fileName = Window_Placement_Path(services, fileName);
+    fileName = windowPlacementPath(services, fileName);
     QStringList lines;
     int count = 0;
     FileLoad_Line(services, fileName, lines, count);
@@ -210,12 +209,12 @@ void Load_Window_Placement(const Services& services, QWidget* window, QString& f
     const QScreen* shownOn = window->screen();
     const QRect screen = shownOn ? shownOn->geometry() : QRect();
     const bool sizable = window->minimumSize() != window->maximumSize();
-    const TwipRect placed = Window_Placement_Apply(
-        lines, twipsOf(window), Pixels_To_Twips(screen.height()), Pixels_To_Twips(screen.width()), sizable);
-    window->move(Twips_To_Pixels(placed.left), Twips_To_Pixels(placed.top));
+    const TwipRect placed = windowPlacementApply(
+        lines, twipsOf(window), pixelsToTwips(screen.height()), pixelsToTwips(screen.width()), sizable);
+    window->move(twipsToPixels(placed.left), twipsToPixels(placed.top));
     if (sizable)
-        window->resize(Twips_To_Pixels(placed.width), Twips_To_Pixels(placed.height));
-    Keep_On_Screen(window);
+        window->resize(twipsToPixels(placed.width), twipsToPixels(placed.height));
+    keepOnScreen(window);
 }
 
 void Select_Combo_Item(QComboBox* combo, const QString& text)

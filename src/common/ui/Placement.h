@@ -22,10 +22,10 @@ void Center_On_Screen(QWidget* window);
 void Center_Over(QWidget* window, QWidget* owner);
 // Places a message about `owner` (the active window when null) beside it,
 // so that it leaves the owner in sight: below it, else above it.
-void Place_Beside(QWidget* window, QWidget* owner = nullptr);
+void placeBeside(QWidget* window, QWidget* owner = nullptr);
 // Keeps a window where it is, but wholly within the available area of its
 // screen.
-void Keep_On_Screen(QWidget* window);
+void keepOnScreen(QWidget* window);
 // Puts the window above all others (or back among them) and shows it,
 // keeping its place and size.
 void Set_Topmost(QWidget* window, bool topmost);

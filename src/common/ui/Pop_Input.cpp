@@ -51,15 +51,15 @@ Pop_Input::Pop_Input()
     , Label_IME(new QLabel(this))
     , Label1(new QLabel(this))
     , Text1(new QLineEdit(this))
-    , Command5(Plain_Button("Command5", QStringLiteral("CLIP"), this))
-    , Command3(Plain_Button("Command3", QStringLiteral("クリア"), this))
-    , Command2(Plain_Button("Command2", QStringLiteral("貼付"), this))
-    , Command1(Plain_Button("Command1", QStringLiteral("実行"), this))
-    , Command4(Plain_Button("Command4", QStringLiteral("戻る"), this))
+    , Command5(plainButton("Command5", QStringLiteral("CLIP"), this))
+    , Command3(plainButton("Command3", QStringLiteral("クリア"), this))
+    , Command2(plainButton("Command2", QStringLiteral("貼付"), this))
+    , Command1(plainButton("Command1", QStringLiteral("実行"), this))
+    , Command4(plainButton("Command4", QStringLiteral("戻る"), this))
 {
     setObjectName(QStringLiteral("pop_input"));
     setWindowTitle(QStringLiteral("文字入力"));
-    setFont(Proportional_Gothic(11.25));
+    setFont(proportionalGothic(11.25));
     Label_IME->setObjectName(QStringLiteral("Label_IME"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -83,9 +83,9 @@ Pop_Input::Pop_Input()
     Timer2.setSingleShot(true);
     connect(&Timer2, &QTimer::timeout, this, &Pop_Input::Timer2_Timer);
 
-    resize(Twips_To_Pixels(kDesignWidth), Twips_To_Pixels(kDesignHeight));
+    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
     Center_On_Screen(this);
-    Height_ = Twips_To_Pixels(kHeight);
+    Height_ = twipsToPixels(kHeight);
     Width_ = width();
     setFixedHeight(Height_);
     setMinimumWidth(Width_);
@@ -120,12 +120,12 @@ QString Pop_Input::ask(
     if (!TXT.isEmpty()) {
         const int wanted = textTwips(TXT) + kTextMargin;
         const QScreen* screen = this->screen();
-        const int screenWidth = screen ? Pixels_To_Twips(screen->geometry().width()) : 0;
-        if (wanted > Pixels_To_Twips(Text1->width()) && wanted < screenWidth)
-            resize(Twips_To_Pixels(wanted), height());
+        const int screenWidth = screen ? pixelsToTwips(screen->geometry().width()) : 0;
+        if (wanted > pixelsToTwips(Text1->width()) && wanted < screenWidth)
+            resize(twipsToPixels(wanted), height());
     }
     // Widened to one side, it could reach past the screen.
-    Keep_On_Screen(this);
+    keepOnScreen(this);
 
     if (Modal != 1)
         Set_Topmost(this, Front_View != 0);
@@ -162,7 +162,7 @@ void Pop_Input::layOut()
     Label_IME->setGeometry(kMargin, y, 40, kRowHeight);
     Label1->setGeometry(kMargin + 44, y, inner - 44, kRowHeight);
     y += kRowHeight;
-    Text1->setGeometry(kMargin, y, width() - Twips_To_Pixels(kTextNarrower), kRowHeight);
+    Text1->setGeometry(kMargin, y, width() - twipsToPixels(kTextNarrower), kRowHeight);
     y += kRowHeight + kMargin / 2;
     int x = kMargin;
     for (QPushButton* left : { Command5, Command3, Command2 }) {
@@ -178,7 +178,7 @@ void Pop_Input::layOut()
 
 int Pop_Input::textTwips(const QString& text) const
 {
-    return Pixels_To_Twips(QFontMetrics(Text1->font()).horizontalAdvance(text));
+    return pixelsToTwips(QFontMetrics(Text1->font()).horizontalAdvance(text));
 }
 
 void Pop_Input::Command1_Click()

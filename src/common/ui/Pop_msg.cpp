@@ -52,8 +52,8 @@ Pop_msg::Pop_msg()
 {
     setObjectName(QStringLiteral("pop_msg"));
     Text1->setObjectName(QStringLiteral("Text1"));
-    setFont(Proportional_Gothic(13.5));
-    Text1->setFont(Proportional_Gothic(11.25));
+    setFont(proportionalGothic(13.5));
+    Text1->setFont(proportionalGothic(11.25));
     Text1->setReadOnly(true);
     Text1->setFrameShape(QFrame::NoFrame);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -98,7 +98,7 @@ void Pop_msg::present(const QString& Msg, int WaitDelay, int Mdl, const QString&
     if (!longest.isEmpty()) {
         Timer2.stop();
         const int needed = textTwips(longest) + kLineMargin;
-        const int width = std::min(std::max(Pixels_To_Twips(this->width()), needed), widestTwips());
+        const int width = std::min(std::max(pixelsToTwips(this->width()), needed), widestTwips());
         const int textHeight = kLineHeight * int(lines.size());
         setTextTwips(width, textHeight);
         setWindowTwips(width, textHeight + kHeightMargin);
@@ -126,8 +126,8 @@ void Pop_msg::design()
 {
     setWindowTitle(QStringLiteral("pop_msg"));
     setWindowTwips(kDesignWidth, kDesignHeight);
-    Text1->setGeometry(Twips_To_Pixels(kTextLeft), Twips_To_Pixels(kTextTop), Twips_To_Pixels(kTextDesignWidth),
-        Twips_To_Pixels(kTextDesignHeight));
+    Text1->setGeometry(twipsToPixels(kTextLeft), twipsToPixels(kTextTop), twipsToPixels(kTextDesignWidth),
+        twipsToPixels(kTextDesignHeight));
     lines_.clear();
     Text1->clear();
     Text1->setToolTip(QString());
@@ -151,25 +151,25 @@ void Pop_msg::unload()
 
 void Pop_msg::setWindowTwips(int width, int height)
 {
-    setFixedSize(Twips_To_Pixels(width), Twips_To_Pixels(height));
+    setFixedSize(twipsToPixels(width), twipsToPixels(height));
 }
 
 void Pop_msg::setTextTwips(int width, int height)
 {
-    Text1->resize(Twips_To_Pixels(width), Twips_To_Pixels(height));
+    Text1->resize(twipsToPixels(width), twipsToPixels(height));
 }
 
 int Pop_msg::widestTwips() const
 {
     const QScreen* shownOn = screen();
-    return shownOn ? Pixels_To_Twips(shownOn->availableGeometry().width()) - kScreenMargin : kDesignWidth;
+    return shownOn ? pixelsToTwips(shownOn->availableGeometry().width()) - kScreenMargin : kDesignWidth;
 }
 
 void Pop_msg::showMessage()
 {
     // The text box reaches past the window's right edge by its own left
     // offset; a line is centred in what stays visible.
-    const int visible = width() - 2 * Twips_To_Pixels(kTextLeft);
+    const int visible = width() - 2 * twipsToPixels(kTextLeft);
     const QFontMetrics metrics(Text1->font());
     QStringList lines = lines_;
     bool cut = false;
@@ -188,7 +188,7 @@ void Pop_msg::showMessage()
 int Pop_msg::textTwips(const QString& line) const
 {
     // Measured in the window's font, a little larger than the text's own.
-    return Pixels_To_Twips(QFontMetrics(font()).horizontalAdvance(line));
+    return pixelsToTwips(QFontMetrics(font()).horizontalAdvance(line));
 }
 
 void Pop_msg::Timer1_Timer()
@@ -208,8 +208,8 @@ void Pop_msg::Timer2_Timer()
         return;
     const int wanted = textTwips(longest) + kTextMargin;
     const int width = std::min(wanted, widestTwips());
-    setWindowTwips(width, Pixels_To_Twips(height()));
-    setTextTwips(width, Pixels_To_Twips(Text1->height()));
+    setWindowTwips(width, pixelsToTwips(height()));
+    setTextTwips(width, pixelsToTwips(Text1->height()));
     // Grown to one side only, it could reach past the screen.
     Center_On_Screen(this);
     showMessage();

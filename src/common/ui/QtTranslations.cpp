@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool Load_Qt_Japanese(QCoreApplication& app)
+bool loadQtJapanese(QCoreApplication& app)
 {
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     // Qt's texts that follow the default locale (file types) read Japanese too.

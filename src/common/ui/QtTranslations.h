@@ -6,4 +6,4 @@ class QCoreApplication;
 // to match the program's windows whatever the user's locale. Installs Qt's
 // Japanese translations on the application and makes Japanese the default
 // locale; false when no translations could be loaded.
-bool Load_Qt_Japanese(QCoreApplication& app);
+bool loadQtJapanese(QCoreApplication& app);

@@ -14,7 +14,7 @@ QRect placeIn(const QWidget* window, const QWidget* control)
 
 } // namespace
 
-void Tab_Order_By_Place(QWidget* window)
+void tabOrderByPlace(QWidget* window)
 {
     QList<QWidget*> controls;
     for (QWidget* control : window->findChildren<QWidget*>()) {

@@ -6,24 +6,24 @@
 
 #include <cmath>
 
-QFont Proportional_Gothic(double points)
+QFont proportionalGothic(double points)
 {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPointSizeF(points);
     return font;
 }
 
-int Twips_To_Pixels(int twips)
+int twipsToPixels(int twips)
 {
     return int(std::lround(double(twips) / kTwipsPerPixel));
 }
 
-int Pixels_To_Twips(int pixels)
+int pixelsToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;
 }
 
-QPushButton* Plain_Button(const char* name, const QString& caption, QWidget* parent)
+QPushButton* plainButton(const char* name, const QString& caption, QWidget* parent)
 {
     auto* made = new QPushButton(caption, parent);
     made->setObjectName(QLatin1String(name));

@@ -3,8 +3,8 @@
 #include "common/ui/Pickers.h"
 #include "common/ui/Placement.h"
 #include "common/ui/Pop_Input.h"
-#include "common/ui/Pop_Progress.h"
 #include "common/ui/Pop_msg.h"
+#include "common/ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,7 +33,7 @@ int WindowUi::messageBox(const QString& text, int buttons, const QString& title)
     }
     if (buttons & DefaultNo)
         box.setDefaultButton(QMessageBox::No);
-    Place_Beside(&box);
+    placeBeside(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Yes;
@@ -53,7 +53,7 @@ int WindowUi::errorBox(const QString& text, const QString& title, const QString&
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     box.setDetailedText(details);
-    Place_Beside(&box);
+    placeBeside(&box);
     switch (box.exec()) {
     case QMessageBox::Retry:
         return Retry;
@@ -69,7 +69,7 @@ void WindowUi::failureBox(const QString& text, const QString& details, const QSt
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
     // Qt's own caption of the button ("詳細を表示...") opens the details.
     box.setDetailedText(details);
-    Place_Beside(&box);
+    placeBeside(&box);
     box.exec();
 }
 
@@ -95,18 +95,18 @@ bool WindowUi::prompt(const QString& label, const QString& title, QString& text,
 
 QString WindowUi::pickFile(const QString& filter, const QString& initialFolder, const QString& fileName)
 {
-    return File_Dialog(filter, initialFolder, fileName);
+    return fileDialog(filter, initialFolder, fileName);
 }
 
 QString WindowUi::browseFolder(const QString& start)
 {
-    return Folder_Dialog(start);
+    return folderDialog(start);
 }
 
 void WindowUi::progress(const QString& text, const QString& title)
 {
     if (!progress_)
-        progress_ = std::make_unique<Pop_Progress>();
+        progress_ = std::make_unique<ProgressWindow>();
     progress_->present(text, title);
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Pop_Progress;
+class ProgressWindow;
 struct Services;
 
 // The Ui of a desktop session: Qt message boxes, the program's own notice
@@ -31,5 +31,5 @@ public:
 
 private:
     const Services* services_ = nullptr;
-    std::unique_ptr<Pop_Progress> progress_;
+    std::unique_ptr<ProgressWindow> progress_;
 };

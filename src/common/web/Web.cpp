@@ -93,7 +93,7 @@ int transfer(const QString& address, int timeoutMs, qint64 sizeLimit, const std:
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkAnnounced);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
     while (!reply->isFinished())
-        Wait_Slice();
+        waitSlice();
     drain();
 
     if (localError != 0)
@@ -110,7 +110,7 @@ QString pageText(const QByteArray& bytes)
 
 int fileError(int fallback)
 {
-    const int number = Err_FromErrno(errno);
+    const int number = errFromErrno(errno);
     return number ? number : fallback;
 }
 

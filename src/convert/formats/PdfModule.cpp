@@ -101,7 +101,7 @@ public:
     QString join(const QStringList& parts, const QString& joined) override
     {
         try {
-            const std::vector<std::unique_ptr<QPDF>> documents = Pdf_Joined(parts, openPdf);
+            const std::vector<std::unique_ptr<QPDF>> documents = pdfJoined(parts, openPdf);
             QFile file(joined);
             if (!file.open(QIODevice::WriteOnly))
                 return file.errorString();

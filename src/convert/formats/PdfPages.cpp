@@ -2,7 +2,7 @@
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-std::vector<std::unique_ptr<QPDF>> Pdf_Joined(const QStringList& paths, const PdfOpener& open)
+std::vector<std::unique_ptr<QPDF>> pdfJoined(const QStringList& paths, const PdfOpener& open)
 {
     std::vector<std::unique_ptr<QPDF>> documents;
     for (const QString& path : paths) {

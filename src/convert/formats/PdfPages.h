@@ -20,4 +20,4 @@ using PdfOpener = std::function<void(QPDF& document, const QString& path)>;
 // first carrying the pages of all: its own, then those of the others in
 // order. Every document stays open until the first is written, as the pages
 // added to it are read from the others only then.
-std::vector<std::unique_ptr<QPDF>> Pdf_Joined(const QStringList& paths, const PdfOpener& open);
+std::vector<std::unique_ptr<QPDF>> pdfJoined(const QStringList& paths, const PdfOpener& open);

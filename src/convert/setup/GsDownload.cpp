@@ -20,7 +20,7 @@ QStringList words(const char* variable)
 
 bool matches(const QString& path, const GsInstaller& installer)
 {
-    return File_Sha256(path) == installer.sha256;
+    return fileSha256(path) == installer.sha256;
 }
 
 void refuse(const Services& services, const QString& path, const GsInstaller& installer)
@@ -31,7 +31,7 @@ void refuse(const Services& services, const QString& path, const GsInstaller& in
 
 } // namespace
 
-QList<GsInstaller> Gs_Download_Installers()
+QList<GsInstaller> gsDownloadInstallers()
 {
     static const QRegularExpression entry(QStringLiteral("^([^=/]+)=([0-9a-fA-F]{64})$"));
     QList<GsInstaller> installers;
@@ -43,16 +43,16 @@ QList<GsInstaller> Gs_Download_Installers()
     return installers;
 }
 
-QString Download_Folder()
+QString downloadFolder()
 {
     return Krv_Root() + QStringLiteral("DOWNLOAD/");
 }
 
-GsFetch Gs_Fetch(const Services& services, const GsInstaller& installer)
+GsFetch gsFetch(const Services& services, const GsInstaller& installer)
 {
     GsFetch fetch;
-    QDir().mkpath(Download_Folder());
-    const QString local = Download_Folder() + installer.name;
+    QDir().mkpath(downloadFolder());
+    const QString local = downloadFolder() + installer.name;
     if (QFile::exists(local)) {
         if (matches(local, installer)) {
             fetch.localPath = local;
@@ -68,7 +68,7 @@ GsFetch Gs_Fetch(const Services& services, const GsInstaller& installer)
         const int error = WWW_FILE(fetch.lastAddress, local);
         fetch.failure = error == 0
             ? QString()
-            : fetch.lastAddress + QStringLiteral(" : ") + Err_Description(error) + QStringLiteral(" (%1)").arg(error);
+            : fetch.lastAddress + QStringLiteral(" : ") + errDescription(error) + QStringLiteral(" (%1)").arg(error);
         if (!QFile::exists(local))
             continue;
         if (matches(local, installer)) {

@@ -22,9 +22,9 @@ struct GsInstaller {
 
 // The configured installers; an entry without a digest of 64 hexadecimal
 // digits is left out.
-QList<GsInstaller> Gs_Download_Installers();
+QList<GsInstaller> gsDownloadInstallers();
 // <root>/DOWNLOAD/
-QString Download_Folder();
+QString downloadFolder();
 
 // What fetching an installer left.
 struct GsFetch {
@@ -37,4 +37,4 @@ struct GsFetch {
 // matches, else downloaded from server 0, then server 1. A file whose digest
 // differs is deleted with "<name>ファイルの内容が違います" and the next server
 // is tried.
-GsFetch Gs_Fetch(const Services& services, const GsInstaller& installer);
+GsFetch gsFetch(const Services& services, const GsInstaller& installer);

@@ -25,7 +25,7 @@ void tell(const Services& services, const QString& text)
 // Why the run failed, "" when it succeeded.
 QString whyFailed(const ProgramRun& run)
 {
-    return Run_Outcome(run).description;
+    return runOutcome(run).description;
 }
 
 // The installer waits for the user (and may ask for a password): no limit.
@@ -46,7 +46,7 @@ void afterInstall(const Services& services, const QString& installer, const Prog
 
 void installPackage(const Services& services, const SetupStatus& status)
 {
-    const QString package = Gs_Package();
+    const QString package = gsPackage();
     if (Msg_Box(services, package + QStringLiteral(" パッケージをインストールします。"), Ui::YesNo, kConfirm)
         != Ui::Yes)
         return;
@@ -71,7 +71,7 @@ void installPackage(const Services& services, const SetupStatus& status)
 
 std::optional<GsInstaller> downloadable(const QString& name)
 {
-    for (const GsInstaller& installer : Gs_Download_Installers()) {
+    for (const GsInstaller& installer : gsDownloadInstallers()) {
         if (installer.name == name)
             return installer;
     }
@@ -101,7 +101,7 @@ void runPrivately(const Services& services, const GsInstaller& installer, const 
             installer.name + QStringLiteral(" を実行用のフォルダにコピーできません : ") + privateFolder.path());
         return;
     }
-    if (File_Sha256(copy) != installer.sha256) {
+    if (fileSha256(copy) != installer.sha256) {
         tell(services, installer.name + QStringLiteral("ファイルの内容が違います"));
         return;
     }
@@ -113,7 +113,7 @@ void installDownloaded(const Services& services, const GsInstaller& installer, c
     if (Msg_Box(services, QStringLiteral("ファイルをダウンロードします。"), Ui::YesNo, kConfirm) != Ui::Yes)
         return;
     status(QStringLiteral(" GS ダウンロード...") + installer.name);
-    const GsFetch fetch = Gs_Fetch(services, installer);
+    const GsFetch fetch = gsFetch(services, installer);
     if (fetch.localPath.isEmpty()) {
         askForManualSetup(services, fetch, installer.name);
         return;
@@ -123,17 +123,17 @@ void installDownloaded(const Services& services, const GsInstaller& installer, c
 
 } // namespace
 
-QString Gs_Package()
+QString gsPackage()
 {
     return QStringLiteral("ghostscript");
 }
 
-QStringList Gs_Installer_Choices()
+QStringList gsInstallerChoices()
 {
-    QStringList choices = { Gs_Package() };
+    QStringList choices = { gsPackage() };
     if (Download_Server(0).isEmpty() && Download_Server(1).isEmpty())
         return choices;
-    for (const GsInstaller& installer : Gs_Download_Installers())
+    for (const GsInstaller& installer : gsDownloadInstallers())
         choices << installer.name;
     return choices;
 }
@@ -144,12 +144,12 @@ void Gs_Install(const Services& services, const QString& choice, const SetupStat
     if (Gs_Find(services, found))
         tell(services, QStringLiteral("設定済み"));
     else
-        Gs_Run_Installer(services, choice, status);
+        gsRunInstaller(services, choice, status);
 }
 
-void Gs_Run_Installer(const Services& services, const QString& choice, const SetupStatus& status)
+void gsRunInstaller(const Services& services, const QString& choice, const SetupStatus& status)
 {
-    if (choice == Gs_Package()) {
+    if (choice == gsPackage()) {
         installPackage(services, status);
         return;
     }

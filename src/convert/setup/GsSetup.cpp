@@ -19,7 +19,7 @@ const QString kProjectAddress = QStringLiteral("https://www.ghostscript.com/");
 
 } // namespace
 
-bool Gs_Setup_Open(const Services& services, QString& Gs_Exe_Path)
+bool gsSetupOpen(const Services& services, QString& Gs_Exe_Path)
 {
     if (Gs_Exe_Path.isEmpty())
         Gs_Find(services, Gs_Exe_Path);
@@ -30,7 +30,7 @@ bool Gs_Setup_Open(const Services& services, QString& Gs_Exe_Path)
     return false;
 }
 
-void Gs_Remember(const Services& services, const QString& path)
+void gsRemember(const Services& services, const QString& path)
 {
     if (QFileInfo(path).isFile()) {
         const QString folder = Krv_Root() + QStringLiteral("GS/");
@@ -41,14 +41,14 @@ void Gs_Remember(const Services& services, const QString& path)
     }
 }
 
-void Gs_Setup(const Services& services, const QString& choice, const SetupStatus& status)
+void gsSetup(const Services& services, const QString& choice, const SetupStatus& status)
 {
     Gs_Install(services, choice, status);
-    Output_Printer_Setup(services, status);
+    outputPrinterSetup(services, status);
     status({});
 }
 
-void Gs_Url_Open(const Services& services)
+void gsUrlOpen(const Services& services)
 {
     if (Msg_Box(services, kProjectAddress, Ui::YesNo, QStringLiteral("次のURLを開きます")) != Ui::No)
         Open_Browser(services, kProjectAddress);

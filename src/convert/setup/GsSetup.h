@@ -11,13 +11,13 @@ struct Services;
 // On opening: finds Ghostscript unless `Gs_Exe_Path` names it already;
 // answers whether it is found, after telling the user to run the setup when
 // it is not.
-bool Gs_Setup_Open(const Services& services, QString& Gs_Exe_Path);
+bool gsSetupOpen(const Services& services, QString& Gs_Exe_Path);
 // "閉": a path naming an existing file becomes the whole content of
 // <root>/GS/GS.TXT; any other non-empty text is told as not found.
-void Gs_Remember(const Services& services, const QString& path);
+void gsRemember(const Services& services, const QString& path);
 // "セットアップ": installs Ghostscript with the chosen installer, then sets up
 // the output printer; the status is cleared at the end.
-void Gs_Setup(const Services& services, const QString& choice, const SetupStatus& status);
+void gsSetup(const Services& services, const QString& choice, const SetupStatus& status);
 // "GS URL > Open": the Ghostscript project's address, opened in the browser
 // unless the user answers No.
-void Gs_Url_Open(const Services& services);
+void gsUrlOpen(const Services& services);

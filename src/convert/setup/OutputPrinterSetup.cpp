@@ -31,12 +31,12 @@ bool outputQueueExists(const Services& services)
 // the installed one.
 QString setupScript()
 {
-    return Build_Or_Installed(QStringLiteral(R3817_SOURCE_PRINTER_SETUP), QStringLiteral(R3817_PRINTER_SETUP));
+    return buildOrInstalled(QStringLiteral(R3817_SOURCE_PRINTER_SETUP), QStringLiteral(R3817_PRINTER_SETUP));
 }
 
 } // namespace
 
-void Output_Printer_Setup(const Services& services, const SetupStatus& status)
+void outputPrinterSetup(const Services& services, const SetupStatus& status)
 {
     if (outputQueueExists(services))
         return;
@@ -47,18 +47,18 @@ void Output_Printer_Setup(const Services& services, const SetupStatus& status)
     if (pkexec.isEmpty()) {
         Msg_Box(services,
             QStringLiteral("pkexec が見つかりません。出力プリンタは root で次を実行して設定してください:\n")
-                + Command_Text(arguments.first(), arguments.mid(1)),
+                + commandText(arguments.first(), arguments.mid(1)),
             Ui::YesNo, kConfirm);
         return;
     }
     const ProgramRun run = Run_Program(services, pkexec, arguments, RunConditions {});
     if (!run.succeeded()) {
-        const ToolOutcome outcome = Run_Outcome(run);
-        Report_Failure(services,
+        const ToolOutcome outcome = runOutcome(run);
+        reportFailure(services,
             { outcome.number,
                 QStringLiteral(
                     "出力プリンタを設定できませんでした。管理者として認証してから、もう一度実行してください。"),
                 outcome.description },
-            QStringLiteral("Output_Printer_Setup : ") + Command_Text(pkexec, arguments));
+            QStringLiteral("Output_Printer_Setup : ") + commandText(pkexec, arguments));
     }
 }

@@ -9,7 +9,7 @@ struct Services;
 // through pkexec, adds the queue "R3817" whose jobs go to this program.
 // Skipped when a queue with an "r3817:" device exists already. A failure
 // says why.
-void Output_Printer_Setup(const Services& services, const SetupStatus& status);
+void outputPrinterSetup(const Services& services, const SetupStatus& status);
 
 // The queue name the set-up gives the output printer.
 inline constexpr char kOutputQueue[] = "R3817";

@@ -33,28 +33,28 @@ Pop_GS::Pop_GS(const Services& services)
 {
     setObjectName(QStringLiteral("Pop_GS"));
     setWindowTitle(QStringLiteral("GS SETUP"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
     auto* menu = new QMenuBar(this);
-    menu->addAction(QStringLiteral("GS URL > Open"), this, [&services] { Gs_Url_Open(services); })
+    menu->addAction(QStringLiteral("GS URL > Open"), this, [&services] { gsUrlOpen(services); })
         ->setObjectName(QStringLiteral("m_GS_URL"));
 
     auto* Frame1 = new QGroupBox(QStringLiteral("GS EXEの指定"), this);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMinimumWidth(kPathBoxWidth);
-    auto* Command1 = Plain_Button("Command1", QStringLiteral("参照"), Frame1);
+    auto* Command1 = plainButton("Command1", QStringLiteral("参照"), Frame1);
     auto* frameLayout = new QGridLayout(Frame1);
     frameLayout->addWidget(Text1, 0, 0);
     frameLayout->addWidget(Command1, 0, 1);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->addItems(Gs_Installer_Choices());
-    auto* Command3 = Plain_Button("Command3", QStringLiteral("セットアップ"), this);
-    Command4 = Plain_Button("Command4", QStringLiteral("【プログラムの変更】"), this);
-    auto* Command5 = Plain_Button("Command5", QStringLiteral("【プリンタ】"), this);
-    auto* Command2 = Plain_Button("Command2", QStringLiteral("閉"), this);
+    Combo1->addItems(gsInstallerChoices());
+    auto* Command3 = plainButton("Command3", QStringLiteral("セットアップ"), this);
+    Command4 = plainButton("Command4", QStringLiteral("【プログラムの変更】"), this);
+    auto* Command5 = plainButton("Command5", QStringLiteral("【プリンタ】"), this);
+    auto* Command2 = plainButton("Command2", QStringLiteral("閉"), this);
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFrameShape(QFrame::StyledPanel);
@@ -81,7 +81,7 @@ Pop_GS::Pop_GS(const Services& services)
 
 void Pop_GS::Main()
 {
-    const bool found = Gs_Setup_Open(services_, Gs_Exe_Path);
+    const bool found = gsSetupOpen(services_, Gs_Exe_Path);
     Text1->setText(Gs_Exe_Path);
     Command4->setEnabled(found);
     Center_On_Screen(this);
@@ -100,13 +100,13 @@ void Pop_GS::Command2_Click()
 {
     if (QFileInfo(Text1->text()).isFile())
         Gs_Exe_Path = Text1->text();
-    Gs_Remember(services_, Text1->text());
+    gsRemember(services_, Text1->text());
     hide();
 }
 
 void Pop_GS::Command3_Click()
 {
-    Gs_Setup(services_, Combo1->currentText(), [this](const QString& text) {
+    gsSetup(services_, Combo1->currentText(), [this](const QString& text) {
         StatusBar1->setText(text);
         QCoreApplication::processEvents();
     });

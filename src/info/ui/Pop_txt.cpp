@@ -48,7 +48,7 @@ Pop_txt::Pop_txt(const Services& services)
 {
     setObjectName(QStringLiteral("Pop_txt"));
     setWindowTitle(QStringLiteral("TXT編集"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
     Label_IME = new QLabel(QStringLiteral("ANK"), this);
     Label_IME->setObjectName(QStringLiteral("Label_IME"));
@@ -58,10 +58,10 @@ Pop_txt::Pop_txt(const Services& services)
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setBackgroundRole(QPalette::Button);
-    Command3 = Plain_Button("Command3", QStringLiteral("削除"), this);
-    Command2 = Plain_Button("Command2", QStringLiteral("保存"), this);
-    auto* Command1 = Plain_Button("Command1", QStringLiteral("戻る"), this);
-    Command4 = Plain_Button("Command4", QStringLiteral("開く"), this);
+    Command3 = plainButton("Command3", QStringLiteral("削除"), this);
+    Command2 = plainButton("Command2", QStringLiteral("保存"), this);
+    auto* Command1 = plainButton("Command1", QStringLiteral("戻る"), this);
+    Command4 = plainButton("Command4", QStringLiteral("開く"), this);
     Command4->hide();
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -73,7 +73,7 @@ Pop_txt::Pop_txt(const Services& services)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameShape(QFrame::Box);
     Label1->setAlignment(Qt::AlignCenter);
-    auto* Command5 = Plain_Button("Command5", QStringLiteral("参照"), this);
+    auto* Command5 = plainButton("Command5", QStringLiteral("参照"), this);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(kStatusClearMs);
@@ -102,9 +102,9 @@ Pop_txt::Pop_txt(const Services& services)
     connect(Timer1, &QTimer::timeout, Label1, &QLabel::clear);
 
     // Load: centred, then where the user left it.
-    resize(Twips_To_Pixels(kDesignWidth), Twips_To_Pixels(kDesignHeight));
+    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
     Center_On_Screen(this);
-    placementFile_ = Editor_Placement_File(services);
+    placementFile_ = editorPlacementFile(services);
     Load_Window_Placement(services, this, placementFile_);
 }
 
@@ -124,7 +124,7 @@ bool Pop_txt::Main(QString& TXT, const QString& file, const QString& cap, int Mo
     Text2->setAccessibleDescription(file);
     Command2->setVisible(!file.isEmpty());
     Command3->setVisible(!file.isEmpty());
-    Text1->setPlainText(Editor_Opening_Text(services_, TXT, file));
+    Text1->setPlainText(editorOpeningText(services_, TXT, file));
 
     setWindowTitle(cap);
     Label1->clear();
@@ -148,7 +148,7 @@ void Pop_txt::Command1_Click()
 
 void Pop_txt::Command2_Click()
 {
-    switch (Editor_Save(services_, Text1->toPlainText(), File_txt)) {
+    switch (editorSave(services_, Text1->toPlainText(), File_txt)) {
     case EditorSave::Saved:
         Label1->setText(QStringLiteral("保存しました"));
         break;
@@ -163,7 +163,7 @@ void Pop_txt::Command2_Click()
 
 void Pop_txt::Command3_Click()
 {
-    if (Editor_Delete(services_, File_txt))
+    if (editorDelete(services_, File_txt))
         Text1->clear();
 }
 

@@ -57,7 +57,7 @@ Pop_ver::Pop_ver(const Services& services, RunningProgram program)
 {
     setObjectName(QStringLiteral("Pop_ver"));
     setWindowTitle(QStringLiteral("ソフトウェア情報"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
     auto* Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -66,14 +66,14 @@ Pop_ver::Pop_ver(const Services& services, RunningProgram program)
     EULA = clickableLabel("EULA", QStringLiteral("OSのライセンス契約書"), this);
     Label1->installEventFilter(this);
     EULA->installEventFilter(this);
-    Command2 = Plain_Button("Command2", QStringLiteral("exe 更新"), this);
-    auto* Command1 = Plain_Button("Command1", QStringLiteral("戻る"), this);
+    Command2 = plainButton("Command2", QStringLiteral("exe 更新"), this);
+    auto* Command1 = plainButton("Command1", QStringLiteral("戻る"), this);
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setFont(fixedGothic(kTextPoints));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setMinimumWidth(Twips_To_Pixels(kDesignWidth) - Twips_To_Pixels(180));
+    Text1->setMinimumWidth(twipsToPixels(kDesignWidth) - twipsToPixels(180));
 
     auto* labels = new QHBoxLayout;
     labels->addWidget(Label1, 1);
@@ -139,10 +139,10 @@ void Pop_ver::Main(const QString& SUBJECT, QWidget* Frm, int DeskTop, int startu
     mDesktop_->setVisible(DeskTop != 0);
     Msg = SUBJECT;
     const RunningProgram& program = commands_.program();
-    Text1->setPlainText(Info_Text(Msg, program.executable));
+    Text1->setPlainText(infoText(Msg, program.executable));
     const int lines = Text1->document()->blockCount();
     Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * (lines + 1) + 2 * Text1->frameWidth());
-    if (!Program_Update_Possible(program.executable))
+    if (!programUpdatePossible(program.executable))
         Command2->setToolTip(kUpdateThroughPackages);
     adjustSize();
     if (FormCenter != 0 || !Frm)

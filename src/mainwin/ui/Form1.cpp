@@ -43,7 +43,7 @@ constexpr double kFontPoints = 9;
 
 int px(int twips)
 {
-    return Twips_To_Pixels(twips);
+    return twipsToPixels(twips);
 }
 
 QPushButton* button(const QString& caption, const QString& name, int left, int width, QWidget* parent)
@@ -62,7 +62,7 @@ Form1::Form1(Context& context, QWidget* parent)
     , actions_(context)
 {
     setWindowTitle(QString::fromUtf16(kMainWindowCaption));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
     buildControls();
     buildMenus();
     connectActions();
@@ -110,7 +110,7 @@ void Form1::buildControls()
 
     image1_ = new QLabel(central);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setPixmap(App_Icon().pixmap(px(kIconSize)));
+    image1_->setPixmap(appIcon().pixmap(px(kIconSize)));
     image1_->setGeometry(px(kIconLeft), px(kRow1Top), px(kIconSize), px(kIconSize));
 
     combo2_ = new QComboBox(central);

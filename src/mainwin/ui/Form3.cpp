@@ -43,15 +43,15 @@ Form3::Form3(Context& context, std::function<QString()> source, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("ページ抽出"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
     first_ = pageBox("Combo1_0", kFirstCaption, this);
     last_ = pageBox("Combo1_1", kLastCaption, this);
-    auto* command1 = Plain_Button("Command1", QStringLiteral("実行"), this);
-    auto* command2 = Plain_Button("Command2", QStringLiteral("表示"), this);
-    auto* command4 = Plain_Button("Command4", QStringLiteral("CLip↓"), this);
-    auto* command5 = Plain_Button("Command5", QStringLiteral("保存"), this);
-    auto* command3 = Plain_Button("Command3", QStringLiteral("閉"), this);
+    auto* command1 = plainButton("Command1", QStringLiteral("実行"), this);
+    auto* command2 = plainButton("Command2", QStringLiteral("表示"), this);
+    auto* command4 = plainButton("Command4", QStringLiteral("CLip↓"), this);
+    auto* command5 = plainButton("Command5", QStringLiteral("保存"), this);
+    auto* command3 = plainButton("Command3", QStringLiteral("閉"), this);
     text1_ = new PathField(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     statusBar1_ = new ElidedLabel(this);

@@ -54,9 +54,9 @@ Pop_PWD_PDF::Pop_PWD_PDF(Context& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Pop_PWD_PDF"));
     setWindowTitle(QStringLiteral("PDFセキュリティ設定"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
-    auto* pickTool = Plain_Button("Label1_2", QStringLiteral(" CONCAT指定*"), this);
+    auto* pickTool = plainButton("Label1_2", QStringLiteral(" CONCAT指定*"), this);
     pickTool->setFlat(true);
     pickTool->setStyleSheet(QStringLiteral("background-color: #d3d3d3; text-align: left;"));
     PDF_ANGO_SOFT_ = textBox("PDF_ANGO_SOFT_", QStringLiteral("CONCAT指定"), this);
@@ -67,10 +67,10 @@ Pop_PWD_PDF::Pop_PWD_PDF(Context& context, QWidget* parent)
     printing_ = checkBox("printing_", QStringLiteral("印刷可"), this);
     Check_PDF_ANGO_CHK = checkBox("Check_PDF_ANGO_CHK", QStringLiteral("暗号化"), this);
     Check_PDF_ANGO_CHK->setEnabled(false);
-    auto* command4 = Plain_Button("Command4", QStringLiteral("保存"), this);
-    auto* command2 = Plain_Button("Command2", QStringLiteral("リセット"), this);
-    auto* command1 = Plain_Button("Command1", QStringLiteral("設定 OK"), this);
-    auto* command3 = Plain_Button("Command3", QStringLiteral("閉"), this);
+    auto* command4 = plainButton("Command4", QStringLiteral("保存"), this);
+    auto* command2 = plainButton("Command2", QStringLiteral("リセット"), this);
+    auto* command1 = plainButton("Command1", QStringLiteral("設定 OK"), this);
+    auto* command3 = plainButton("Command3", QStringLiteral("閉"), this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(pickTool, 0, 0);

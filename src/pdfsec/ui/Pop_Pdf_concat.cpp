@@ -29,7 +29,7 @@ Pop_Pdf_concat::Pop_Pdf_concat(const Context& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Pop_Pdf_concat"));
     setWindowTitle(QStringLiteral("PDF Security concat Setup"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
     auto* frame = new QGroupBox(QStringLiteral("追加 Prpgram EXE DownLoad Site"), this);
     auto* grid = new QGridLayout(frame);
@@ -41,7 +41,7 @@ Pop_Pdf_concat::Pop_Pdf_concat(const Context& context, QWidget* parent)
     for (int row = 0; row < int(std::size(rows)); ++row) {
         auto* label = new QLabel(rows[row].caption, frame);
         label->setObjectName(QLatin1String(rows[row].label));
-        auto* open = Plain_Button(rows[row].button, QStringLiteral("開く"), frame);
+        auto* open = plainButton(rows[row].button, QStringLiteral("開く"), frame);
         // Only the tool's own page applies here.
         open->setEnabled(row == 0);
         grid->addWidget(label, row, 0);
@@ -49,8 +49,8 @@ Pop_Pdf_concat::Pop_Pdf_concat(const Context& context, QWidget* parent)
         if (row == 0)
             connect(open, &QPushButton::clicked, this, [this] { setup_.openToolPage(); });
     }
-    auto* command7 = Plain_Button("Command7", QStringLiteral("設置"), frame);
-    auto* command1 = Plain_Button("Command1", QStringLiteral("閉"), frame);
+    auto* command7 = plainButton("Command7", QStringLiteral("設置"), frame);
+    auto* command1 = plainButton("Command1", QStringLiteral("閉"), frame);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(command7);

@@ -87,7 +87,7 @@ public:
     bool moveToTrash(const QString& path) override
     {
         trashed << path;
-        return !trashRefuses && Move_To_Home_Trash(path);
+        return !trashRefuses && moveToHomeTrash(path);
     }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }

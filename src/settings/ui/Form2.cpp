@@ -61,7 +61,7 @@ QCheckBox* checkBox(const char* name, const QString& caption, QWidget* parent, i
 // A caption the user clicks to pick the value of the box beside it.
 QPushButton* clickableLabel(const char* name, const QString& caption, QWidget* parent, int left, int top)
 {
-    auto* label = Plain_Button(name, caption, parent);
+    auto* label = plainButton(name, caption, parent);
     label->setFlat(true);
     label->setStyleSheet(QStringLiteral("text-align: left; padding: 0;"));
     label->setGeometry(left, top, kFieldLeft - left - 4, kRowHeight);
@@ -107,12 +107,12 @@ Form2::Form2(Context& context, SettingsWindows windows, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("設定"));
-    setFont(Proportional_Gothic(9));
+    setFont(proportionalGothic(9));
     auto* menuBar = new QMenuBar(this);
     buildMenus(menuBar);
     const int menuHeight = menuBar->sizeHint().height();
-    menuBar->setGeometry(0, 0, Twips_To_Pixels(kClientWidth), menuHeight);
-    setFixedSize(Twips_To_Pixels(kClientWidth), menuHeight + Twips_To_Pixels(kClientHeight));
+    menuBar->setGeometry(0, 0, twipsToPixels(kClientWidth), menuHeight);
+    setFixedSize(twipsToPixels(kClientWidth), menuHeight + twipsToPixels(kClientHeight));
     setContentsMargins(0, menuHeight, 0, 0);
     buildControls();
     buildBoard();
@@ -150,12 +150,12 @@ void Form2::buildControls()
 
     auto* label5 = label(QStringLiteral(" MSエクスプローラ 「送る」"), client, kMargin, 8, 160);
     label5->setObjectName(QStringLiteral("Label5"));
-    command6_ = Plain_Button("Command6", QStringLiteral("登録"), client);
+    command6_ = plainButton("Command6", QStringLiteral("登録"), client);
     command6_->setGeometry(170, 8, kButtonWidth, kRowHeight + 2);
     autoConvCheck_ = checkBox("Auto_Conv_Check", QStringLiteral("自動変換"), client, 246, 8);
-    auto* command2 = Plain_Button("Command2", QStringLiteral("保存"), client);
+    auto* command2 = plainButton("Command2", QStringLiteral("保存"), client);
     command2->setGeometry(kFieldRight - 2 * kButtonWidth - 6, 8, kButtonWidth, kRowHeight + 2);
-    auto* command3 = Plain_Button("Command3", QStringLiteral("閉"), client);
+    auto* command3 = plainButton("Command3", QStringLiteral("閉"), client);
     command3->setGeometry(kFieldRight - kButtonWidth, 8, kButtonWidth, kRowHeight + 2);
 
     auto* label1 = clickableLabel("Label1_0", QStringLiteral(" 出力ﾌｫﾙﾀﾞ *"), client, kMargin, 40);
@@ -187,7 +187,7 @@ void Form2::buildControls()
 
     auto* label6 = clickableLabel("Label6", QStringLiteral(" PDF Security*"), client, kMargin, 198);
     pdfAngoSoft_ = textBox("PDF_ANGO_SOFT_", client, kFieldLeft, 198, kFieldRight - kFieldLeft - kButtonWidth - 6);
-    auto* command4 = Plain_Button("Command4", QStringLiteral("設定"), client);
+    auto* command4 = plainButton("Command4", QStringLiteral("設定"), client);
     command4->setGeometry(kFieldRight - kButtonWidth, 198, kButtonWidth, kRowHeight + 2);
 
     imgViewCheck_ = checkBox("IMG_View_Check", QString(), client, kMargin, 226);
@@ -198,7 +198,7 @@ void Form2::buildControls()
     label(QStringLiteral(" メールTo"), client, kMargin + 18, 254, kFieldLeft - kMargin - 18)
         ->setObjectName(QStringLiteral("Label3_3"));
     text3_ = textBox("Text3", client, kFieldLeft, 254, kFieldRight - kFieldLeft - kButtonWidth - 6);
-    auto* command1 = Plain_Button("Command1", QStringLiteral("設定"), client);
+    auto* command1 = plainButton("Command1", QStringLiteral("設定"), client);
     command1->setGeometry(kFieldRight - kButtonWidth, 254, kButtonWidth, kRowHeight + 2);
 
     statusBar1_ = new QLabel(client);
@@ -231,9 +231,9 @@ void Form2::buildBoard()
     bqUrl_ = textBox("Text1_5", frame2, 100, 18, 390);
     label(QStringLiteral(" User ID"), frame2, kMargin, 44, 90);
     bqId_ = textBox("Text1_6", frame2, 100, 44, 150);
-    auto* command5 = Plain_Button("Command5", QStringLiteral("認証"), frame2);
+    auto* command5 = plainButton("Command5", QStringLiteral("認証"), frame2);
     command5->setGeometry(260, 44, kButtonWidth, kRowHeight);
-    Plain_Button("Command7", QStringLiteral("開く"), frame2)->setGeometry(330, 44, kButtonWidth, kRowHeight);
+    plainButton("Command7", QStringLiteral("開く"), frame2)->setGeometry(330, 44, kButtonWidth, kRowHeight);
     label(QStringLiteral(" User Passwd +"), frame2, kMargin, 70, 90);
     bqPwd_ = textBox("Text1_7", frame2, 100, 70, 150);
     bqPwd_->setEchoMode(QLineEdit::Password);

@@ -32,14 +32,14 @@ Pop_Printer::Pop_Printer(const Services& services)
 {
     setObjectName(QStringLiteral("Pop_Printer"));
     setWindowTitle(QStringLiteral("プリンタ選択"));
-    setFont(Proportional_Gothic(kFontPoints));
+    setFont(proportionalGothic(kFontPoints));
 
     auto* menu = new QMenuBar(this);
     menu->addAction(QStringLiteral("【プリンタの設定】"), this, [&services] { Printers_Folder_Open(services); })
         ->setObjectName(QStringLiteral("M_PRINT"));
 
     auto* client = new QWidget(this);
-    client->setFixedSize(Twips_To_Pixels(kClientWidth), Twips_To_Pixels(kClientHeight));
+    client->setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     auto* Picture1 = new QFrame(client);
     Picture1->setFrameShape(QFrame::HLine);
     Picture1->setGeometry(0, 0, client->width(), 1);
@@ -47,8 +47,8 @@ Pop_Printer::Pop_Printer(const Services& services)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setGeometry(kMargin, kMargin, client->width() - 3 * kMargin - kButtonWidth, client->height() - 2 * kMargin);
-    auto* CMD_LUP_SET = Plain_Button("CMD_LUP_SET", QStringLiteral("設定"), client);
-    auto* CMD_LUP_RET = Plain_Button("CMD_LUP_RET", QStringLiteral("戻る"), client);
+    auto* CMD_LUP_SET = plainButton("CMD_LUP_SET", QStringLiteral("設定"), client);
+    auto* CMD_LUP_RET = plainButton("CMD_LUP_RET", QStringLiteral("戻る"), client);
     const int buttonLeft = client->width() - kMargin - kButtonWidth;
     CMD_LUP_SET->setGeometry(buttonLeft, kMargin, kButtonWidth, kButtonHeight);
     CMD_LUP_RET->setGeometry(buttonLeft, client->height() - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
@@ -68,7 +68,7 @@ QString Pop_Printer::Main(const QString& printer)
 {
     Msg = printer;
     given_ = printer;
-    const std::optional<PrinterChoice> choice = Printer_Choice(services_, printer);
+    const std::optional<PrinterChoice> choice = printerChoice(services_, printer);
     if (!choice)
         return Msg;
     List1->clear();

@@ -75,8 +75,8 @@ pop_uid::pop_uid(const Services& services, UserIdentity& identity, const QString
 {
     setObjectName(QStringLiteral("pop_uid"));
     setWindowTitle(QStringLiteral("個人ＩＤ登録"));
-    setFont(Proportional_Gothic(12));
-    setFixedSize(Twips_To_Pixels(kClientWidth), Twips_To_Pixels(kClientHeight));
+    setFont(proportionalGothic(12));
+    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
 
     int keptLeft = kLabelLeft;
     for (std::size_t i = 0; i < kBoxes.size(); ++i) {
@@ -102,10 +102,10 @@ pop_uid::pop_uid(const Services& services, UserIdentity& identity, const QString
     auto* note = new QLabel(QStringLiteral("( * 印は必須項目です)"), this);
     note->move(kLabelLeft, rowTop(kNoteRow) + 4);
 
-    auto* Command3 = Plain_Button("Command3", QStringLiteral("参照"), this);
-    auto* Command9 = Plain_Button("Command9", QStringLiteral("参照"), this);
-    auto* Command1 = Plain_Button("Command1", QStringLiteral("保存"), this);
-    auto* Command2 = Plain_Button("Command2", QStringLiteral("閉"), this);
+    auto* Command3 = plainButton("Command3", QStringLiteral("参照"), this);
+    auto* Command9 = plainButton("Command9", QStringLiteral("参照"), this);
+    auto* Command1 = plainButton("Command1", QStringLiteral("保存"), this);
+    auto* Command2 = plainButton("Command2", QStringLiteral("閉"), this);
     Command3->setGeometry(kBrowseLeft, rowTop(kBoxes.at(kSharedRootBox).row), 70, kBoxHeight + 2);
     Command9->setGeometry(kBrowseLeft, rowTop(kBoxes.at(kKrvRootBox).row), 70, kBoxHeight + 2);
     Command1->setGeometry(width() - 200, height() - 42, 90, 30);
@@ -116,7 +116,7 @@ pop_uid::pop_uid(const Services& services, UserIdentity& identity, const QString
         [&services, this] { Browse_Folder_Into(services, Text1.at(kSharedRootBox)); });
     connect(Command9, &QPushButton::clicked, this,
         [&services, this] { Browse_Folder_Into(services, Text1.at(kKrvRootBox)); });
-    Tab_Order_By_Place(this);
+    tabOrderByPlace(this);
 }
 
 void pop_uid::Main(const QString& text)
@@ -131,14 +131,14 @@ void pop_uid::Main(const QString& text)
 
 void pop_uid::Load_ini()
 {
-    Identity_Load(services_, identity_, userFolder_);
+    identityLoad(services_, identity_, userFolder_);
 }
 
 void pop_uid::Save_Ini()
 {
     for (std::size_t i = 0; i < kBoxes.size(); ++i)
         identity_.*kBoxes.at(i).field = Text1.at(i)->text();
-    Identity_Save(services_, identity_, userFolder_);
+    identitySave(services_, identity_, userFolder_);
 }
 
 void pop_uid::reject()

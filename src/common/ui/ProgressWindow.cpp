@@ -1,4 +1,4 @@
-#include "common/ui/Pop_Progress.h"
+#include "common/ui/ProgressWindow.h"
 
 #include "common/ui/Placement.h"
 #include "common/ui/WindowMetrics.h"
@@ -10,25 +10,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Pop_Progress::Pop_Progress()
+ProgressWindow::ProgressWindow()
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(this))
 {
     setObjectName(QStringLiteral("pop_progress"));
-    setFont(Proportional_Gothic(9));
+    setFont(proportionalGothic(9));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     // Room for the longest count, so that the window keeps its size.
-    Label1->setMinimumWidth(Twips_To_Pixels(3600));
-    QPushButton* Command1 = Plain_Button("Command1", QStringLiteral("キャンセル"), this);
-    connect(Command1, &QPushButton::clicked, this, &Pop_Progress::cancel);
+    Label1->setMinimumWidth(twipsToPixels(3600));
+    QPushButton* Command1 = plainButton("Command1", QStringLiteral("キャンセル"), this);
+    connect(Command1, &QPushButton::clicked, this, &ProgressWindow::cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Command1, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Pop_Progress::present(const QString& text, const QString& title)
+void ProgressWindow::present(const QString& text, const QString& title)
 {
     Label1->setText(text);
     if (isVisible())
@@ -44,19 +44,19 @@ void Pop_Progress::present(const QString& text, const QString& title)
     raise();
 }
 
-void Pop_Progress::cancel()
+void ProgressWindow::cancel()
 {
     cancelled_ = true;
 }
 
-void Pop_Progress::closeEvent(QCloseEvent* event)
+void ProgressWindow::closeEvent(QCloseEvent* event)
 {
     // The window goes with the run it belongs to; closing it asks that run to stop.
     cancel();
     event->ignore();
 }
 
-void Pop_Progress::keyPressEvent(QKeyEvent* event)
+void ProgressWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         cancel();

@@ -7,11 +7,11 @@ class QLabel;
 // The small window of a long run: how far it is, and キャンセル, which asks
 // the run to stop (as does closing the window). It does not hold the caller:
 // the run goes on while the window is shown.
-class Pop_Progress : public QDialog {
+class ProgressWindow : public QDialog {
     Q_OBJECT
 
 public:
-    Pop_Progress();
+    ProgressWindow();
 
     // Shows the window, placed over the active window (else centred on the
     // screen), or updates its text.
