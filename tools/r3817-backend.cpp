@@ -34,13 +34,15 @@
 // The job passes straight through (standard input or the job file); the
 // backend writes no temporary files.
 
+#include "backend/BackendJob.h"
+#include "backend/SessionAgent.h"
+#include "backend/SubmitterPolicy.h"
 #include "common/ExitCodes.h"
 #include "platform/AgentProtocol.h"
 
 #include <cups/backend.h>
 #include <cups/cups.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -56,7 +58,6 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,30 +65,6 @@ namespace {
 
 constexpr char kScheme[] = "r3817:";
 constexpr char kSafePath[] = "PATH=/usr/local/bin:/usr/bin:/bin";
-// The exit status of a program that did not end by itself.
-constexpr int kNoExitStatus = -1;
-// The operation policies under which the scheduler authenticates whoever
-// submits a job: the one install-printer gives the queue, and those an
-// administrator names in the file, one a line ("#" starts a comment).
-constexpr char kOwnPolicy[] = "r3817";
-constexpr char kTrustedPoliciesFolder[] = "/etc/r3817";
-constexpr char kTrustedPoliciesFile[] = "/etc/r3817/trusted-policies";
-
-struct JobUser {
-    std::string name;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    std::string home;
-};
-
-// The job being converted: its id and the queue it came through, both
-// empty when the scheduler did not name them properly; its title, cleaned.
-struct QueuedJob {
-    std::string id;
-    std::string queue;
-    std::string title;
-};
-
 // The program run without a display. A cancelled job (SIGTERM) ends it, and
 // the backend ends once it has; otherwise the backend ends at once, which
 // closes the connection to the session agent (its sign to stop R3817).
@@ -99,20 +76,6 @@ void endOnTermination(int)
         kill(static_cast<pid_t>(runningChild), SIGTERM);
     else
         _exit(CUPS_BACKEND_CANCEL);
-}
-
-// Text from the job or from the program, made safe for the scheduler: it
-// reads our standard error line by line, and a line of its own (PPD:, ATTR:,
-// STATE:) must never come from there.
-std::string printable(const std::string& text)
-{
-    std::string safe = text;
-    for (char& c : safe) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            c = '?';
-    }
-    return safe;
 }
 
 // A number of /etc/login.defs, `fallback` when the file or the key is missing.
@@ -172,121 +135,6 @@ std::optional<JobUser> lookUpJobUser(const std::string& name)
     return JobUser { entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir };
 }
 
-// One attribute (its first value) of a printer, class or job the scheduler
-// has, asked by its URI (`uriName`: printer-uri or job-uri); empty when the
-// scheduler cannot tell.
-std::string schedulerAttribute(
-    http_t* http, ipp_op_t operation, const char* uriName, const std::string& uri, const char* attribute)
-{
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    std::string value;
-    ipp_attribute_t* found = response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE
-        ? ippFindAttribute(response, attribute, IPP_TAG_ZERO)
-        : nullptr;
-    if (found && ippGetString(found, 0, nullptr))
-        value = ippGetString(found, 0, nullptr);
-    else
-        std::fprintf(
-            stderr, "DEBUG: The scheduler told no %s of %s: %s\n", attribute, uri.c_str(), cupsLastErrorString());
-    ippDelete(response);
-    return value;
-}
-
-// The policies an administrator trusts. The file decides in whose name jobs
-// run, so it counts only when root owns it and its folder and nobody else
-// may write to either.
-std::vector<std::string> trustedPolicies()
-{
-    std::vector<std::string> names;
-    const int file = open(kTrustedPoliciesFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (file < 0 && errno == ENOENT)
-        return names;
-    const auto rootsAlone
-        = [](const struct stat& info) { return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0; };
-    struct stat fileInfo { };
-    struct stat folderInfo { };
-    FILE* stream = file < 0 ? nullptr : fdopen(file, "r");
-    if (!stream || fstat(file, &fileInfo) != 0 || !S_ISREG(fileInfo.st_mode) || !rootsAlone(fileInfo)
-        || stat(kTrustedPoliciesFolder, &folderInfo) != 0 || !rootsAlone(folderInfo)) {
-        std::fprintf(stderr,
-            "WARNING: %s is ignored: it must be a file (not a link) that, like its folder, belongs to root, and "
-            "nobody else may write to either.\n",
-            kTrustedPoliciesFile);
-        if (stream)
-            std::fclose(stream);
-        else if (file >= 0)
-            close(file);
-        return names;
-    }
-    char line[256];
-    while (std::fgets(line, sizeof line, stream)) {
-        std::string name = line;
-        name = name.substr(0, name.find('#'));
-        const size_t first = name.find_first_not_of(" \t\r\n");
-        if (first != std::string::npos)
-            names.push_back(name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1));
-    }
-    std::fclose(stream);
-    return names;
-}
-
-// The queue the scheduler runs the job for (PRINTER), and the class the job
-// was submitted to if it came through one, must check who submits jobs, else
-// anyone could have a job run in another's name. Otherwise the job is held
-// (nothing is lost) with what the administrator has to do.
-bool queueAuthenticatesSubmitter(const char* jobId)
-{
-    const char* named = std::getenv("PRINTER");
-    const std::string queue = named && validQueueName(named) ? named : "";
-    std::string destination = queue;
-    std::string policy;
-    const std::vector<std::string> trusted = trustedPolicies();
-    const auto authenticates = [&trusted](const std::string& name) {
-        return name == kOwnPolicy || std::find(trusted.begin(), trusted.end(), name) != trusted.end();
-    };
-    http_t* http = queue.empty()
-        ? nullptr
-        : httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (http) {
-        char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-            queue.c_str());
-        policy = schedulerAttribute(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri, "printer-op-policy");
-        // The scheduler runs the backend for jobs it has; one it does not
-        // know (the backend run by hand) came through no class.
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%s",
-            validJobId(jobId) ? jobId : "0");
-        const std::string submittedTo = authenticates(policy)
-            ? schedulerAttribute(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-printer-uri")
-            : std::string();
-        const size_t classPath = submittedTo.find("/classes/");
-        if (classPath != std::string::npos) {
-            destination = submittedTo.substr(classPath + 9);
-            policy = schedulerAttribute(
-                http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", submittedTo, "printer-op-policy");
-        }
-        httpClose(http);
-    } else if (!queue.empty()) {
-        std::fprintf(stderr, "DEBUG: No scheduler answers: %s\n", cupsLastErrorString());
-    }
-    if (authenticates(policy))
-        return true;
-    const std::string shown = queue.empty() ? "(不明)" : printable(destination);
-    const std::string why = policy.empty() ? "の操作ポリシーをスケジューラーから得られない"
-                                           : "の操作ポリシー " + printable(policy) + " は印刷した人を確かめない";
-    const std::string remedy = destination == queue
-        ? "install-printer " + shown + " を実行する"
-        : "lpadmin -p " + shown + " -o printer-op-policy=" + kOwnPolicy + " を実行する";
-    std::fprintf(stderr,
-        "ERROR: %s %s %sため、ジョブを保留しました。管理者が root で %s"
-        "（または確かめるポリシーの名前を %s に書く）と、ジョブを再開できます。\n",
-        destination == queue ? "キュー" : "クラス", shown.c_str(), why.c_str(), remedy.c_str(), kTrustedPoliciesFile);
-    return false;
-}
-
 QueuedJob queuedJob(const char* id, const char* title)
 {
     const char* queue = std::getenv("PRINTER");
@@ -334,136 +182,9 @@ bool becomeUser(const JobUser& user)
     return true;
 }
 
-bool sendAll(int socket, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = send(socket, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= static_cast<size_t>(sent);
-    }
-    return true;
-}
-
-// The user's session agent, connected; -1 when none listens. Called as the
-// user, so a socket planted in the user's runtime folder gains nothing that
-// the user does not have.
-int connectToAgent(const JobUser& user)
-{
-    const std::string path = "/run/user/" + std::to_string(user.uid) + "/" + kAgentSocketName;
-    struct stat info { };
-    if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != user.uid)
-        return -1;
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-
-    const int agent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (agent < 0)
-        return -1;
-    ucred peer {};
-    socklen_t peerSize = sizeof peer;
-    if (connect(agent, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || getsockopt(agent, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != user.uid) {
-        std::fprintf(stderr, "DEBUG: No session agent answers at %s.\n", path.c_str());
-        close(agent);
-        return -1;
-    }
-    return agent;
-}
-
-enum class Handoff { NotTaken, Ended, Lost };
-
 // Where a program run without a display finds its status channel: past the
 // scheduler's back and side channels (3, 4), which are not the program's.
 constexpr int kChildStatusFd = 5;
-
-// One line from the agent, without its end; false when the agent went away
-// first or the line is longer than any the agent sends.
-bool readAgentLine(int agent, std::string& line)
-{
-    line.clear();
-    char c = 0;
-    while (line.size() <= kStatusLineLimit) {
-        const ssize_t got = read(agent, &c, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        if (c == '\n')
-            return true;
-        line += c;
-    }
-    return false;
-}
-
-// The conversion's progress, as the scheduler shows it (lpstat, the print
-// dialog, page_log): a PAGE: line for each page done since `pagesDone`, and
-// the count in the job's state message.
-void reportPages(int& pagesDone, int pages)
-{
-    // No document has more; a count beyond it is not passed on.
-    constexpr int kMostPages = 100000;
-    if (pages <= pagesDone || pages > kMostPages)
-        return;
-    for (int page = pagesDone + 1; page <= pages; ++page)
-        std::fprintf(stderr, "PAGE: %d 1\n", page);
-    pagesDone = pages;
-    std::fprintf(stderr, "INFO: R3817: %d ページ変換済み\n", pages);
-}
-
-// Streams the job to the agent and reads back the program's exit status.
-// NotTaken: the agent went away before any of the job was read; Lost: it
-// went away later.
-Handoff runInSession(int agent, const std::string& program, const QueuedJob& job, int& status)
-{
-    const std::string hello = agentHelloLine(job.id, job.queue, job.title, program);
-    if (!sendAll(agent, hello.data(), hello.size()))
-        return Handoff::NotTaken;
-    std::fputs("INFO: Handing the job to the session agent\n", stderr);
-
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            std::fprintf(stderr, "ERROR: Unable to read the job: %s\n", std::strerror(errno));
-            return Handoff::Lost;
-        }
-        if (got == 0)
-            break;
-        if (!sendAll(agent, buffer.data(), static_cast<size_t>(got))) {
-            std::fputs("ERROR: The session agent stopped taking the job.\n", stderr);
-            return Handoff::Lost;
-        }
-    }
-    shutdown(agent, SHUT_WR);
-
-    std::string reply;
-    int pagesDone = 0;
-    for (;;) {
-        if (!readAgentLine(agent, reply)) {
-            std::fputs("ERROR: The session agent ended without telling how R3817 ended.\n", stderr);
-            return Handoff::Lost;
-        }
-        const std::optional<int> pages = pagesLineCount(reply);
-        if (pages) {
-            reportPages(pagesDone, *pages);
-            continue;
-        }
-        if (const std::optional<long> number = statusLineNumber(reply)) {
-            status = *number >= 0 && *number <= 255 ? static_cast<int>(*number) : kNoExitStatus;
-            return Handoff::Ended;
-        }
-        // A line of a later agent that this backend does not know.
-    }
-}
 
 // Splits what comes from a descriptor into lines, each handed to `take`
 // without its end; a line longer than `limit` is handed on in parts.
