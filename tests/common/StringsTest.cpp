@@ -281,7 +281,7 @@ TEST_F(MsgBoxTest, ShowsThroughTheUiAndAnswersItsButton)
 
 TEST(MsgBox, WithoutUiAnswersWhatStops)
 {
-    const Services bare;
+    const Services bare {};
     EXPECT_EQ(Msg_Box(bare, QStringLiteral("q"), Ui::YesNo, QStringLiteral("確認")), Ui::No);
     EXPECT_EQ(Msg_Box(bare, QStringLiteral("q"), Ui::YesNoCancel, QStringLiteral("確認")), Ui::Cancel);
     EXPECT_EQ(Msg_Box(bare, QStringLiteral("q"), Ui::OkOnly, QStringLiteral("確認")), Ui::Ok);
@@ -292,7 +292,7 @@ TEST_F(MsgBoxTest, ClipGetReadsTheDesktopClipboard)
     desktop.clipboard = QStringLiteral("J6420|報告.pdf");
     EXPECT_EQ(Clip_Get(services), QStringLiteral("J6420|報告.pdf"));
 
-    const Services bare;
+    const Services bare {};
     EXPECT_EQ(Clip_Get(bare), QString());
 }
 

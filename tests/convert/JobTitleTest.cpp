@@ -15,7 +15,7 @@ struct TitleCase {
 
 class TitleToName : public ::testing::TestWithParam<TitleCase> {
 protected:
-    const Services services;
+    const Services services {};
 };
 
 TEST_P(TitleToName, DecodesAndCleans)
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleToName,
 
 TEST(TitleToNameLength, LongTitlesAreCutTo210Characters)
 {
-    const Services services;
+    const Services services {};
     EXPECT_EQ(Title_To_Name(services, "(" + QByteArray(300, 'a') + ")"), QString(210, u'a'));
     // Past 128 bytes the percent signs go before the cut.
     EXPECT_EQ(Title_To_Name(services, "(50%" + QByteArray(150, 'b') + ")"), QStringLiteral("50") + QString(150, u'b'));

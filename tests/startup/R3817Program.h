@@ -33,7 +33,7 @@ protected:
 
     // For the settings and identity routines the tests call: no windows, no
     // folders of a context.
-    const Services services;
+    const Services services {};
 
     // Starts the program with `standardInput` as its standard input, or,
     // without one, a pipe the test may write. `shellSetup`: shell commands

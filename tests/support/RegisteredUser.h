@@ -15,7 +15,7 @@ inline const QString kNoSuchQueue = QStringLiteral("r3817-test-no-such-queue");
 // file. Answers whether it was written.
 inline bool registerTestId(const QString& userFolder, const QString& id = QStringLiteral("T01"))
 {
-    const Services services;
+    const Services services {};
     UserIdentity identity;
     identity.User_Id = id;
     return identitySave(services, identity, userFolder) == 0;
@@ -28,7 +28,7 @@ inline bool registerTestUser(const QString& userFolder, const QString& printer)
 {
     if (!registerTestId(userFolder))
         return false;
-    const Services services;
+    const Services services {};
     ConversionSettings settings;
     settings.Printer = printer;
     const QString settingsPath = userFolder + QStringLiteral("R3817.ini");
