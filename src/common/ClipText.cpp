@@ -6,9 +6,8 @@
 
 void Clip_Text(const Services& services, const QString& text, int waitDelay)
 {
-    const Services& rt = services;
-    if (rt.desktop)
-        rt.desktop->setClipboardText(text);
-    if (waitDelay > 0 && rt.ui)
-        rt.ui->notice(QStringLiteral("clip ") + text, QStringLiteral("確認"), waitDelay, true);
+    if (services.desktop)
+        services.desktop->setClipboardText(text);
+    if (waitDelay > 0 && services.ui)
+        services.ui->notice(QStringLiteral("clip ") + text, QStringLiteral("確認"), waitDelay, true);
 }

@@ -44,12 +44,11 @@ int report(const Services& services, int number, const QString& description, con
     QString procedure = given;
     procedure.remove(QChar(u'\0'));
 
-    const Services& rt = services;
-    QString box = rt.title + QStringLiteral(" / ") + rt.exeBaseName + QStringLiteral(" / ERR_No = ")
+    QString box = services.title + QStringLiteral(" / ") + services.exeBaseName + QStringLiteral(" / ERR_No = ")
         + QString::number(number) + QStringLiteral(" / ") + description + QStringLiteral("\r\n") + procedure
         + noteFor(number);
-    if (rt.ui)
-        rt.ui->beep();
+    if (services.ui)
+        services.ui->beep();
 
     int answer = 0;
     if (number != Err::PermissionDenied) {
@@ -57,9 +56,9 @@ int report(const Services& services, int number, const QString& description, con
         // A failure that is not asked about is still shown: the log may be
         // out of reach (a full disk, a read-only folder).
         if (ask)
-            answer = rt.ui ? rt.ui->errorBox(box, kErrorTitle, details) : 0;
-        else if (rt.ui)
-            rt.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
+            answer = services.ui ? services.ui->errorBox(box, kErrorTitle, details) : 0;
+        else if (services.ui)
+            services.ui->notice(box, kErrorTitle, kNoticeSeconds, false);
     }
     const QString message = errMessageDetails(services, number, description, procedure, details);
     if (sink == Sink::ErrorLog)
@@ -131,22 +130,20 @@ QString errLogPath(const Services& services)
 
 QStringList errLogPaths(const Services& services)
 {
-    const Services& rt = services;
     QStringList paths;
-    for (const QString& folder : { rt.outputFolder(), rt.userFolder(), rt.programFolder }) {
-        const QString path = Path_AddSep(folder) + rt.exeBaseName + QStringLiteral(".ERR");
+    for (const QString& folder : { services.outputFolder(), services.userFolder(), services.programFolder }) {
+        const QString path = Path_AddSep(folder) + services.exeBaseName + QStringLiteral(".ERR");
         if (!folder.isEmpty() && !paths.contains(path))
             paths << path;
     }
     if (paths.isEmpty())
-        paths << rt.exeBaseName + QStringLiteral(".ERR");
+        paths << services.exeBaseName + QStringLiteral(".ERR");
     return paths;
 }
 
 QString errLastLogPath(const Services& services)
 {
-    const Services& rt = services;
-    return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral(".LOG");
+    return Path_AddSep(services.programFolder) + services.exeBaseName + QStringLiteral(".LOG");
 }
 
 QString Err_Log(const Services& services, const QString& message, const QString& logPath)

@@ -100,9 +100,8 @@ bool treatedByCopy2(int number)
 
 QString copy2Message(const Services& services, const QString& firstLine, const QString& destination)
 {
-    const Services& rt = services;
-    return QStringLiteral("Err_no:") + firstLine + QStringLiteral("\r\n") + rt.exeBaseName + QStringLiteral(" /")
-        + rt.title + QStringLiteral(" /") + kCopy2 + QStringLiteral("\r\n") + destination;
+    return QStringLiteral("Err_no:") + firstLine + QStringLiteral("\r\n") + services.exeBaseName + QStringLiteral(" /")
+        + services.title + QStringLiteral(" /") + kCopy2 + QStringLiteral("\r\n") + destination;
 }
 
 // File_cpy2. After a locked destination, the failure of the last, untrapped
@@ -209,20 +208,19 @@ bool isNewer(const QString& source, const QString& destination)
 // File_cpy's own messages; a beep for every failure.
 bool treatedByFileCpy(const Services& services, int number, const QString& target)
 {
-    const Services& rt = services;
-    if (rt.ui)
-        rt.ui->beep();
+    if (services.ui)
+        services.ui->beep();
     if (number == Err::PermissionDenied || number == Err::PathFileAccess) {
         msgNotice(services,
-            rt.exeBaseName + u'/' + rt.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
+            services.exeBaseName + u'/' + services.title + QStringLiteral("/File_cpy/Err:") + QString::number(number)
                 + QStringLiteral(" ﾌｧｲﾙﾛｯｸ／書込禁止\r\n/") + target,
             5, true);
         return true;
     }
     if (number == Err::DiskFull) {
         msgNotice(services,
-            QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ") + rt.exeBaseName
-                + QStringLiteral("-File_cpy//") + target,
+            QStringLiteral("Err:") + QString::number(number) + QStringLiteral("ディスク容量不足! ")
+                + services.exeBaseName + QStringLiteral("-File_cpy//") + target,
             5, true);
         return true;
     }

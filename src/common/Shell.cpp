@@ -66,11 +66,10 @@ void openAddress(const Services& services, const QString& url, const QString& se
 
 bool noticeInstead(const Services& services, int number, const QString& command)
 {
-    const Services& rt = services;
-    if (!rt.startFailuresPass())
+    if (!services.startFailuresPass())
         return false;
-    if (rt.ui)
-        rt.ui->notice(rt.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
+    if (services.ui)
+        services.ui->notice(services.exeBaseName + QStringLiteral("/Shell_run/") + command + QStringLiteral("/ERR:")
                 + QString::number(number) + u'/' + errDescription(number),
             QStringLiteral("確認"), 5, false);
     return true;

@@ -34,11 +34,10 @@ int lineNumber(const QStringList& lines, qsizetype index)
 
 QString windowPlacementPath(const Services& services, const QString& fileName)
 {
-    const Services& rt = services;
     if (fileName.isEmpty())
-        return Path_AddSep(rt.userFolder()) + rt.exeBaseName + QStringLiteral(".win");
+        return Path_AddSep(services.userFolder()) + services.exeBaseName + QStringLiteral(".win");
     if (!fileName.contains(kPathSep))
-        return Path_AddSep(rt.programFolder) + fileName;
+        return Path_AddSep(services.programFolder) + fileName;
     return fileName;
 }
 

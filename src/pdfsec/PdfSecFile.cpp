@@ -58,8 +58,7 @@ QString lineOf(const Context& context, const Field& field)
 
 QString pdfSecPath(const Services& services)
 {
-    const Services& rt = services;
-    return Path_AddSep(rt.programFolder) + rt.exeBaseName + QStringLiteral("_PDF.SEC");
+    return Path_AddSep(services.programFolder) + services.exeBaseName + QStringLiteral("_PDF.SEC");
 }
 
 QString pdfBundledTool(const Services& services)

@@ -14,8 +14,7 @@ QString View_Soft_Get(const Services& services, const QString& formatWord)
 
 QString viewSoftPath(const Services& services, const QString& formatWord)
 {
-    const Services& rt = services;
     // Archival PDF is a PDF to its viewer (and "/" cannot stand in a name).
     const QString word = formatWord == kPdfAFormatWord ? QStringLiteral("PDF") : formatWord;
-    return Path_AddSep(rt.programFolder) + rt.exeBaseName + u'_' + word + QStringLiteral(".VEW");
+    return Path_AddSep(services.programFolder) + services.exeBaseName + u'_' + word + QStringLiteral(".VEW");
 }
